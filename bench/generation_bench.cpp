@@ -1,0 +1,72 @@
+// The generation run on the default sheet and on the worst sheet that can still be made
+// (addition, result range 0, operand range 999, 999 problems: only 0 + 0 passes, so about
+// 10^9 attempts), beside a straightforward version of the same loop.
+#include "exercise_sheet.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace
+{
+
+using mivora::ParameterTexts;
+
+const ParameterTexts DefaultSheet{"100", "100", "100"};
+const ParameterTexts WorstSheet{"0", "999", "999"};
+
+void ProjectRun(benchmark::State& state, const ParameterTexts& texts)
+{
+    for (auto _ : state) {
+        mivora::DefaultRandomSource source;
+        auto outcome = mivora::Run(mivora::Operation::Addition, texts, false, source);
+        benchmark::DoNotOptimize(outcome);
+    }
+}
+
+// The loop as one would first write it: Mersenne Twister, a float per draw, string appends.
+void BaselineRun(benchmark::State& state, int limit, int range, int count)
+{
+    std::int64_t attempts = 0;
+    for (auto _ : state) {
+        std::mt19937 engine;
+        const auto draw = [&] {
+            const float r = std::generate_canonical<float, 24>(engine);
+            return static_cast<std::int16_t>(std::floor(range * r));
+        };
+        std::string js;
+        std::string jg;
+        for (int n = 1; n <= count; ++n) {
+            std::int16_t a = 0;
+            std::int16_t b = 0;
+            do {
+                ++attempts;
+                a = draw();
+                b = draw();
+            } while (limit < static_cast<std::int16_t>(a + b));
+            js += std::to_string(n) + "：" + std::to_string(a) + "+" + std::to_string(b) + "=     ";
+            jg += std::to_string(n) + "：(" + std::to_string(a + b) + ")    ";
+            if (n % 5 == 0) {
+                js += "\r\n\r\n";
+                jg += "\r\n\r\n";
+            }
+        }
+        benchmark::DoNotOptimize(js);
+        benchmark::DoNotOptimize(jg);
+    }
+    state.counters["attempts"] =
+        benchmark::Counter(static_cast<double>(attempts), benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK_CAPTURE(ProjectRun, DefaultSheet, DefaultSheet)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BaselineRun, DefaultSheet, 100, 100, 100)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ProjectRun, WorstSheet, WorstSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BaselineRun, WorstSheet, 0, 999, 999)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,93 @@
+#include "operation_rules.h"
+
+#include <limits>
+#include <optional>
+
+namespace mivora
+{
+namespace
+{
+
+constexpr int NoLimit = std::numeric_limits<std::int16_t>::max();
+
+// The answer when the pair passes the operation's test.
+std::optional<Answer> Accept(Operation operation, const GenerationParameters& parameters,
+                             bool allowNegative, std::int16_t a, std::int16_t b)
+{
+    const int limit = parameters.ResultLimit;
+    switch (operation) {
+    case Operation::Addition: {
+        const auto sum = static_cast<std::int16_t>(a + b);
+        return sum <= limit ? std::optional<Answer>(sum) : std::nullopt;
+    }
+    case Operation::Subtraction: {
+        const auto difference = static_cast<std::int16_t>(a - b);
+        const bool passes = difference <= limit && (difference > 0 || allowNegative);
+        return passes ? std::optional<Answer>(difference) : std::nullopt;
+    }
+    case Operation::Multiplication: {
+        // Formed wide: above 182 × 182 a product no longer fits in 16 bits, and such a
+        // product is far above any result limit anyway.
+        const int product = a * b;
+        return product <= limit ? std::optional<Answer>(static_cast<std::int16_t>(product))
+                                : std::nullopt;
+    }
+    case Operation::Division:
+        if (a == 0 || b == 0)
+            return std::nullopt;
+        return Answer(static_cast<double>(a) / static_cast<double>(b));
+    }
+    return std::nullopt;
+}
+
+// Every first operand for which some second operand can pass lies in this window; attempts
+// whose first draw falls outside it are passed over without looking at their second draw.
+DrawWindow UsableFirstDraws(Operation operation, const GenerationParameters& parameters,
+                            bool allowNegative)
+{
+    const int range = parameters.OperandRange;
+    switch (operation) {
+    case Operation::Addition:
+        return DrawsGivingOperands(range, 0, parameters.ResultLimit);
+    case Operation::Subtraction:
+        return DrawsGivingOperands(range, allowNegative ? 0 : 1, NoLimit);
+    case Operation::Multiplication:
+        return DrawsGivingOperands(range, 0, NoLimit);
+    case Operation::Division:
+        return DrawsGivingOperands(range, 1, NoLimit);
+    }
+    return {};
+}
+
+} // namespace
+
+bool HasAcceptablePair(Operation operation, const GenerationParameters& parameters,
+                       bool allowNegative)
+{
+    const bool twoDistinctOperands = parameters.OperandRange >= 2;
+    switch (operation) {
+    case Operation::Addition:
+    case Operation::Multiplication:
+        return true; // 0 and 0
+    case Operation::Subtraction:
+        // Without negatives the smallest difference is 1 (1 - 0); with them, 0 - 0 passes.
+        return allowNegative || (twoDistinctOperands && parameters.ResultLimit >= 1);
+    case Operation::Division:
+        return twoDistinctOperands; // 1 ÷ 1
+    }
+    return false;
+}
+
+Problem NextProblem(Operation operation, const GenerationParameters& parameters, bool allowNegative,
+                    RandomSource& source)
+{
+    const DrawWindow usable = UsableFirstDraws(operation, parameters, allowNegative);
+    for (;;) {
+        const auto a = OperandFromDraw(parameters.OperandRange, source.SkipToFirstDrawIn(usable));
+        const auto b = DrawOperand(parameters.OperandRange, source);
+        if (auto answer = Accept(operation, parameters, allowNegative, a, b))
+            return {a, b, *answer};
+    }
+}
+
+} // namespace mivora

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "operation.h"
+#include "parameters.h"
+#include "random_source.h"
+
+#include <cstdint>
+#include <variant>
+
+namespace mivora
+{
+
+// A whole-number result for +, - and ×; a quotient for ÷.
+using Answer = std::variant<std::int16_t, double>;
+
+// One accepted problem: the operands in the order drawn, and its answer.
+struct Problem {
+    std::int16_t left = 0;
+    std::int16_t right = 0;
+    Answer answer;
+};
+
+// Whether any pair of operands in the operand range passes the operation's test. When none
+// does, NextProblem would draw for ever.
+bool HasAcceptablePair(Operation operation, const GenerationParameters& parameters,
+                       bool allowNegative);
+
+// Draws pairs of operands, two draws an attempt, until one passes the operation's test.
+// Requires HasAcceptablePair.
+Problem NextProblem(Operation operation, const GenerationParameters& parameters, bool allowNegative,
+                    RandomSource& source);
+
+} // namespace mivora
