@@ -1,12 +1,18 @@
+#include "main_window.h"
+#include "random_source.h"
+#include "sheet_files.h"
+#include "translations.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Mivora生成器"));
-    window.setFixedSize(976, 603);
+    QApplication application(argc, argv);
+    if (!mivora::InstallChineseTranslations(application))
+        qWarning("Qt's Chinese translations are missing; its own texts stay in English.");
+
+    mivora::DefaultRandomSource source;
+    mivora::MainWindow window(source, mivora::DefaultSheetDirectory());
     window.show();
     return QApplication::exec();
 }

@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-translations-l10n fonts-noto-cjk
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick
-    qrencode zbar-tools
+    qrencode zbar-tools librsvg2-bin
     desktop-file-utils appstream hyperfine
 )
 

@@ -1,0 +1,504 @@
+#include "main_window.h"
+#include "modal_answerer.h"
+#include "random_source.h"
+#include "translations.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using mivora::MainWindow;
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void layoutMatchesTheTable_data();
+    void layoutMatchesTheTable();
+    void tabOrderFollowsTheTable();
+    void startsInAdditionMode();
+    void optionsSwitchTheMode_data();
+    void optionsSwitchTheMode();
+    void typedKeysAreFiltered_data();
+    void typedKeysAreFiltered();
+    void shortcutsStillWork();
+    void pastedTextMustBeDigits_data();
+    void pastedTextMustBeDigits();
+    void inputMethodTextMustBeDigits();
+    void emptyFieldsShowOneMessageEach_data();
+    void emptyFieldsShowOneMessageEach();
+    void generateShowsTheSheet();
+    void eachGenerateButtonRunsItsOperation();
+    void secondRunReplacesTheFirst();
+    void impossibleParametersChangeNothing();
+    void saveWritesTheFilesAndReportsIt();
+    void failedSaveKeepsThePanel();
+    void supportPictureSwapsWithThePanel();
+    void qtTextsAreChinese();
+
+private:
+    template <typename T = QWidget> T* child(const char* name) const
+    {
+        auto* widget = window_->findChild<T*>(QString::fromLatin1(name));
+        Q_ASSERT(widget);
+        return widget;
+    }
+    QString panelText() const { return child<QPlainTextEdit>("Text1")->toPlainText(); }
+    void click(const char* name) const { QTest::mouseClick(child(name), Qt::LeftButton); }
+    void makeWindow(const QString& sheetDirectory);
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<mivora::DefaultRandomSource> source_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+void MainWindowTest::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    makeWindow(folder_->path());
+}
+
+void MainWindowTest::makeWindow(const QString& sheetDirectory)
+{
+    window_.reset();
+    source_ = std::make_unique<mivora::DefaultRandomSource>();
+    window_ = std::make_unique<MainWindow>(*source_, sheetDirectory);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void MainWindowTest::cleanup()
+{
+    window_.reset();
+    source_.reset();
+    folder_.reset();
+}
+
+void MainWindowTest::layoutMatchesTheTable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+
+    const auto row = [](const char* name, QRect geometry, const QString& text) {
+        QTest::newRow(name) << QString::fromLatin1(name) << geometry << text;
+    };
+    row("Option2", {8, 8, 33, 17}, QStringLiteral("+"));
+    row("Option1", {56, 8, 33, 17}, QStringLiteral("-"));
+    row("Option3", {104, 8, 33, 17}, QStringLiteral("×"));
+    row("Option4", {152, 8, 33, 17}, QStringLiteral("÷"));
+    row("Line1", {200, 0, 1, 32}, {});
+    row("Label1[1]", {208, 11, 57, 17}, QStringLiteral("结果范围"));
+    row("Text3", {264, 8, 33, 18}, QStringLiteral("100"));
+    row("Check1", {312, 8, 73, 17}, QStringLiteral("允许负值"));
+    row("Line2", {400, 0, 1, 32}, {});
+    row("Label1[2]", {424, 11, 57, 17}, QStringLiteral("运算范围"));
+    row("Text5", {496, 8, 33, 18}, QStringLiteral("100"));
+    row("Line3", {552, 0, 1, 32}, {});
+    row("Label1[0]", {576, 11, 41, 17}, QStringLiteral("题数："));
+    row("Text6", {624, 8, 33, 18}, QStringLiteral("100"));
+    for (const char* generate : {"Command1", "Command4", "Command5", "Command6"})
+        row(generate, {680, 8, 65, 17}, QStringLiteral("生成题目"));
+    row("Command3", {768, 8, 73, 17}, QStringLiteral("保存txt"));
+    row("Command2", {864, 8, 73, 17}, QStringLiteral("支持"));
+    row("Text1", {0, 32, 977, 569}, {});
+    row("Image1", {0, 32, 980, 570}, {});
+}
+
+void MainWindowTest::layoutMatchesTheTable()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Mivora生成器"));
+    QCOMPARE(window_->size(), QSize(976, 603));
+    QCOMPARE(window_->minimumSize(), window_->maximumSize());
+    QVERIFY(!window_->windowIcon().isNull());
+
+    const auto* widget = window_->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+    if (!text.isNull()) {
+        const QString shown =
+            name == QStringLiteral("Text1") ? panelText() : widget->property("text").toString();
+        QCOMPARE(shown, text);
+    }
+    if (const auto* field = qobject_cast<const QLineEdit*>(widget))
+        QCOMPARE(field->maxLength(), 3);
+}
+
+void MainWindowTest::tabOrderFollowsTheTable()
+{
+    const QStringList expected{"Command2", "Text1",    "Command3", "Text3",    "Text5",
+                               "Text6",    "Command1", "Command4", "Command5", "Command6",
+                               "Option2",  "Option1",  "Option3",  "Option4",  "Check1"};
+    QStringList order;
+    QWidget* widget = child("Command2");
+    do {
+        if (expected.contains(widget->objectName()))
+            order << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != child("Command2"));
+    QCOMPARE(order, expected);
+
+    for (const char* name : {"Label1[0]", "Line1", "Image1"})
+        QCOMPARE(child(name)->focusPolicy(), Qt::NoFocus);
+}
+
+void MainWindowTest::startsInAdditionMode()
+{
+    QVERIFY(child<QRadioButton>("Option2")->isChecked());
+    QVERIFY(child("Command1")->isVisible());
+    for (const char* hidden : {"Command4", "Command5", "Command6"})
+        QVERIFY(!child(hidden)->isVisible());
+    QVERIFY(!child("Check1")->isEnabled());
+    QVERIFY(!child<QCheckBox>("Check1")->isChecked());
+    QVERIFY(child("Text1")->isVisible());
+    QVERIFY(panelText().isEmpty());
+    QVERIFY(window_->js().isEmpty() && window_->jg().isEmpty());
+    QCOMPARE(window_->focusWidget(), child("Command2"));
+}
+
+void MainWindowTest::optionsSwitchTheMode_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("shownButton");
+    QTest::addColumn<bool>("boxEnabled");
+    QTest::addColumn<bool>("boxChecked");
+
+    QTest::newRow("plus") << QStringList{"Option2"} << "Command1" << false << false;
+    QTest::newRow("minus") << QStringList{"Option1"} << "Command4" << true << false;
+    QTest::newRow("times") << QStringList{"Option3"} << "Command5" << false << false;
+    QTest::newRow("divide") << QStringList{"Option4"} << "Command6" << false << false;
+    QTest::newRow("minus again clears the box")
+        << QStringList{"Option1", "Check1", "Option2", "Option1"} << "Command4" << true << false;
+    QTest::newRow("leaving minus greys the box but keeps its mark")
+        << QStringList{"Option1", "Check1", "Option3"} << "Command5" << false << true;
+}
+
+void MainWindowTest::optionsSwitchTheMode()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, shownButton);
+    QFETCH(bool, boxEnabled);
+    QFETCH(bool, boxChecked);
+
+    for (const QString& name : clicks)
+        click(name.toLatin1().constData());
+
+    for (const char* generate : {"Command1", "Command4", "Command5", "Command6"})
+        QCOMPARE(child(generate)->isVisible(), shownButton == QLatin1String(generate));
+    QCOMPARE(child("Check1")->isEnabled(), boxEnabled);
+    QCOMPARE(child<QCheckBox>("Check1")->isChecked(), boxChecked);
+    QVERIFY(child("Text3")->isVisible());
+}
+
+// Sends one typed character the way a keyboard does, through the field's event filters.
+static void Type(QWidget* field, QChar character)
+{
+    if (character == u'\b') {
+        QTest::keyClick(field, Qt::Key_Backspace);
+        return;
+    }
+    if (character == u'\r') {
+        QTest::keyClick(field, Qt::Key_Return);
+        return;
+    }
+    const int key =
+        character.unicode() < 128 ? int(character.toUpper().unicode()) : int(Qt::Key_unknown);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(character));
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(character));
+    QApplication::sendEvent(field, &press);
+    QApplication::sendEvent(field, &release);
+}
+
+void MainWindowTest::typedKeysAreFiltered_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("letters between digits") << "1a2"
+                                            << "12";
+    QTest::newRow("space, minus and point") << " -.5"
+                                            << "5";
+    QTest::newRow("Enter") << "1\r2"
+                           << "12";
+    QTest::newRow("Chinese character") << QStringLiteral("一7") << "7";
+    QTest::newRow("full-width digit") << QStringLiteral("１8") << "8";
+    QTest::newRow("at most three digits") << "1234"
+                                          << "123";
+    QTest::newRow("Backspace deletes") << "12\b3"
+                                       << "13";
+}
+
+void MainWindowTest::typedKeysAreFiltered()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+
+    auto* field = child<QLineEdit>("Text5");
+    field->clear();
+    field->setFocus();
+    for (const QChar character : typed)
+        Type(field, character);
+    QCOMPARE(field->text(), expected);
+}
+
+void MainWindowTest::shortcutsStillWork()
+{
+    auto* field = child<QLineEdit>("Text6");
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(field->text(), QString());
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field->text(), QStringLiteral("100"));
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Left);
+    Type(field, u'7');
+    QCOMPARE(field->text(), QStringLiteral("070"));
+}
+
+void MainWindowTest::pastedTextMustBeDigits_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("digits") << "42"
+                            << "42";
+    QTest::newRow("letter") << "4a"
+                            << "100";
+    QTest::newRow("negative number") << "-1"
+                                     << "100";
+    QTest::newRow("full-width digits") << QStringLiteral("１２") << "100";
+    QTest::newRow("longer than the field keeps its first three") << "12345"
+                                                                 << "123";
+}
+
+void MainWindowTest::pastedTextMustBeDigits()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+
+    auto* field = child<QLineEdit>("Text3");
+    QGuiApplication::clipboard()->setText(pasted);
+    field->selectAll();
+    field->paste();
+    QCOMPARE(field->text(), expected);
+}
+
+void MainWindowTest::inputMethodTextMustBeDigits()
+{
+    auto* field = child<QLineEdit>("Text3");
+    field->clear();
+    field->setFocus();
+    for (const QString& committed : {QStringLiteral("五"), QStringLiteral("5")}) {
+        QInputMethodEvent event;
+        event.setCommitString(committed);
+        QApplication::sendEvent(field, &event);
+    }
+    QCOMPARE(field->text(), QStringLiteral("5"));
+}
+
+void MainWindowTest::emptyFieldsShowOneMessageEach_data()
+{
+    QTest::addColumn<QStringList>("emptied");
+    QTest::addColumn<int>("messages");
+
+    QTest::newRow("all three") << QStringList{"Text3", "Text5", "Text6"} << 3;
+    QTest::newRow("only the count") << QStringList{"Text6"} << 1;
+    QTest::newRow("result and count") << QStringList{"Text3", "Text6"} << 2;
+}
+
+void MainWindowTest::emptyFieldsShowOneMessageEach()
+{
+    QFETCH(QStringList, emptied);
+    QFETCH(int, messages);
+
+    click("Command1");
+    const QString js = window_->js();
+    const QString jg = window_->jg();
+    const QString panel = panelText();
+    QVERIFY(!js.isEmpty());
+
+    for (const QString& name : emptied)
+        child<QLineEdit>(name.toLatin1().constData())->clear();
+    ModalAnswerer answerer;
+    click("Command1");
+
+    QCOMPARE(answerer.boxes().size(), messages);
+    for (const auto& box : answerer.boxes()) {
+        QCOMPARE(box.text, QStringLiteral("参数不能为空！！！！"));
+        QCOMPARE(box.title, QStringLiteral("Mivora生成器"));
+        QCOMPARE(box.icon, QMessageBox::NoIcon);
+        QCOMPARE(box.buttons, QStringList{QStringLiteral("确定")});
+    }
+    QCOMPARE(window_->js(), js);
+    QCOMPARE(window_->jg(), jg);
+    QCOMPARE(panelText(), panel);
+}
+
+void MainWindowTest::generateShowsTheSheet()
+{
+    click("Command1");
+    const QString js = window_->js();
+    const QString jg = window_->jg();
+
+    static const QRegularExpression entry(QStringLiteral("(\\d+)：(\\d+)\\+(\\d+)=     "));
+    int count = 0;
+    for (auto it = entry.globalMatch(js); it.hasNext();) {
+        const auto match = it.next();
+        ++count;
+        QCOMPARE(match.captured(1).toInt(), count);
+        QVERIFY(match.captured(2).toInt() + match.captured(3).toInt() <= 100);
+    }
+    QCOMPARE(count, 100);
+    QVERIFY(js.endsWith(QStringLiteral("=     \r\n\r\n")));
+    QVERIFY(jg.startsWith(QStringLiteral("1：(")));
+    QCOMPARE(panelText(), QString(js + QStringLiteral("\r\n") + jg).replace("\r\n", "\n"));
+}
+
+void MainWindowTest::eachGenerateButtonRunsItsOperation()
+{
+    child<QLineEdit>("Text6")->setText(QStringLiteral("5"));
+    struct Mode {
+        const char* option;
+        const char* generate;
+        const char* sign;
+    };
+    for (const auto& [option, generate, sign] :
+         {Mode{"Option2", "Command1", "+"}, Mode{"Option1", "Command4", "-"},
+          Mode{"Option3", "Command5", "*"}, Mode{"Option4", "Command6", "÷"}}) {
+        click(option);
+        click(generate);
+        QVERIFY2(window_->js().startsWith(QStringLiteral("1：")), qPrintable(window_->js()));
+        QVERIFY2(window_->js().contains(QString::fromUtf8(sign)), sign);
+    }
+}
+
+void MainWindowTest::secondRunReplacesTheFirst()
+{
+    child<QLineEdit>("Text6")->setText(QStringLiteral("7"));
+    click("Command1");
+    QVERIFY(window_->js().contains(QStringLiteral("7：")));
+    child<QLineEdit>("Text6")->setText(QStringLiteral("2"));
+    click("Command1");
+    QVERIFY(!window_->js().contains(QStringLiteral("3：")));
+    QVERIFY(!window_->jg().contains(QStringLiteral("3：")));
+    QVERIFY(!panelText().contains(QStringLiteral("3：")));
+}
+
+void MainWindowTest::impossibleParametersChangeNothing()
+{
+    click("Command1");
+    const QString js = window_->js();
+    const QString panel = panelText();
+
+    click("Option1");
+    child<QLineEdit>("Text5")->setText(QStringLiteral("1"));
+    ModalAnswerer answerer;
+    click("Command4");
+
+    QCOMPARE(answerer.boxes().size(), 1);
+    QCOMPARE(answerer.boxes().front().text, QStringLiteral("当前参数无法生成题目，请调整参数"));
+    QCOMPARE(window_->js(), js);
+    QCOMPARE(panelText(), panel);
+}
+
+void MainWindowTest::saveWritesTheFilesAndReportsIt()
+{
+    child<QLineEdit>("Text6")->setText(QStringLiteral("12"));
+    click("Command1");
+    click("Command3");
+
+    const auto gbk = [](const QString& text) {
+        return QByteArray(QStringEncoder("GBK").encode(text + QStringLiteral("\r\n")));
+    };
+    QFile problems(folder_->filePath(QStringLiteral("Mivora题目.txt")));
+    QFile answers(folder_->filePath(QStringLiteral("Mivora答案.txt")));
+    QVERIFY(problems.open(QIODevice::ReadOnly) && answers.open(QIODevice::ReadOnly));
+    QCOMPARE(problems.readAll(), gbk(window_->js()));
+    QCOMPARE(answers.readAll(), gbk(window_->jg()));
+    QCOMPARE(panelText(), QStringLiteral("已保存到%1，Mivora答案.txt")
+                              .arg(QDir::toNativeSeparators(problems.fileName())));
+}
+
+void MainWindowTest::failedSaveKeepsThePanel()
+{
+    const QString plainFile = folder_->filePath(QStringLiteral("plain"));
+    QFile file(plainFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    makeWindow(plainFile);
+
+    click("Command1");
+    const QString panel = panelText();
+    ModalAnswerer answerer;
+    click("Command3");
+
+    QCOMPARE(answerer.boxes().size(), 1);
+    QVERIFY(answerer.boxes().front().text.startsWith(QStringLiteral("保存失败")));
+    QVERIFY(answerer.boxes().front().text.contains(QStringLiteral("Mivora题目.txt")));
+    QCOMPARE(answerer.boxes().front().buttons, QStringList{QStringLiteral("确定")});
+    QCOMPARE(panelText(), panel);
+}
+
+void MainWindowTest::supportPictureSwapsWithThePanel()
+{
+    auto* panel = child<QPlainTextEdit>("Text1");
+    auto* picture = child<QLabel>("Image1");
+    QCOMPARE(picture->pixmap().size(), QSize(980, 570));
+
+    click("Command2");
+    QVERIFY(!panel->isVisible());
+    QVERIFY(picture->isVisible());
+    click("Command2");
+    QVERIFY(!panel->isVisible());
+
+    click("Command1");
+    QVERIFY(!panel->isVisible());
+    QVERIFY(panelText().startsWith(QStringLiteral("1：")));
+
+    click("Command3");
+    QVERIFY(!panel->isVisible());
+    QVERIFY(panelText().startsWith(QStringLiteral("已保存到")));
+    QVERIFY(QFile::exists(folder_->filePath(QStringLiteral("Mivora题目.txt"))));
+
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(490, 285));
+    QVERIFY(panel->isVisible());
+    QVERIFY(panelText().startsWith(QStringLiteral("已保存到")));
+}
+
+void MainWindowTest::qtTextsAreChinese()
+{
+    QVERIFY(mivora::InstallChineseTranslations(*qApp));
+    std::unique_ptr<QMenu> menu(child<QLineEdit>("Text3")->createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << action->text();
+    QVERIFY2(texts.join(' ').contains(QStringLiteral("粘贴")), qPrintable(texts.join(' ')));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,225 @@
+#include "main_window.h"
+
+#include "clickable_picture.h"
+#include "digit_field.h"
+#include "exercise_sheet.h"
+#include "layout.h"
+#include "message_box.h"
+#include "sheet_files.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace mivora
+{
+namespace
+{
+
+const QString Caption = QStringLiteral("Mivora生成器");
+const QString EmptyParameterMessage = QStringLiteral("参数不能为空！！！！");
+const QString MalformedParameterMessage = QStringLiteral("参数只能是0到999的整数");
+const QString NoProblemPossibleMessage = QStringLiteral("当前参数无法生成题目，请调整参数");
+
+template <typename Widget> Widget* Place(Widget* widget, const char* name, const QRect& geometry)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+// Shows the busy cursor while a long run holds the window.
+class WaitCursor
+{
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+MainWindow::MainWindow(RandomSource& source, QString sheetDirectory, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), source_(source),
+      sheetDirectory_(std::move(sheetDirectory))
+{
+    setWindowTitle(Caption);
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/mivora-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+    setFixedSize(layout::ClientArea);
+
+    setupOperationChoice();
+    setupParameterFields();
+    setupButtons();
+    setupPanelAndPicture();
+    setupTabOrder();
+    connectHandlers();
+    applyStartState();
+}
+
+void MainWindow::setupOperationChoice()
+{
+    Option2 = Place(new QRadioButton(QStringLiteral("+"), this), "Option2", layout::OptionAddition);
+    Option1 =
+        Place(new QRadioButton(QStringLiteral("-"), this), "Option1", layout::OptionSubtraction);
+    Option3 =
+        Place(new QRadioButton(QStringLiteral("×"), this), "Option3", layout::OptionMultiplication);
+    Option4 = Place(new QRadioButton(QStringLiteral("÷"), this), "Option4", layout::OptionDivision);
+
+    const std::array<QRect, 3> separators{layout::OperationSeparator, layout::ResultSeparator,
+                                          layout::OperandSeparator};
+    for (std::size_t i = 0; i < separators.size(); ++i) {
+        const QByteArray name = "Line" + QByteArray::number(static_cast<int>(i) + 1);
+        Line[i] = Place(new QFrame(this), name.constData(), separators[i]);
+        Line[i]->setFrameShape(QFrame::VLine);
+        Line[i]->setFrameShadow(QFrame::Plain);
+    }
+}
+
+void MainWindow::setupParameterFields()
+{
+    Label1[1] =
+        Place(new QLabel(QStringLiteral("结果范围"), this), "Label1[1]", layout::ResultLimitLabel);
+    Text3 = Place(new QLineEdit(QStringLiteral("100"), this), "Text3", layout::ResultLimitField);
+    Check1 =
+        Place(new QCheckBox(QStringLiteral("允许负值"), this), "Check1", layout::AllowNegativeBox);
+    Label1[2] =
+        Place(new QLabel(QStringLiteral("运算范围"), this), "Label1[2]", layout::OperandRangeLabel);
+    Text5 = Place(new QLineEdit(QStringLiteral("100"), this), "Text5", layout::OperandRangeField);
+    Label1[0] =
+        Place(new QLabel(QStringLiteral("题数："), this), "Label1[0]", layout::ProblemCountLabel);
+    Text6 = Place(new QLineEdit(QStringLiteral("100"), this), "Text6", layout::ProblemCountField);
+    for (QLineEdit* field : {Text3, Text5, Text6})
+        MakeDigitField(field);
+}
+
+void MainWindow::setupButtons()
+{
+    const QString generateCaption = QStringLiteral("生成题目");
+    Command1 = Place(new QPushButton(generateCaption, this), "Command1", layout::GenerateButton);
+    Command4 = Place(new QPushButton(generateCaption, this), "Command4", layout::GenerateButton);
+    Command5 = Place(new QPushButton(generateCaption, this), "Command5", layout::GenerateButton);
+    Command6 = Place(new QPushButton(generateCaption, this), "Command6", layout::GenerateButton);
+    Command3 =
+        Place(new QPushButton(QStringLiteral("保存txt"), this), "Command3", layout::SaveButton);
+    Command2 =
+        Place(new QPushButton(QStringLiteral("支持"), this), "Command2", layout::SupportButton);
+
+    modes_ = {Mode{Operation::Addition, Option2, Command1},
+              Mode{Operation::Subtraction, Option1, Command4},
+              Mode{Operation::Multiplication, Option3, Command5},
+              Mode{Operation::Division, Option4, Command6}};
+}
+
+void MainWindow::setupPanelAndPicture()
+{
+    // Created first so that the panel lies above it.
+    Image1 = Place(new ClickablePicture(this), "Image1", layout::SupportPicture);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/images/support.jpg")));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Text1 = Place(new QPlainTextEdit(this), "Text1", layout::Panel);
+    Text1->setReadOnly(true);
+    Text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Text1->setTabChangesFocus(true);
+    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void MainWindow::setupTabOrder()
+{
+    const std::array<QWidget*, 14> order{Command2, Text1,    Command3, Text3,    Text5,
+                                         Text6,    Command1, Command4, Command5, Command6,
+                                         Option2,  Option1,  Option3,  Option4};
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    setTabOrder(Option4, Check1);
+}
+
+void MainWindow::connectHandlers()
+{
+    for (const Mode& mode : modes_) {
+        connect(mode.option, &QRadioButton::clicked, this,
+                [this, operation = mode.operation] { selectMode(operation); });
+        connect(mode.generate, &QPushButton::clicked, this,
+                [this, operation = mode.operation] { generate(operation); });
+    }
+    connect(Command3, &QPushButton::clicked, this, &MainWindow::save);
+    connect(Command2, &QPushButton::clicked, Text1, &QWidget::hide);
+    connect(Image1, &ClickablePicture::clicked, Text1, &QWidget::show);
+}
+
+void MainWindow::applyStartState()
+{
+    selectMode(Operation::Addition);
+    Option2->setChecked(true);
+    Command2->setFocus();
+}
+
+void MainWindow::selectMode(Operation operation)
+{
+    for (const Mode& mode : modes_)
+        mode.generate->setVisible(mode.operation == operation);
+    const bool subtraction = operation == Operation::Subtraction;
+    Check1->setEnabled(subtraction);
+    if (subtraction)
+        Check1->setChecked(false);
+    Text3->show();
+}
+
+void MainWindow::generate(Operation operation)
+{
+    const QByteArray resultLimit = Text3->text().toUtf8();
+    const QByteArray operandRange = Text5->text().toUtf8();
+    const QByteArray problemCount = Text6->text().toUtf8();
+    const ParameterTexts texts{resultLimit.toStdString(), operandRange.toStdString(),
+                               problemCount.toStdString()};
+    RunOutcome outcome = [&] {
+        WaitCursor busy;
+        return Run(operation, texts, Check1->isChecked(), source_);
+    }();
+
+    if (const auto* refusal = std::get_if<ParameterRefusal>(&outcome)) {
+        if (refusal->reason == ParameterRefusal::Reason::Empty) {
+            for (std::size_t i = 0; i < refusal->fields.size(); ++i)
+                ShowMessage(this, EmptyParameterMessage);
+        } else {
+            ShowMessage(this, MalformedParameterMessage);
+        }
+    } else if (std::holds_alternative<NoAcceptablePair>(outcome)) {
+        ShowMessage(this, NoProblemPossibleMessage);
+    } else {
+        const auto& sheet = std::get<ExerciseSheet>(outcome);
+        js_ = QString::fromStdString(sheet.js);
+        jg_ = QString::fromStdString(sheet.jg);
+        showPanelText(QString::fromStdString(PanelText(sheet)));
+    }
+}
+
+void MainWindow::save()
+{
+    const SaveResult result = Save(js_, jg_, sheetDirectory_);
+    if (const auto* error = std::get_if<SaveError>(&result))
+        ShowMessage(this, error->message(), QMessageBox::Warning);
+    else
+        showPanelText(std::get<QString>(result));
+}
+
+void MainWindow::showPanelText(const QString& text)
+{
+    // The sheets break lines with CR LF; the panel shows each as one plain line break.
+    Text1->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+} // namespace mivora

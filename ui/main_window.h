@@ -1,0 +1,82 @@
+#pragma once
+
+#include "operation.h"
+
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace mivora
+{
+
+class ClickablePicture;
+class RandomSource;
+
+// The program's one window: the parameter strip, the output panel and the support picture.
+class MainWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `source` is the random stream shared by every run; `sheetDirectory` is where a save
+    // writes the problem and answer files.
+    MainWindow(RandomSource& source, QString sheetDirectory, QWidget* parent = nullptr);
+
+    const QString& js() const { return js_; } // the problems of the current sheet
+    const QString& jg() const { return jg_; } // the answers of the current sheet
+
+private:
+    void setupOperationChoice();
+    void setupParameterFields();
+    void setupButtons();
+    void setupPanelAndPicture();
+    void setupTabOrder();
+    void connectHandlers();
+    void applyStartState();
+
+    void selectMode(Operation operation);
+    void generate(Operation operation);
+    void save();
+    void showPanelText(const QString& text);
+
+    RandomSource& source_;
+    const QString sheetDirectory_;
+    QString js_;
+    QString jg_;
+
+    QRadioButton* Option2 = nullptr;    // "+"
+    QRadioButton* Option1 = nullptr;    // "-"
+    QRadioButton* Option3 = nullptr;    // "×"
+    QRadioButton* Option4 = nullptr;    // "÷"
+    std::array<QFrame*, 3> Line = {};   // Line1 to Line3, the separators of the strip
+    std::array<QLabel*, 3> Label1 = {}; // captions of the problem-count, result and operand fields
+    QLineEdit* Text3 = nullptr;         // result range
+    QCheckBox* Check1 = nullptr;        // allow negative differences
+    QLineEdit* Text5 = nullptr;         // operand range
+    QLineEdit* Text6 = nullptr;         // number of problems
+    QPushButton* Command1 = nullptr;    // generates addition problems
+    QPushButton* Command4 = nullptr;    // generates subtraction problems
+    QPushButton* Command5 = nullptr;    // generates multiplication problems
+    QPushButton* Command6 = nullptr;    // generates division problems
+    QPushButton* Command3 = nullptr;    // saves the sheet
+    QPushButton* Command2 = nullptr;    // shows the support picture
+    QPlainTextEdit* Text1 = nullptr;    // the output panel
+    ClickablePicture* Image1 = nullptr; // the support picture, under the panel
+
+    struct Mode {
+        Operation operation;
+        QRadioButton* option;
+        QPushButton* generate;
+    };
+    std::array<Mode, 4> modes_{};
+};
+
+} // namespace mivora

@@ -1,0 +1,15 @@
+#include "message_box.h"
+
+#include <QPushButton>
+
+namespace mivora
+{
+
+void ShowMessage(QWidget* window, const QString& text, QMessageBox::Icon icon)
+{
+    QMessageBox box(icon, window->windowTitle(), text, QMessageBox::Ok, window);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.exec();
+}
+
+} // namespace mivora
