@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Runs the real program on a real X server: finds its window, clicks generate and save where a
+# user would, checks the two saved files and leaves a screenshot of the window.
+#   window_e2e.sh PATH_TO_MIVORA SCREENSHOT_PNG
+set -euo pipefail
+
+program=$1
+screenshot=$2
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+
+mkdir "$work/home"
+HOME="$work/home" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "$program" &
+pids+=($!)
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Mivora生成器$' | head -n 1)
+[ -n "$window" ] || fail "no window captioned Mivora生成器"
+size=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
+[ "$size" = "976x603" ] || fail "window is $size, not 976x603"
+
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+click 712 16 # 生成题目
+sleep 0.5
+import -window "$window" "$screenshot"
+
+click 804 16 # 保存txt
+problems="$work/home/Mivora题目.txt"
+answers="$work/home/Mivora答案.txt"
+for _ in $(seq 100); do [ -s "$problems" ] && [ -s "$answers" ] && break; sleep 0.05; done
+[ -s "$problems" ] && [ -s "$answers" ] || fail "the sheet files were not saved in HOME"
+
+entries=$(iconv -f GBK -t UTF-8 "$problems" | grep -o '=     ' | wc -l)
+[ "$entries" -eq 100 ] || fail "problem file holds $entries problems, not 100"
+iconv -f GBK -t UTF-8 "$problems" | head -c 4 | grep -q '^1：' || fail "problem file does not start with 1："
+answerCount=$(iconv -f GBK -t UTF-8 "$answers" | grep -o '：(' | wc -l)
+[ "$answerCount" -eq 100 ] || fail "answer file holds $answerCount answers, not 100"
+[ "$(tail -c 6 "$problems" | od -An -tx1 | tr -d ' \n')" = "0d0a0d0a0d0a" ] ||
+    fail "problem file does not end in three CR LF"
+
+echo "PASS: window found, generated, saved; screenshot at $screenshot"
