@@ -183,8 +183,10 @@ void MainWindow::generate(Operation operation)
     const QByteArray resultLimit = Text3->text().toUtf8();
     const QByteArray operandRange = Text5->text().toUtf8();
     const QByteArray problemCount = Text6->text().toUtf8();
-    const ParameterTexts texts{resultLimit.toStdString(), operandRange.toStdString(),
-                               problemCount.toStdString()};
+    const auto view = [](const QByteArray& bytes) {
+        return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    };
+    const ParameterTexts texts{view(resultLimit), view(operandRange), view(problemCount)};
     RunOutcome outcome = [&] {
         WaitCursor busy;
         return Run(operation, texts, Check1->isChecked(), source_);
