@@ -8,6 +8,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(MIVORA_APP_ID));
     if (!mivora::InstallChineseTranslations(application))
         qWarning("Qt's Chinese translations are missing; its own texts stay in English.");
 

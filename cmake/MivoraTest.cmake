@@ -1,5 +1,6 @@
 # Registers one test executable with CTest. Every test runs on Qt's offscreen platform and
 # under one fixed locale, so results never depend on the desktop or the machine's language.
+# They carry the label "unit", which the sanitizer run selects.
 #
 #   mivora_add_test(NAME name SOURCES file... LIBRARIES target...)
 function(mivora_add_test)
@@ -7,6 +8,6 @@ function(mivora_add_test)
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBRARIES})
     add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
-    set_tests_properties(${ARG_NAME} PROPERTIES
+    set_tests_properties(${ARG_NAME} PROPERTIES LABELS unit
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8;LANGUAGE=")
 endfunction()

@@ -1,0 +1,16 @@
+# A Debian package of the installed program. Library dependencies are read from the binary;
+# the font and Qt's Chinese texts are named here because nothing links against them.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME mivora)
+set(CPACK_PACKAGE_VENDOR "Mivora")
+set(CPACK_PACKAGE_CONTACT "Mivora <maintainer@mivora.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arithmetic exercise sheets for primary-school pupils")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Makes numbered addition, subtraction, multiplication and division exercises with their\nanswers, and saves both sheets as GBK text files. The interface is in Chinese.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-wqy-microhei, qt6-translations-l10n")
+set(CPACK_STRIP_FILES ON)
+include(CPack)
