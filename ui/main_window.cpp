@@ -53,7 +53,9 @@ MainWindow::MainWindow(RandomSource& source, QString sheetDirectory, QWidget* pa
 {
     setWindowTitle(Caption);
     QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256})
+    // Small sizes only: decoding them is part of start-up, and the desktop takes larger ones
+    // from the installed icon theme.
+    for (const int size : {16, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/mivora-%1.png").arg(size), QSize(size, size));
     setWindowIcon(icon);
     setFixedSize(layout::ClientArea);
@@ -124,8 +126,8 @@ void MainWindow::setupButtons()
 void MainWindow::setupPanelAndPicture()
 {
     // Created first so that the panel lies above it.
+    // Decoded when first shown (showSupport), so that it costs nothing at start-up.
     Image1 = Place(new ClickablePicture(this), "Image1", layout::SupportPicture);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/images/support.jpg")));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Text1 = Place(new QPlainTextEdit(this), "Text1", layout::Panel);
@@ -156,7 +158,7 @@ void MainWindow::connectHandlers()
                 [this, operation = mode.operation] { generate(operation); });
     }
     connect(Command3, &QPushButton::clicked, this, &MainWindow::save);
-    connect(Command2, &QPushButton::clicked, Text1, &QWidget::hide);
+    connect(Command2, &QPushButton::clicked, this, &MainWindow::showSupport);
     connect(Image1, &ClickablePicture::clicked, Text1, &QWidget::show);
 }
 
@@ -216,6 +218,13 @@ void MainWindow::save()
         ShowMessage(this, error->message(), QMessageBox::Warning);
     else
         showPanelText(std::get<QString>(result));
+}
+
+void MainWindow::showSupport()
+{
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(QPixmap(QStringLiteral(":/images/support.jpg")));
+    Text1->hide();
 }
 
 void MainWindow::showPanelText(const QString& text)

@@ -45,6 +45,7 @@ private:
     void selectMode(Operation operation);
     void generate(Operation operation);
     void save();
+    void showSupport();
     void showPanelText(const QString& text);
 
     RandomSource& source_;

@@ -468,11 +468,10 @@ void MainWindowTest::supportPictureSwapsWithThePanel()
 {
     auto* panel = child<QPlainTextEdit>("Text1");
     auto* picture = child<QLabel>("Image1");
-    QCOMPARE(picture->pixmap().size(), QSize(980, 570));
-
     click("Command2");
     QVERIFY(!panel->isVisible());
     QVERIFY(picture->isVisible());
+    QCOMPARE(picture->pixmap().size(), QSize(980, 570));
     click("Command2");
     QVERIFY(!panel->isVisible());
 
