@@ -9,8 +9,7 @@
 #include <random>
 #include <string>
 
-namespace
-{
+namespace {
 
 using mivora::ParameterTexts;
 

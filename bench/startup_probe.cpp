@@ -11,8 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace
-{
+namespace {
 
 double MillisecondsUntilMapped(Display* display, const char* program)
 {

@@ -5,10 +5,8 @@
 #include <QStringEncoder>
 #include <optional>
 
-namespace mivora
-{
-namespace
-{
+namespace mivora {
+namespace {
 
 QString NativePath(const QString& directory, const QString& fileName)
 {

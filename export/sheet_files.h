@@ -3,8 +3,7 @@
 #include <QString>
 #include <variant>
 
-namespace mivora
-{
+namespace mivora {
 
 // Names of the problem file and the answer file inside the sheet folder.
 inline const QString ProblemFileName = QStringLiteral("Mivora题目.txt");
@@ -15,7 +14,8 @@ inline const QString AnswerFileName = QStringLiteral("Mivora答案.txt");
 QString DefaultSheetDirectory();
 
 // A save that did not happen: which file, and why.
-struct SaveError {
+struct SaveError
+{
     QString file;   // full path, in the system's own notation
     QString reason; // the system's explanation
 

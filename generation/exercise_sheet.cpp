@@ -6,10 +6,8 @@
 #include <array>
 #include <charconv>
 
-namespace mivora
-{
-namespace
-{
+namespace mivora {
+namespace {
 
 constexpr std::string_view NumberSeparator = "：";
 constexpr std::string_view ProblemEnding = "=     ";

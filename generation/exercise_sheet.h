@@ -8,15 +8,15 @@
 #include <string_view>
 #include <variant>
 
-namespace mivora
-{
+namespace mivora {
 
 // The line break of the sheet texts, the panel and the saved files.
 inline constexpr std::string_view LineBreak = "\r\n";
 
 // The two texts of one exercise sheet, UTF-8 with CR LF line breaks: numbered problem entries
 // and answer entries, five to a row, each full row followed by an empty line.
-struct ExerciseSheet {
+struct ExerciseSheet
+{
     std::string js; // the problems
     std::string jg; // the answers
 };
@@ -25,13 +25,15 @@ struct ExerciseSheet {
 std::string PanelText(const ExerciseSheet& sheet);
 
 // The parameters are fine, but no pair of operands can ever pass the operation's test.
-struct NoAcceptablePair {
+struct NoAcceptablePair
+{
 };
 
 using RunOutcome = std::variant<ExerciseSheet, ParameterRefusal, NoAcceptablePair>;
 
 // The texts of the three parameter fields as the user typed them.
-struct ParameterTexts {
+struct ParameterTexts
+{
     std::string_view resultLimit;
     std::string_view operandRange;
     std::string_view problemCount;

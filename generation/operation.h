@@ -2,8 +2,7 @@
 
 #include <string_view>
 
-namespace mivora
-{
+namespace mivora {
 
 enum class Operation { Addition, Subtraction, Multiplication, Division };
 

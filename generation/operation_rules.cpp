@@ -3,10 +3,8 @@
 #include <limits>
 #include <optional>
 
-namespace mivora
-{
-namespace
-{
+namespace mivora {
+namespace {
 
 constexpr int NoLimit = std::numeric_limits<std::int16_t>::max();
 

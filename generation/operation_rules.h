@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <variant>
 
-namespace mivora
-{
+namespace mivora {
 
 // A whole-number result for +, - and ×; a quotient for ÷.
 using Answer = std::variant<std::int16_t, double>;
 
 // One accepted problem: the operands in the order drawn, and its answer.
-struct Problem {
+struct Problem
+{
     std::int16_t left = 0;
     std::int16_t right = 0;
     Answer answer;

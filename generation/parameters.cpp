@@ -4,10 +4,8 @@
 #include <array>
 #include <optional>
 
-namespace mivora
-{
-namespace
-{
+namespace mivora {
+namespace {
 
 constexpr std::size_t MaxDigits = 3;
 

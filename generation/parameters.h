@@ -4,11 +4,11 @@
 #include <variant>
 #include <vector>
 
-namespace mivora
-{
+namespace mivora {
 
 // The three numbers of one generation run, each a whole number from 0 to 999.
-struct GenerationParameters {
+struct GenerationParameters
+{
     int ResultLimit = 0;  // largest result of +, - and ×; division ignores it
     int OperandRange = 0; // operands are drawn from 0 to OperandRange - 1
     int ProblemCount = 0;
@@ -17,7 +17,8 @@ struct GenerationParameters {
 // The parameter fields, in the order they are checked.
 enum class ParameterField { ResultLimit, OperandRange, ProblemCount };
 
-struct ParameterRefusal {
+struct ParameterRefusal
+{
     enum class Reason {
         Empty,     // the user left a field blank
         NotANumber // the text is not 1 to 3 decimal digits

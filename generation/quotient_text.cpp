@@ -4,8 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 
-namespace mivora
-{
+namespace mivora {
 
 std::string QuotientText(double quotient)
 {

@@ -2,8 +2,7 @@
 
 #include <string>
 
-namespace mivora
-{
+namespace mivora {
 
 // A quotient as the sheet shows it: rounded to 15 significant digits, always in plain decimal
 // with "." as the point, without trailing zeros, and without a point when it is whole.

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <bit>
 
-namespace mivora
-{
-namespace
-{
+namespace mivora {
+namespace {
 
 constexpr std::uint64_t Gamma = 0x9E3779B97F4A7C15ull;
 

@@ -2,15 +2,15 @@
 
 #include <cstdint>
 
-namespace mivora
-{
+namespace mivora {
 
 // Every draw is a single-precision value r in [0, 1) with 24 random bits. Sources hand it out
 // as the whole number r * 2^24, so that operands are computed exactly in integers.
 constexpr std::uint32_t DrawScale = 1u << 24;
 
 // A half-open range [low, high) of draws.
-struct DrawWindow {
+struct DrawWindow
+{
     std::uint32_t low = 0;
     std::uint32_t high = DrawScale;
 

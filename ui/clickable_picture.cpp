@@ -2,8 +2,7 @@
 
 #include <QMouseEvent>
 
-namespace mivora
-{
+namespace mivora {
 
 void ClickablePicture::mouseReleaseEvent(QMouseEvent* event)
 {

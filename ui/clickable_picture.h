@@ -2,8 +2,7 @@
 
 #include <QLabel>
 
-namespace mivora
-{
+namespace mivora {
 
 // A picture that reports a click of the left mouse button.
 class ClickablePicture : public QLabel

@@ -4,10 +4,8 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-namespace mivora
-{
-namespace
-{
+namespace mivora {
+namespace {
 
 bool IsDiscardedKey(const QKeyEvent& key)
 {

@@ -2,8 +2,7 @@
 
 class QLineEdit;
 
-namespace mivora
-{
+namespace mivora {
 
 // Lets only the digits 0 to 9 into a parameter field. A typed character other than a digit or
 // Backspace is discarded; shortcuts and cursor keys work as usual. Text arriving any other way

@@ -5,8 +5,7 @@
 
 // Where every control of the main window sits, in logical pixels from the top-left corner of the
 // client area. The layout is fixed: it does not follow the window's size.
-namespace mivora::layout
-{
+namespace mivora::layout {
 
 constexpr QSize ClientArea{976, 603};
 

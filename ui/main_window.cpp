@@ -16,19 +16,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 
-namespace mivora
-{
-namespace
-{
+namespace mivora {
+namespace {
 
 const QString Caption = QStringLiteral("Mivora生成器");
 const QString EmptyParameterMessage = QStringLiteral("参数不能为空！！！！");
 const QString MalformedParameterMessage = QStringLiteral("参数只能是0到999的整数");
 const QString NoProblemPossibleMessage = QStringLiteral("当前参数无法生成题目，请调整参数");
 
-template <typename Widget> Widget* Place(Widget* widget, const char* name, const QRect& geometry)
+template <typename Widget>
+Widget* Place(Widget* widget, const char* name, const QRect& geometry)
 {
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(geometry);
@@ -141,12 +139,11 @@ void MainWindow::setupPanelAndPicture()
 
 void MainWindow::setupTabOrder()
 {
-    const std::array<QWidget*, 14> order{Command2, Text1,    Command3, Text3,    Text5,
+    const std::array<QWidget*, 15> order{Command2, Text1,    Command3, Text3,    Text5,
                                          Text6,    Command1, Command4, Command5, Command6,
-                                         Option2,  Option1,  Option3,  Option4};
+                                         Option2,  Option1,  Option3,  Option4,  Check1};
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-    setTabOrder(Option4, Check1);
 }
 
 void MainWindow::connectHandlers()

@@ -14,8 +14,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace mivora
-{
+namespace mivora {
 
 class ClickablePicture;
 class RandomSource;
@@ -72,7 +71,8 @@ private:
     QPlainTextEdit* Text1 = nullptr;    // the output panel
     ClickablePicture* Image1 = nullptr; // the support picture, under the panel
 
-    struct Mode {
+    struct Mode
+    {
         Operation operation;
         QRadioButton* option;
         QPushButton* generate;

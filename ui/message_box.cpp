@@ -2,8 +2,7 @@
 
 #include <QPushButton>
 
-namespace mivora
-{
+namespace mivora {
 
 void ShowMessage(QWidget* window, const QString& text, QMessageBox::Icon icon)
 {

@@ -4,8 +4,7 @@
 
 class QWidget;
 
-namespace mivora
-{
+namespace mivora {
 
 // A modal message with a single "确定" button, titled with the window's caption.
 void ShowMessage(QWidget* window, const QString& text,

@@ -4,8 +4,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-namespace mivora
-{
+namespace mivora {
 
 bool InstallChineseTranslations(QCoreApplication& application)
 {

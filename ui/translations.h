@@ -2,8 +2,7 @@
 
 class QCoreApplication;
 
-namespace mivora
-{
+namespace mivora {
 
 // Makes Qt's own texts (context menus, standard buttons) Chinese whatever the system's
 // language. Returns false when Qt's Chinese catalogue is not installed.

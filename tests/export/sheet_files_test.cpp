@@ -10,8 +10,7 @@ using mivora::ProblemFileName;
 using mivora::Save;
 using mivora::SaveError;
 
-namespace
-{
+namespace {
 
 QByteArray ReadAll(const QString& path)
 {

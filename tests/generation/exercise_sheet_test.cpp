@@ -5,10 +5,8 @@
 #include <regex>
 #include <string>
 
-namespace mivora
-{
-namespace
-{
+namespace mivora {
+namespace {
 
 RunOutcome RunWith(Operation operation, const ParameterTexts& texts, RandomSource& source,
                    bool allowNegative = false)
@@ -23,7 +21,8 @@ ExerciseSheet SheetOf(const RunOutcome& outcome)
     return sheet ? *sheet : ExerciseSheet{};
 }
 
-struct EntryCase {
+struct EntryCase
+{
     const char* name;
     Operation operation;
     bool allowNegative;
@@ -169,7 +168,8 @@ TEST(Run, RefusesBlankOrMalformedFieldsWithoutDrawing)
 
 TEST(Run, RefusesParametersThatCanNeverYieldAProblem)
 {
-    struct Case {
+    struct Case
+    {
         Operation operation;
         bool allowNegative;
         ParameterTexts texts;

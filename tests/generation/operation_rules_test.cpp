@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-namespace mivora
-{
-namespace
-{
+namespace mivora {
+namespace {
 
 // The draw that gives `operand` in `range`: the smallest one, on the 2^-24 grid.
 double DrawFor(int operand, int range)
@@ -16,7 +14,8 @@ double DrawFor(int operand, int range)
     return std::ceil(static_cast<double>(operand) * DrawScale / range) / DrawScale;
 }
 
-struct ScriptedCase {
+struct ScriptedCase
+{
     const char* name;
     Operation operation;
     bool allowNegative;

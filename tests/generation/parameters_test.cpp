@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace mivora
-{
-namespace
-{
+namespace mivora {
+namespace {
 
 using Field = ParameterField;
 using Reason = ParameterRefusal::Reason;
@@ -26,7 +24,8 @@ TEST(ReadParameters, AcceptsZero)
     ASSERT_TRUE(std::holds_alternative<GenerationParameters>(reading));
 }
 
-struct RefusalCase {
+struct RefusalCase
+{
     const char* name;
     const char* resultLimit;
     const char* operandRange;

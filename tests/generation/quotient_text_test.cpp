@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-namespace mivora
-{
-namespace
-{
+namespace mivora {
+namespace {
 
-struct QuotientCase {
+struct QuotientCase
+{
     const char* name;
     int dividend;
     int divisor;

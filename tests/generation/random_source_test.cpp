@@ -4,10 +4,8 @@
 #include <array>
 #include <gtest/gtest.h>
 
-namespace mivora
-{
-namespace
-{
+namespace mivora {
+namespace {
 
 constexpr double Largest = 1.0 - 1.0 / DrawScale; // the largest draw below 1
 
@@ -68,7 +66,8 @@ TEST(DefaultRandomSource, FastScanAdvancesTheStreamLikeThePlainLoop)
 
 TEST(DrawsGivingOperands, WindowEdgesMatchTheOperandsTheyGive)
 {
-    struct Bounds {
+    struct Bounds
+    {
         int range;
         int min;
         int max;

@@ -7,8 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace mivora::test
-{
+namespace mivora::test {
 
 // Hands out a fixed list of draws and counts them; running dry is an error, not a silent 0.
 class ScriptedRandomSource final : public RandomSource

@@ -54,7 +54,8 @@ private slots:
     void qtTextsAreChinese();
 
 private:
-    template <typename T = QWidget> T* child(const char* name) const
+    template <typename T = QWidget>
+    T* child(const char* name) const
     {
         auto* widget = window_->findChild<T*>(QString::fromLatin1(name));
         Q_ASSERT(widget);
@@ -382,7 +383,8 @@ void MainWindowTest::generateShowsTheSheet()
 void MainWindowTest::eachGenerateButtonRunsItsOperation()
 {
     child<QLineEdit>("Text6")->setText(QStringLiteral("5"));
-    struct Mode {
+    struct Mode
+    {
         const char* option;
         const char* generate;
         const char* sign;

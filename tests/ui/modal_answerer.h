@@ -10,7 +10,8 @@
 class ModalAnswerer : public QObject
 {
 public:
-    struct Box {
+    struct Box
+    {
         QString title;
         QString text;
         QMessageBox::Icon icon;
