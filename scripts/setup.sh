@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick
     qrencode zbar-tools librsvg2-bin
-    desktop-file-utils appstream dpkg-dev libx11-dev hyperfine
+    desktop-file-utils appstream dpkg-dev file libx11-dev hyperfine
 )
 
 missing=()
