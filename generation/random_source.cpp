@@ -23,10 +23,13 @@ constexpr std::uint32_t DrawAt(std::uint64_t position)
 constexpr int Block = 32;
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#define MIVORA_VECTOR_CLONES                                                                       \
+    __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#else
+#define MIVORA_VECTOR_CLONES
 #endif
-std::uint32_t
-FirstDrawsInWindow(std::uint64_t position, DrawWindow window)
+
+MIVORA_VECTOR_CLONES std::uint32_t FirstDrawsInWindow(std::uint64_t position, DrawWindow window)
 {
     std::uint32_t hits = 0;
     for (int j = 0; j < Block; ++j) {
