@@ -26,6 +26,30 @@ std::optional<QByteArray> EncodeGbk(const QString& text)
     return bytes;
 }
 
+// The system's own words may be English; a Chinese summary goes first.
+QString Reason(const QSaveFile& file)
+{
+    QString summary;
+    switch (file.error()) {
+    case QFileDevice::OpenError:
+        summary = QStringLiteral("无法创建文件");
+        break;
+    case QFileDevice::PermissionsError:
+        summary = QStringLiteral("没有写入权限");
+        break;
+    case QFileDevice::ResourceError:
+        summary = QStringLiteral("磁盘空间或系统资源不足");
+        break;
+    case QFileDevice::RenameError:
+        summary = QStringLiteral("无法替换原有文件");
+        break;
+    default:
+        summary = QStringLiteral("写入出错");
+        break;
+    }
+    return QStringLiteral("%1（%2）").arg(summary, file.errorString());
+}
+
 std::optional<SaveError> WriteFile(const QString& path, const QString& text)
 {
     const auto bytes = EncodeGbk(text + QStringLiteral("\r\n"));
@@ -34,7 +58,7 @@ std::optional<SaveError> WriteFile(const QString& path, const QString& text)
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
-        return SaveError{path, file.errorString()};
+        return SaveError{path, Reason(file)};
     return std::nullopt;
 }
 
