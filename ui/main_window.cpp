@@ -149,8 +149,13 @@ void MainWindow::setupTabOrder()
 void MainWindow::connectHandlers()
 {
     for (const Mode& mode : modes_) {
-        connect(mode.option, &QRadioButton::clicked, this,
-                [this, operation = mode.operation] { selectMode(operation); });
+        // A mode is entered when its option becomes selected; clicking the option that is
+        // already selected changes nothing, so a ticked "允许负值" stays ticked.
+        connect(mode.option, &QRadioButton::toggled, this,
+                [this, operation = mode.operation](bool selected) {
+                    if (selected)
+                        selectMode(operation);
+                });
         connect(mode.generate, &QPushButton::clicked, this,
                 [this, operation = mode.operation] { generate(operation); });
     }
@@ -161,8 +166,7 @@ void MainWindow::connectHandlers()
 
 void MainWindow::applyStartState()
 {
-    selectMode(Operation::Addition);
-    Option2->setChecked(true);
+    Option2->setChecked(true); // enters addition mode
     Command2->setFocus();
 }
 

@@ -192,6 +192,8 @@ void MainWindowTest::optionsSwitchTheMode_data()
     QTest::newRow("divide") << QStringList{"Option4"} << "Command6" << false << false;
     QTest::newRow("minus again clears the box")
         << QStringList{"Option1", "Check1", "Option2", "Option1"} << "Command4" << true << false;
+    QTest::newRow("clicking the selected minus again keeps the mark")
+        << QStringList{"Option1", "Check1", "Option1"} << "Command4" << true << true;
     QTest::newRow("leaving minus greys the box but keeps its mark")
         << QStringList{"Option1", "Check1", "Option3"} << "Command5" << false << true;
 }
