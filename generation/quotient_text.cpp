@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace mivora {
@@ -9,6 +10,11 @@ namespace mivora {
 std::string QuotientText(double quotient)
 {
     constexpr int SignificantDigits = 15;
+    // A run never divides by zero, but the function takes any double.
+    if (std::isnan(quotient))
+        return "nan";
+    if (std::isinf(quotient))
+        return quotient < 0 ? "-inf" : "inf";
 
     // Scientific notation yields the rounded digits and the decimal exponent; the plain
     // decimal form is then laid out from them.

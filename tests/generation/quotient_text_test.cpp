@@ -1,6 +1,8 @@
 #include "quotient_text.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <string>
 
 namespace mivora {
 namespace {
@@ -35,6 +37,17 @@ INSTANTIATE_TEST_SUITE_P(
                     QuotientCase{"OneTenth", 1, 10, "0.1"},
                     QuotientCase{"TrailingZeroOfWhole", 990, 3, "330"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QuotientText, IsDefinedForEveryDouble)
+{
+    EXPECT_EQ(QuotientText(std::numeric_limits<double>::quiet_NaN()), "nan");
+    EXPECT_EQ(QuotientText(std::numeric_limits<double>::infinity()), "inf");
+    EXPECT_EQ(QuotientText(-std::numeric_limits<double>::infinity()), "-inf");
+    EXPECT_EQ(QuotientText(-3.5), "-3.5");
+    EXPECT_EQ(QuotientText(1e300), "1" + std::string(300, '0'));
+    EXPECT_EQ(QuotientText(std::numeric_limits<double>::denorm_min()),
+              "0." + std::string(323, '0') + "494065645841247");
+}
 
 } // namespace
 } // namespace mivora
