@@ -4,9 +4,14 @@
 #include "translations.h"
 
 #include <QApplication>
+#include <csignal>
 
 int main(int argc, char* argv[])
 {
+#ifdef SIGXFSZ
+    // A file-size limit must make a save fail with a message, not end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(MIVORA_APP_ID));
     if (!mivora::InstallChineseTranslations(application))

@@ -5,30 +5,36 @@
 
 namespace mivora {
 
+struct CommitFault;
+
 // Names of the problem file and the answer file inside the sheet folder.
 inline const QString ProblemFileName = QStringLiteral("Mivora题目.txt");
 inline const QString AnswerFileName = QStringLiteral("Mivora答案.txt");
 
 // The folder the sheets are saved in: the root of drive C: on Windows; elsewhere, having no
-// drive letters, the user's home folder.
+// drive letters, the user's home folder. Empty when the user has no known home folder.
 QString DefaultSheetDirectory();
 
-// A save that did not happen: which file, and why.
+// A save that did not happen, or happened only in part.
 struct SaveError
 {
-    QString file;   // full path, in the system's own notation
-    QString reason; // the system's explanation
+    QString file;   // the file that could not be written, in the system's own notation
+    QString reason; // why, in Chinese with the system's own words
+    QString state;  // what the two files hold now
 
     // The text shown to the user; it begins with "保存失败".
     QString message() const;
 };
 
+// What the problem and answer files hold after a commit that stopped at `fault`, for SaveError.
+QString StateAfter(const CommitFault& fault, const QString& problemPath, const QString& answerPath);
+
 // The panel's text after a save that happened, or why it did not.
 using SaveResult = std::variant<QString, SaveError>;
 
-// Writes `js` to the problem file and then `jg` to the answer file in `directory`, each followed
-// by CR LF, in the GBK code page. Each file is replaced whole or not at all; the save stops at
-// the first file that cannot be written.
+// Writes `js` to the problem file and `jg` to the answer file in `directory`, each followed by
+// CR LF, in the GBK code page. The two files change together: both are written in full and on
+// the disk before either replaces its old file, so a failure leaves the old pair as it was.
 SaveResult Save(const QString& js, const QString& jg, const QString& directory);
 
 } // namespace mivora

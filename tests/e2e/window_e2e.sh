@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real program on a real X server: finds its window, clicks generate and save where a
-# user would, checks the two saved files and leaves a screenshot of the window.
+# user would, checks the two saved files and leaves a screenshot of the window. Then saves under
+# a file-size limit, which must bring a message rather than end the program.
 #   window_e2e.sh PATH_TO_MIVORA SCREENSHOT_PNG
 set -euo pipefail
 
@@ -53,4 +54,30 @@ answerCount=$(iconv -f GBK -t UTF-8 "$answers" | grep -o '：(' | wc -l)
 [ "$(tail -c 6 "$problems" | od -An -tx1 | tr -d ' \n')" = "0d0a0d0a0d0a" ] ||
     fail "problem file does not end in three CR LF"
 
-echo "PASS: window found, generated, saved; screenshot at $screenshot"
+kill "${pids[1]}" # the first program, so that every click reaches the second
+mkdir "$work/limited"
+(
+    ulimit -f 1
+    HOME="$work/limited" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" exec "$program"
+) &
+limited=$!
+pids+=("$limited")
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$limited" --name '^Mivora生成器$' |
+    head -n 1)
+[ -n "$window" ] || fail "no window under the file-size limit"
+sleep 0.3
+click 712 16 # 生成题目
+sleep 0.3
+click 804 16 # 保存txt
+boxes=0
+for _ in $(seq 100); do
+    boxes=$(xdotool search --onlyvisible --pid "$limited" --name '^Mivora生成器$' | wc -l)
+    [ "$boxes" -ge 2 ] && break
+    sleep 0.05
+done
+kill -0 "$limited" 2>/dev/null || fail "the program ended when the file-size limit was hit"
+[ "$boxes" -ge 2 ] || fail "no message box after a save over the file-size limit"
+[ -z "$(ls -A "$work/limited")" ] || fail "the failed save left files: $(ls -lA "$work/limited")"
+
+echo "PASS: window found, generated, saved; a save over a size limit failed with a message;" \
+    "screenshot at $screenshot"

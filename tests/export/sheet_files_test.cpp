@@ -1,29 +1,49 @@
+#include "child_process.h"
+#include "file_set.h"
+#include "home_folder.h"
 #include "sheet_files.h"
+#include "sheet_fixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using mivora::AnswerFileName;
 using mivora::ProblemFileName;
 using mivora::Save;
 using mivora::SaveError;
+using mivora::SaveResult;
+using namespace fixtures;
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
+// The GBK bytes of a text whose only non-ASCII character is the full-width colon.
+QByteArray Gbk(const QString& text)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    return text.toUtf8().replace("：", "\xA3\xBA");
 }
 
-void WriteAll(const QString& path, const QByteArray& bytes)
+// What a save did, as one text that can cross a process boundary.
+QString Outcome(const SaveResult& result)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
+    if (const auto* error = std::get_if<SaveError>(&result))
+        return error->message();
+    return std::get<QString>(result);
 }
+
+enum class Fault {
+    AnswerIsFolder,
+    ProblemIsFolder,
+    FolderMissing,
+    FolderIsFile,
+    AnswerReadOnly,
+    FolderProtectedAndEmpty,
+    FileSizeLimit,
+};
 
 } // namespace
 
@@ -36,9 +56,13 @@ private slots:
     void writesExactGbkBytes();
     void reportsWhereTheFilesWent();
     void replacesALongerFileWhole();
-    void failsWhenTheFolderIsAFile();
-    void failsWhenTheAnswerFileIsAFolder();
+    void failureLeavesBothFilesAsTheyWere_data();
+    void failureLeavesBothFilesAsTheyWere();
     void refusesTextGbkCannotHoldAndKeepsTheOldFile();
+    void protectedFolderWithWritableFilesIsRewrittenInPlace();
+    void commitStoppedHalfwayTellsWhichFileIsNew();
+    void homeFolderComesFromThePasswordDatabase();
+    void noHomeFolderIsAFailureNotTheRoot();
 };
 
 void SheetFilesTest::writesExactGbkBytes_data()
@@ -102,30 +126,95 @@ void SheetFilesTest::replacesALongerFileWhole()
     QCOMPARE(ReadAll(folder.filePath(ProblemFileName)), QByteArray("1\r\n"));
 }
 
-void SheetFilesTest::failsWhenTheFolderIsAFile()
+void SheetFilesTest::failureLeavesBothFilesAsTheyWere_data()
 {
-    // Permissions stop nothing when the tests run as root; a path under a plain file always fails.
-    QTemporaryDir folder;
-    const QString notAFolder = folder.filePath(QStringLiteral("plain"));
-    WriteAll(notAFolder, "x");
-    const auto result = Save(QStringLiteral("1"), QStringLiteral("2"), notAFolder);
-    const auto* error = std::get_if<SaveError>(&result);
-    QVERIFY(error);
-    QCOMPARE(error->file, QDir::toNativeSeparators(QDir(notAFolder).filePath(ProblemFileName)));
-    QVERIFY(!error->reason.isEmpty());
-    QVERIFY(error->message().startsWith(QStringLiteral("保存失败")));
-    QVERIFY(error->message().contains(error->file));
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("failingFile");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("answer file is a folder")
+        << Fault::AnswerIsFolder << AnswerFileName << QStringLiteral("已有同名的文件夹（");
+    QTest::newRow("problem file is a folder")
+        << Fault::ProblemIsFolder << ProblemFileName << QStringLiteral("已有同名的文件夹（");
+    QTest::newRow("folder missing")
+        << Fault::FolderMissing << ProblemFileName << QStringLiteral("文件夹不存在（");
+    QTest::newRow("folder is a plain file")
+        << Fault::FolderIsFile << ProblemFileName << QStringLiteral("文件夹不存在（");
+    QTest::newRow("answer file read-only")
+        << Fault::AnswerReadOnly << AnswerFileName << QStringLiteral("没有写入权限（");
+    QTest::newRow("protected folder without the files")
+        << Fault::FolderProtectedAndEmpty << ProblemFileName << QStringLiteral("没有写入权限（");
+    QTest::newRow("file-size limit")
+        << Fault::FileSizeLimit << ProblemFileName << QStringLiteral("文件超出了系统允许的大小（");
 }
 
-void SheetFilesTest::failsWhenTheAnswerFileIsAFolder()
+void SheetFilesTest::failureLeavesBothFilesAsTheyWere()
 {
-    QTemporaryDir folder;
-    QVERIFY(QDir(folder.path()).mkdir(AnswerFileName));
-    const auto result = Save(QStringLiteral("1"), QStringLiteral("2"), folder.path());
-    const auto* error = std::get_if<SaveError>(&result);
-    QVERIFY(error);
-    QCOMPARE(error->file, QDir::toNativeSeparators(folder.filePath(AnswerFileName)));
-    QVERIFY(QFileInfo(folder.filePath(AnswerFileName)).isDir());
+    QFETCH(Fault, fault);
+    QFETCH(QString, failingFile);
+    QFETCH(QString, reason);
+
+    QTemporaryDir base;
+    QVERIFY(QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                   QFile::ExeOwner | QFile::ExeOther));
+    QString folder = base.filePath(QStringLiteral("sheets"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString problems = QDir(folder).filePath(ProblemFileName);
+    const QString answers = QDir(folder).filePath(AnswerFileName);
+    const bool oldFiles = fault != Fault::FolderMissing && fault != Fault::FolderIsFile &&
+                          fault != Fault::FolderProtectedAndEmpty;
+    if (oldFiles) {
+        if (fault != Fault::ProblemIsFolder)
+            WriteAll(problems, "old problems\r\n");
+        if (fault != Fault::AnswerIsFolder)
+            WriteAll(answers, "old answers\r\n");
+    }
+    if (fault == Fault::AnswerIsFolder)
+        QVERIFY(QDir().mkdir(answers));
+    if (fault == Fault::ProblemIsFolder)
+        QVERIFY(QDir().mkdir(problems));
+    if (fault == Fault::FolderMissing)
+        folder = base.filePath(QStringLiteral("missing"));
+    if (fault == Fault::FolderIsFile) {
+        QVERIFY(QDir().rmdir(folder));
+        WriteAll(folder, "a plain file");
+    }
+    if (fault == Fault::AnswerReadOnly) {
+        for (const QString& path : {folder, problems, answers})
+            QVERIFY(PlainUser::own(path));
+        QVERIFY(QFile::setPermissions(answers, QFile::ReadOwner | QFile::ReadOther));
+    }
+    if (fault == Fault::FolderProtectedAndEmpty)
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner |
+                                                  QFile::ReadOther | QFile::ExeOther));
+    const QStringList namesBefore = Names(folder);
+
+    const auto save = [&] { return Outcome(Save(LongSheet(999), LongSheet(999), folder)); };
+    QString outcome;
+    if (fault == Fault::AnswerReadOnly || fault == Fault::FolderProtectedAndEmpty) {
+        outcome = PlainUser::run(save);
+    } else if (fault == Fault::FileSizeLimit) {
+        outcome = InChild([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            return save();
+        });
+    } else {
+        outcome = save();
+    }
+
+    const QString failingPath = QDir::toNativeSeparators(QDir(folder).filePath(failingFile));
+    const QStringList lines = outcome.split('\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], QStringLiteral("保存失败：无法写入 ") + failingPath);
+    QVERIFY2(lines[1].startsWith(QStringLiteral("原因：") + reason), qPrintable(lines[1]));
+    QCOMPARE(lines[2], QStringLiteral("两个文件都没有改动。"));
+    if (oldFiles && fault != Fault::ProblemIsFolder)
+        QCOMPARE(ReadAll(problems), QByteArray("old problems\r\n"));
+    if (oldFiles && fault != Fault::AnswerIsFolder)
+        QCOMPARE(ReadAll(answers), QByteArray("old answers\r\n"));
+    QCOMPARE(Names(folder), namesBefore);
 }
 
 void SheetFilesTest::refusesTextGbkCannotHoldAndKeepsTheOldFile()
@@ -138,6 +227,80 @@ void SheetFilesTest::refusesTextGbkCannotHoldAndKeepsTheOldFile()
     QCOMPARE(error->file, QDir::toNativeSeparators(folder.filePath(ProblemFileName)));
     QCOMPARE(ReadAll(folder.filePath(ProblemFileName)), QByteArray("old sheet"));
     QVERIFY(!QFile::exists(folder.filePath(AnswerFileName)));
+}
+
+void SheetFilesTest::protectedFolderWithWritableFilesIsRewrittenInPlace()
+{
+    QTemporaryDir base;
+    QVERIFY(QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                   QFile::ExeOwner | QFile::ExeOther));
+    const QString problems = base.filePath(ProblemFileName);
+    const QString answers = base.filePath(AnswerFileName);
+    WriteAll(problems, QByteArray(30000, 'p'));
+    WriteAll(answers, "a");
+    for (const QString& path : {problems, answers})
+        QVERIFY(PlainUser::own(path));
+    if (!PlainUser::isRoot())
+        QVERIFY(QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::ExeOwner));
+
+    const QString outcome =
+        PlainUser::run([&] { return Outcome(Save(LongSheet(999), LongSheet(7), base.path())); });
+
+    QVERIFY2(outcome.startsWith(QStringLiteral("已保存到")), qPrintable(outcome));
+    QCOMPARE(ReadAll(problems), Gbk(LongSheet(999) + QStringLiteral("\r\n")));
+    QCOMPARE(ReadAll(answers), Gbk(LongSheet(7) + QStringLiteral("\r\n")));
+    QCOMPARE(Names(base.path()), QStringList({AnswerFileName, ProblemFileName}));
+}
+
+void SheetFilesTest::commitStoppedHalfwayTellsWhichFileIsNew()
+{
+    // Staged, and then, before the commit, a folder takes the answer file's name.
+    QTemporaryDir folder;
+    const QString problems = folder.filePath(ProblemFileName);
+    const QString answers = folder.filePath(AnswerFileName);
+    WriteAll(problems, "old problems");
+    auto staging = mivora::StageAll({{problems, "new problems"}, {answers, "new answers"}});
+    auto* staged = std::get_if<std::vector<mivora::StagedFile>>(&staging);
+    QVERIFY(staged);
+    QVERIFY(QDir().mkdir(answers));
+
+    const auto fault = mivora::CommitAll(*staged);
+    QVERIFY(fault);
+    QCOMPARE(fault->fault.path, answers);
+    QCOMPARE(fault->replaced, std::size_t{1});
+    QVERIFY(!fault->partlyWritten);
+    QCOMPARE(ReadAll(problems), QByteArray("new problems"));
+    staged->clear();
+    QCOMPARE(Names(folder.path()), QStringList({AnswerFileName, ProblemFileName}));
+
+    QCOMPARE(mivora::StateAfter(*fault, problems, answers),
+             problems + QStringLiteral(" 已是新的题目；") + answers +
+                 QStringLiteral(" 仍是原来的答案，与新题目不配套。"));
+}
+
+void SheetFilesTest::homeFolderComesFromThePasswordDatabase()
+{
+    const QByteArray saved = qgetenv("HOME");
+    const passwd* user = getpwuid(getuid());
+    QVERIFY(user);
+    for (const QByteArray& home : {QByteArray(), QByteArray("relative/home")}) {
+        qputenv("HOME", home);
+        QCOMPARE(mivora::HomeFolder(), QFile::decodeName(user->pw_dir));
+    }
+    qunsetenv("HOME");
+    QCOMPARE(mivora::HomeFolder(), QFile::decodeName(user->pw_dir));
+    qputenv("HOME", "/srv/teacher");
+    QCOMPARE(mivora::HomeFolder(), QStringLiteral("/srv/teacher"));
+    qputenv("HOME", saved);
+}
+
+void SheetFilesTest::noHomeFolderIsAFailureNotTheRoot()
+{
+    const auto result = Save(QStringLiteral("1"), QStringLiteral("2"), QString());
+    const auto* error = std::get_if<SaveError>(&result);
+    QVERIFY(error);
+    QVERIFY(error->message().startsWith(QStringLiteral("保存失败")));
+    QVERIFY(error->reason.contains(QStringLiteral("主目录")));
 }
 
 QTEST_GUILESS_MAIN(SheetFilesTest)

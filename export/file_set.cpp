@@ -1,0 +1,68 @@
+#include "file_set.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+
+namespace mivora {
+namespace {
+
+bool FolderRefusesNewFiles(int error)
+{
+    return error == EACCES || error == EPERM;
+}
+
+bool AllExist(const std::vector<NewContent>& contents)
+{
+    return std::all_of(contents.begin(), contents.end(),
+                       [](const NewContent& content) { return QFileInfo::exists(content.path); });
+}
+
+} // namespace
+
+std::variant<std::vector<StagedFile>, FileFault> StageAll(const std::vector<NewContent>& contents)
+{
+    for (const NewContent& content : contents) {
+        if (const int error = CheckWritable(content.path))
+            return FileFault{content.path, error};
+    }
+
+    std::vector<StagedFile> staged;
+    staged.reserve(contents.size());
+    bool inPlace = false;
+    const auto stage = [&](const NewContent& content) -> std::optional<FileFault> {
+        auto staging = inPlace ? StagedFile::InPlace(content.path, content.bytes)
+                               : StagedFile::Beside(content.path, content.bytes);
+        if (const int* error = std::get_if<int>(&staging))
+            return FileFault{content.path, *error};
+        staged.push_back(std::move(std::get<StagedFile>(staging)));
+        return std::nullopt;
+    };
+
+    // The files share a folder, so the first one tells whether it takes new files.
+    auto fault = stage(contents.front());
+    if (fault && FolderRefusesNewFiles(fault->error) && AllExist(contents)) {
+        inPlace = true;
+        fault = stage(contents.front());
+    }
+    for (std::size_t i = 1; !fault && i < contents.size(); ++i)
+        fault = stage(contents[i]);
+    if (fault)
+        return *fault;
+    return staged;
+}
+
+std::optional<CommitFault> CommitAll(std::vector<StagedFile>& staged)
+{
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        if (const int error = staged[i].Commit())
+            return CommitFault{{staged[i].path(), error}, i, staged[i].inPlace()};
+    }
+    for (const StagedFile& file : staged) {
+        if (!file.inPlace())
+            SyncFolder(QFileInfo(file.path()).absolutePath());
+    }
+    return std::nullopt;
+}
+
+} // namespace mivora

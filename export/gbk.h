@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace mivora {
+
+// `text` in the GBK code page, or nothing when it holds a character GBK cannot represent.
+std::optional<QByteArray> EncodeGbk(const QString& text);
+
+} // namespace mivora

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace mivora {
+
+// The user's home folder: $HOME when it names an absolute path, otherwise the one the password
+// database gives the user. Empty when neither is known.
+QString HomeFolder();
+
+} // namespace mivora

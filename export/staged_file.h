@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <variant>
+
+namespace mivora {
+
+// One file's new content, made ready so that putting it in place is a single last step.
+//
+// Beside: the content is written to a temporary file in the same folder and flushed to the disk;
+// Commit renames it over the old file, so readers see the old file or the new one, never a mix.
+// InPlace: for folders that refuse a temporary file. The existing file is opened and room for
+// the content is reserved; Commit rewrites the file (its old content is untouched until then).
+//
+// A staged file that is destroyed uncommitted leaves the old file exactly as it was.
+class StagedFile
+{
+public:
+    // The outcome of staging: the staged file, or the system's error code.
+    using Staging = std::variant<StagedFile, int>;
+
+    static Staging Beside(const QString& path, const QByteArray& bytes);
+    static Staging InPlace(const QString& path, const QByteArray& bytes);
+
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&&) = delete;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+    ~StagedFile();
+
+    // Puts the new content in place. Returns 0, or the system's error code; an in-place file that
+    // fails here may hold part of the new content.
+    int Commit();
+
+    const QString& path() const { return path_; }
+    bool inPlace() const { return inPlace_; }
+
+private:
+    StagedFile(QString path, bool inPlace);
+
+    QString path_;
+    bool inPlace_ = false;
+    QByteArray temporaryPath_; // Beside: the temporary file, until it is renamed
+    QByteArray bytes_;         // InPlace: the content still to be written
+    int descriptor_ = -1;      // InPlace: the open file
+    long long originalSize_ = 0;
+};
+
+// Whether the file at `path` may be written: 0, or why not (a folder of that name, a file
+// without write permission, a read-only file system). A file that does not exist may be.
+int CheckWritable(const QString& path);
+
+// Makes the renames done in `folder` survive a power cut; best effort, as they are already made.
+void SyncFolder(const QString& folder);
+
+} // namespace mivora

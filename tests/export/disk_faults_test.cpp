@@ -1,0 +1,133 @@
+// Saves onto a real small file system that is full or read-only. Mounting needs root; where it
+// is refused the cases report "SKIP" with the reason, which CTest shows as skipped.
+#include "sheet_files.h"
+#include "sheet_fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+
+using mivora::AnswerFileName;
+using mivora::ProblemFileName;
+using mivora::Save;
+using mivora::SaveError;
+using namespace fixtures;
+
+namespace {
+
+// A tmpfs of a few pages mounted on a temporary folder for the life of the object.
+class SmallFileSystem
+{
+public:
+    explicit SmallFileSystem(int kibibytes)
+    {
+        const QByteArray options = "size=" + QByteArray::number(kibibytes) + "k,mode=0755";
+        if (mount("tmpfs", path().toLocal8Bit().constData(), "tmpfs", 0, options.constData()) != 0)
+            error_ = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~SmallFileSystem()
+    {
+        if (error_.isEmpty())
+            umount2(path().toLocal8Bit().constData(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    QString path() const { return folder_.path(); }
+    const QString& error() const { return error_; } // why it could not be mounted
+
+    bool makeReadOnly()
+    {
+        return mount("tmpfs", path().toLocal8Bit().constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                     nullptr) == 0;
+    }
+
+private:
+    QTemporaryDir folder_;
+    QString error_;
+};
+
+// Fills the file system until `room` bytes or less are left.
+void FillLeaving(const QString& folder, qint64 room)
+{
+    QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray page(4096, 'f');
+    while (QStorageInfo(folder).bytesAvailable() > room && filler.write(page) == page.size()) {
+    }
+}
+
+} // namespace
+
+class DiskFaultsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fullDiskKeepsTheOldPair_data();
+    void fullDiskKeepsTheOldPair();
+    void readOnlyFileSystemIsNamed();
+};
+
+void DiskFaultsTest::fullDiskKeepsTheOldPair_data()
+{
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<QString>("failingFile");
+
+    // The problem text takes about 14 KiB: with 16 KiB left it fits, and the answers do not.
+    QTest::newRow("no room at all") << qint64(0) << ProblemFileName;
+    QTest::newRow("room for the problems only") << qint64(16 * 1024) << AnswerFileName;
+}
+
+void DiskFaultsTest::fullDiskKeepsTheOldPair()
+{
+    QFETCH(qint64, room);
+    QFETCH(QString, failingFile);
+
+    SmallFileSystem disk(128);
+    if (!disk.error().isEmpty())
+        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs: ") + disk.error()));
+    const QString problems = QDir(disk.path()).filePath(ProblemFileName);
+    const QString answers = QDir(disk.path()).filePath(AnswerFileName);
+    WriteAll(problems, "old problems\r\n");
+    WriteAll(answers, "old answers\r\n");
+    FillLeaving(disk.path(), room);
+    const QStringList names = Names(disk.path());
+
+    const auto result = Save(LongSheet(999), LongSheet(999), disk.path());
+
+    const auto* error = std::get_if<SaveError>(&result);
+    QVERIFY2(error, "the save reported success on a full disk");
+    QCOMPARE(error->file, QDir(disk.path()).filePath(failingFile));
+    QVERIFY2(error->reason.startsWith(QStringLiteral("磁盘空间不足（")), qPrintable(error->reason));
+    QCOMPARE(error->state, QStringLiteral("两个文件都没有改动。"));
+    QCOMPARE(ReadAll(problems), QByteArray("old problems\r\n"));
+    QCOMPARE(ReadAll(answers), QByteArray("old answers\r\n"));
+    QCOMPARE(Names(disk.path()), names);
+}
+
+void DiskFaultsTest::readOnlyFileSystemIsNamed()
+{
+    SmallFileSystem disk(64);
+    if (!disk.error().isEmpty())
+        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs: ") + disk.error()));
+    const QString problems = QDir(disk.path()).filePath(ProblemFileName);
+    WriteAll(problems, "old problems\r\n");
+    QVERIFY(disk.makeReadOnly());
+
+    const auto result = Save(LongSheet(5), LongSheet(5), disk.path());
+
+    const auto* error = std::get_if<SaveError>(&result);
+    QVERIFY(error);
+    QVERIFY2(error->reason.startsWith(QStringLiteral("文件系统是只读的（")),
+             qPrintable(error->reason));
+    QCOMPARE(ReadAll(problems), QByteArray("old problems\r\n"));
+}
+
+QTEST_GUILESS_MAIN(DiskFaultsTest)
+#include "disk_faults_test.moc"
