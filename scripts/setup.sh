@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-translations-l10n fonts-noto-cjk
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev clang libclang-rt-dev
     xvfb xauth xdotool imagemagick
     qrencode zbar-tools librsvg2-bin
     desktop-file-utils appstream dpkg-dev file libx11-dev hyperfine

@@ -1,0 +1,261 @@
+// Fuzzes a whole generation run: the operation, the check box and the three field texts come
+// from the input, and every outcome is checked against rules computed here independently.
+//
+// Input: byte 0 the operation, byte 1 the check box, bytes 2-3 how many draws the stream has
+// already given, then the three field texts separated by '\n'.
+#include "exercise_sheet.h"
+#include "random_source.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace mivora;
+
+namespace {
+
+// Aborts with a message, so that the fuzzer keeps the input.
+void Require(bool holds, const char* what)
+{
+    if (!holds) {
+        std::fprintf(stderr, "oracle failed: %s\n", what);
+        std::abort();
+    }
+}
+
+// The same stream as the program's source, taken one draw at a time through the plain
+// two-draws-per-attempt loop, never through the fast scan.
+class PlainSource final : public RandomSource
+{
+public:
+    std::uint32_t NextDraw() override { return inner_.NextDraw(); }
+
+private:
+    DefaultRandomSource inner_;
+};
+
+bool Accepts(Operation operation, int limit, bool allowNegative, long a, long b)
+{
+    switch (operation) {
+    case Operation::Addition:
+        return a + b <= limit;
+    case Operation::Subtraction:
+        return a - b <= limit && (allowNegative || a - b > 0);
+    case Operation::Multiplication:
+        return a * b <= limit;
+    case Operation::Division:
+        return a != 0 && b != 0;
+    }
+    return false;
+}
+
+// How many operand values a range gives: 0 to range - 1, and 0 alone for ranges 0 and 1.
+long OperandValues(int range)
+{
+    return std::max(range, 1);
+}
+
+// How many of the possible pairs of operands pass: a closed form per first operand, checked
+// against counting every pair where that is cheap.
+long AcceptedPairs(Operation operation, int limit, int operandRange, bool allowNegative)
+{
+    const long range = OperandValues(operandRange);
+    const auto clamp = [range](long count) { return std::clamp(count, 0L, range); };
+    long total = 0;
+    for (long a = 0; a < range; ++a) {
+        switch (operation) {
+        case Operation::Addition:
+            total += clamp(limit - a + 1);
+            break;
+        case Operation::Multiplication:
+            total += a == 0 ? range : clamp(limit / a + 1);
+            break;
+        case Operation::Subtraction: {
+            const long low = std::max(0L, a - limit); // b >= a - limit
+            const long high = allowNegative ? range - 1 : std::min(range - 1, a - 1);
+            total += std::max(0L, high - low + 1);
+            break;
+        }
+        case Operation::Division:
+            total += a == 0 ? 0 : range - 1;
+            break;
+        }
+    }
+    if (range <= 40) {
+        long counted = 0;
+        for (long a = 0; a < range; ++a)
+            for (long b = 0; b < range; ++b)
+                counted += Accepts(operation, limit, allowNegative, a, b);
+        Require(counted == total, "closed-form pair count");
+    }
+    return total;
+}
+
+// What the window's fields would read as: a number, or why not.
+enum class FieldState { Empty, NotANumber, Number };
+FieldState StateOf(std::string_view text)
+{
+    if (text.empty())
+        return FieldState::Empty;
+    const bool digits = text.size() <= 3 && std::all_of(text.begin(), text.end(), [](char c) {
+                            return c >= '0' && c <= '9';
+                        });
+    return digits ? FieldState::Number : FieldState::NotANumber;
+}
+
+void CheckRefusal(const ParameterRefusal& refusal, const std::array<std::string_view, 3>& texts)
+{
+    const bool anyEmpty = std::any_of(texts.begin(), texts.end(), [](std::string_view text) {
+        return StateOf(text) == FieldState::Empty;
+    });
+    const FieldState offending = anyEmpty ? FieldState::Empty : FieldState::NotANumber;
+    Require(refusal.reason ==
+                (anyEmpty ? ParameterRefusal::Reason::Empty : ParameterRefusal::Reason::NotANumber),
+            "refusal reason");
+    std::vector<ParameterField> expected;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (StateOf(texts[i]) == offending)
+            expected.push_back(static_cast<ParameterField>(i));
+    }
+    Require(refusal.fields == expected, "refused fields");
+}
+
+// Reads a decimal number at the front of `text` and moves past it.
+std::optional<long> TakeNumber(std::string_view& text)
+{
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{})
+        return std::nullopt;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    return value;
+}
+
+bool Take(std::string_view& text, std::string_view piece)
+{
+    if (text.substr(0, piece.size()) != piece)
+        return false;
+    text.remove_prefix(piece.size());
+    return true;
+}
+
+void CheckAnswer(Operation operation, long a, long b, std::string_view answer)
+{
+    if (operation != Operation::Division) {
+        long value = 0;
+        const auto [end, error] =
+            std::from_chars(answer.data(), answer.data() + answer.size(), value);
+        Require(error == std::errc{} && end == answer.data() + answer.size(), "whole answer");
+        const long expected = operation == Operation::Addition      ? a + b
+                              : operation == Operation::Subtraction ? a - b
+                                                                    : a * b;
+        Require(value == expected, "answer value");
+        return;
+    }
+    Require(answer.find_first_not_of("0123456789.") == std::string_view::npos, "plain decimal");
+    Require(answer.back() != '0' || answer.find('.') == std::string_view::npos, "trailing zero");
+    const double quotient = static_cast<double>(a) / static_cast<double>(b);
+    const double written = std::strtod(std::string(answer).c_str(), nullptr);
+    Require(std::fabs(written - quotient) <= 1e-14 * quotient, "quotient digits");
+}
+
+void CheckSheet(const ExerciseSheet& sheet, Operation operation, const GenerationParameters& p,
+                bool allowNegative)
+{
+    std::string_view problems = sheet.js;
+    std::string_view answers = sheet.jg;
+    for (long n = 1; n <= p.ProblemCount; ++n) {
+        Require(TakeNumber(problems) == n && Take(problems, "："), "problem number");
+        const auto a = TakeNumber(problems);
+        Require(a && Take(problems, Sign(operation)), "left operand and sign");
+        const auto b = TakeNumber(problems);
+        Require(b && Take(problems, "=     "), "right operand and ending");
+        const long values = OperandValues(p.OperandRange);
+        Require(*a >= 0 && *a < values && *b >= 0 && *b < values, "operand range");
+        Require(Accepts(operation, p.ResultLimit, allowNegative, *a, *b), "operation's rule");
+
+        Require(TakeNumber(answers) == n && Take(answers, "：("), "answer number");
+        const auto close = answers.find(")    ");
+        Require(close != std::string_view::npos && close > 0, "answer ending");
+        CheckAnswer(operation, *a, *b, answers.substr(0, close));
+        answers.remove_prefix(close + 5);
+        if (n % 5 == 0)
+            Require(Take(problems, "\r\n\r\n") && Take(answers, "\r\n\r\n"), "row break");
+    }
+    Require(problems.empty() && answers.empty(), "nothing after the last entry");
+    Require(PanelText(sheet) == sheet.js + "\r\n" + sheet.jg, "panel text");
+}
+
+constexpr double MaxAttempts = 200000; // bounds the work of one input
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 4)
+        return 0;
+    const auto operation = static_cast<Operation>(data[0] % 4);
+    const bool allowNegative = (data[1] & 1) != 0;
+    const unsigned alreadyDrawn = data[2] | (data[3] << 8);
+    std::string_view rest(reinterpret_cast<const char*>(data + 4), size - 4);
+    std::array<std::string, 3> fields;
+    for (std::string& field : fields) {
+        const auto end = rest.find('\n');
+        field = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+
+    // Fewer problems where each takes long to find, so that one input stays quick.
+    if (StateOf(fields[0]) == FieldState::Number && StateOf(fields[1]) == FieldState::Number &&
+        StateOf(fields[2]) == FieldState::Number) {
+        const int limit = std::stoi(fields[0]);
+        const int range = std::stoi(fields[1]);
+        const long accepted = AcceptedPairs(operation, limit, range, allowNegative);
+        const double pairs = double(OperandValues(range)) * double(OperandValues(range));
+        const double perProblem = accepted > 0 ? pairs / double(accepted) : 1;
+        const int affordable = static_cast<int>(std::max(1.0, MaxAttempts / perProblem));
+        if (std::stoi(fields[2]) > affordable)
+            fields[2] = std::to_string(affordable);
+    }
+    const std::array<std::string_view, 3> texts{fields[0], fields[1], fields[2]};
+    const ParameterTexts parameterTexts{texts[0], texts[1], texts[2]};
+
+    DefaultRandomSource fast;
+    PlainSource plain;
+    for (unsigned i = 0; i < alreadyDrawn; ++i) {
+        fast.NextDraw();
+        plain.NextDraw();
+    }
+    const RunOutcome outcome = Run(operation, parameterTexts, allowNegative, fast);
+
+    if (const auto* refusal = std::get_if<ParameterRefusal>(&outcome)) {
+        CheckRefusal(*refusal, texts);
+        return 0;
+    }
+    const GenerationParameters parameters{std::stoi(fields[0]), std::stoi(fields[1]),
+                                          std::stoi(fields[2])};
+    const long accepted =
+        AcceptedPairs(operation, parameters.ResultLimit, parameters.OperandRange, allowNegative);
+    if (std::holds_alternative<NoAcceptablePair>(outcome)) {
+        Require(parameters.ProblemCount > 0 && accepted == 0, "no acceptable pair");
+        return 0;
+    }
+    Require(parameters.ProblemCount == 0 || accepted > 0, "a sheet where no pair passes");
+    const auto& sheet = std::get<ExerciseSheet>(outcome);
+    CheckSheet(sheet, operation, parameters, allowNegative);
+
+    const auto plainSheet =
+        std::get<ExerciseSheet>(Run(operation, parameterTexts, allowNegative, plain));
+    Require(plainSheet.js == sheet.js && plainSheet.jg == sheet.jg,
+            "fast scan and plain loop agree");
+    Require(fast.NextDraw() == plain.NextDraw(), "both streams at the same place");
+    return 0;
+}
