@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-translations-l10n fonts-noto-cjk
     libgtest-dev libbenchmark-dev clang libclang-rt-dev
     xvfb xauth xdotool imagemagick
+    dbus-daemon at-spi2-core python3-pyatspi
     qrencode zbar-tools librsvg2-bin
     desktop-file-utils appstream dpkg-dev file libx11-dev hyperfine
 )

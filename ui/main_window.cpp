@@ -24,6 +24,8 @@ const QString Caption = QStringLiteral("Mivora生成器");
 const QString EmptyParameterMessage = QStringLiteral("参数不能为空！！！！");
 const QString MalformedParameterMessage = QStringLiteral("参数只能是0到999的整数");
 const QString NoProblemPossibleMessage = QStringLiteral("当前参数无法生成题目，请调整参数");
+// The colour of the support picture's bottom row: scripts/make_resources.sh draws it on white.
+const QColor SupportPictureEdge = Qt::white;
 
 template <typename Widget>
 Widget* Place(Widget* widget, const char* name, const QRect& geometry)
@@ -63,6 +65,8 @@ MainWindow::MainWindow(RandomSource& source, QString sheetDirectory, QWidget* pa
     setupButtons();
     setupPanelAndPicture();
     setupTabOrder();
+    setupAccessibility();
+    setupKeyboard();
     connectHandlers();
     applyStartState();
 }
@@ -127,6 +131,12 @@ void MainWindow::setupPanelAndPicture()
     // Decoded when first shown (showSupport), so that it costs nothing at start-up.
     Image1 = Place(new ClickablePicture(this), "Image1", layout::SupportPicture);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Its bottom row shows below the panel from the start; until the picture is decoded, the
+    // label paints that row's colour.
+    QPalette edge = Image1->palette();
+    edge.setColor(QPalette::Window, SupportPictureEdge);
+    Image1->setPalette(edge);
+    Image1->setAutoFillBackground(true);
 
     Text1 = Place(new QPlainTextEdit(this), "Text1", layout::Panel);
     Text1->setReadOnly(true);
@@ -223,8 +233,14 @@ void MainWindow::save()
 
 void MainWindow::showSupport()
 {
-    if (Image1->pixmap().isNull())
-        Image1->setPixmap(QPixmap(QStringLiteral(":/images/support.jpg")));
+    if (Image1->pixmap().isNull()) {
+        // The sharper picture on screens that scale, at the same size in logical pixels.
+        qreal pictureRatio = 1;
+        QPixmap picture(qt_findAtNxFile(QStringLiteral(":/images/support.jpg"), devicePixelRatioF(),
+                                        &pictureRatio));
+        picture.setDevicePixelRatio(pictureRatio);
+        Image1->setPixmap(picture);
+    }
     Text1->hide();
 }
 

@@ -38,6 +38,8 @@ private:
     void setupButtons();
     void setupPanelAndPicture();
     void setupTabOrder();
+    void setupAccessibility();
+    void setupKeyboard();
     void connectHandlers();
     void applyStartState();
 
