@@ -6,26 +6,13 @@ set -euo pipefail
 
 program=$1
 here=$(dirname "$0")
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-skip() {
-    echo "SKIPPED: $*"
+if [ ! -x /usr/libexec/at-spi-bus-launcher ] || ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+    echo "SKIPPED: at-spi2-core or python3-pyatspi is not installed (scripts/setup.sh installs them)"
     exit 77
-}
-[ -x /usr/libexec/at-spi-bus-launcher ] || skip "at-spi2-core is not installed"
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
+fi
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+source "$here/x_session.sh"
+start_x
 export XDG_RUNTIME_DIR="$work" HOME="$work"
 
 dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus-pid"
@@ -37,6 +24,6 @@ pids+=($!)
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$program" &
 pids+=($!)
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Mivora生成器$' | head -n 1)
-[ -n "$window" ] || { echo "FAIL: no window captioned Mivora生成器" >&2; exit 1; }
+[ -n "$window" ] || fail "no window captioned Mivora生成器"
 
 /usr/bin/python3 "$here/accessibility_e2e.py" "$window"
