@@ -17,39 +17,53 @@ trap 'rm -rf "$work"' EXIT
 for size in 16 32 48 64 128 256; do
     rsvg-convert -w "$size" -h "$size" mivora.svg -o "mivora-$size.png"
 done
+# Twice the pixels for the sizes built into the window, for screens that scale by 2.
+for size in 16 32 48 64; do
+    rsvg-convert -w $((size * 2)) -h $((size * 2)) mivora.svg -o "mivora-$size@2x.png"
+done
 
 # One code with the icon at its centre; high error correction keeps it readable under the icon.
+#   make_code PAYLOAD OUT SCALE
 make_code() {
-    local payload=$1 out=$2
+    local payload=$1 out=$2 scale=$3
     qrencode -l H -s 1 -m 0 -o "$work/raw.png" "$payload"
-    convert "$work/raw.png" -filter point -resize 360x360 \
-        -bordercolor white -border 20 "$work/code.png"
-    rsvg-convert -w 72 -h 72 mivora.svg -o "$work/logo.png"
-    convert "$work/logo.png" -bordercolor white -border 6 "$work/logo-framed.png"
+    convert "$work/raw.png" -filter point -resize $((360 * scale))x$((360 * scale)) \
+        -bordercolor white -border $((20 * scale)) "$work/code.png"
+    rsvg-convert -w $((72 * scale)) -h $((72 * scale)) mivora.svg -o "$work/logo.png"
+    convert "$work/logo.png" -bordercolor white -border $((6 * scale)) "$work/logo-framed.png"
     convert "$work/code.png" "$work/logo-framed.png" -gravity center -composite "$out"
 }
-make_code "$CONTACT_PAYLOAD" "$work/contact.png"
-make_code "$SUPPORT_PAYLOAD" "$work/support.png"
 
+#   caption TEXT OUT SCALE
 caption() {
-    convert -background white -fill '#222222' -font Noto-Sans-CJK-SC -pointsize 28 \
-        -size 400x60 -gravity center "label:$1" "$2"
+    convert -background white -fill '#222222' -font Noto-Sans-CJK-SC -pointsize $((28 * $3)) \
+        -size $((400 * $3))x$((60 * $3)) -gravity center "label:$1" "$2"
 }
-caption "$CONTACT_CAPTION" "$work/contact-caption.png"
-caption "$SUPPORT_CAPTION" "$work/support-caption.png"
 
-convert -size 980x570 xc:white \
-    "$work/contact.png" -geometry +70+40 -composite \
-    "$work/contact-caption.png" -geometry +70+450 -composite \
-    "$work/support.png" -geometry +510+40 -composite \
-    "$work/support-caption.png" -geometry +510+450 -composite \
-    -quality 92 support.jpg
+# The 980 x 570 picture, drawn at SCALE times its pixels; its bottom row is white, which the
+# window paints below the panel until the picture is first shown.
+#   make_picture OUT SCALE
+make_picture() {
+    local out=$1 scale=$2
+    make_code "$CONTACT_PAYLOAD" "$work/contact.png" "$scale"
+    make_code "$SUPPORT_PAYLOAD" "$work/support.png" "$scale"
+    caption "$CONTACT_CAPTION" "$work/contact-caption.png" "$scale"
+    caption "$SUPPORT_CAPTION" "$work/support-caption.png" "$scale"
+    convert -size $((980 * scale))x$((570 * scale)) xc:white \
+        "$work/contact.png" -geometry +$((70 * scale))+$((40 * scale)) -composite \
+        "$work/contact-caption.png" -geometry +$((70 * scale))+$((450 * scale)) -composite \
+        "$work/support.png" -geometry +$((510 * scale))+$((40 * scale)) -composite \
+        "$work/support-caption.png" -geometry +$((510 * scale))+$((450 * scale)) -composite \
+        -quality 92 "$out"
 
-decoded=$(zbarimg -q -Sbinary support.jpg)
-for payload in "$CONTACT_PAYLOAD" "$SUPPORT_PAYLOAD"; do
-    if ! grep -qF "$payload" <<<"$decoded"; then
-        echo "The support picture's code for $payload does not decode" >&2
-        exit 1
-    fi
-done
-echo "Made the icons and support.jpg; both codes decode."
+    decoded=$(zbarimg -q -Sbinary "$out")
+    for payload in "$CONTACT_PAYLOAD" "$SUPPORT_PAYLOAD"; do
+        if ! grep -qF "$payload" <<<"$decoded"; then
+            echo "The code for $payload in $out does not decode" >&2
+            exit 1
+        fi
+    done
+}
+make_picture support.jpg 1
+make_picture support@2x.jpg 2
+echo "Made the icons and both support pictures; every code decodes."

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Runs the real program on a real X server: finds its window, clicks generate and save where a
 # user would, checks the two saved files and leaves a screenshot of the window. Then saves under
-# a file-size limit, which must bring a message rather than end the program.
+# a file-size limit, which must bring a message rather than end the program, and shows the
+# support picture on a screen scaled by 2, where the sharp picture must be the one shown.
 #   window_e2e.sh PATH_TO_MIVORA SCREENSHOT_PNG
 set -euo pipefail
 
 program=$1
 screenshot=$2
 source "$(dirname "$0")/x_session.sh"
-start_x
+start_x 2560x1600x24
 
 mkdir "$work/home"
 HOME="$work/home" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "$program" &
@@ -63,5 +64,27 @@ kill -0 "$limited" 2>/dev/null || fail "the program ended when the file-size lim
 [ "$boxes" -ge 2 ] || fail "no message box after a save over the file-size limit"
 [ -z "$(ls -A "$work/limited")" ] || fail "the failed save left files: $(ls -lA "$work/limited")"
 
+kill "$limited"
+QT_SCALE_FACTOR=2 HOME="$work/home" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "$program" &
+scaled=$!
+pids+=("$scaled")
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$scaled" --name '^Mivora生成器$' |
+    head -n 1)
+[ -n "$window" ] || fail "no window at scale factor 2"
+size=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
+[ "$size" = "1952x1206" ] || fail "window at scale factor 2 is $size, not 1952x1206"
+sleep 0.3
+click 1800 32 # 支持
+sleep 0.5
+import -window "$window" "$work/scaled.png"
+decoded=$(zbarimg -q "$work/scaled.png" 2>/dev/null || true)
+[ "$(grep -c '^QR-Code:' <<<"$decoded")" -eq 2 ] || fail "the codes at scale 2 do not decode: $decoded"
+# The picture as shown, against the 2x picture itself; the 1x one enlarged differs by about 0.09.
+convert "$work/scaled.png" -crop 1952x1140+0+64 +repage "$work/shown.png"
+convert "$(dirname "$0")/../../resources/support@2x.jpg" -crop 1952x1140+0+0 +repage "$work/sharp.png"
+difference=$(compare -metric RMSE "$work/shown.png" "$work/sharp.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+awk -v d="$difference" 'BEGIN { exit !(d < 0.01) }' ||
+    fail "the picture at scale 2 is not the sharp one (difference $difference)"
+
 echo "PASS: window found, generated, saved; a save over a size limit failed with a message;" \
-    "screenshot at $screenshot"
+    "the sharp picture shows at scale 2; screenshot at $screenshot"

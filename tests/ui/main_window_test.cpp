@@ -51,6 +51,7 @@ private slots:
     void saveWritesTheFilesAndReportsIt();
     void failedSaveKeepsThePanel();
     void supportPictureSwapsWithThePanel();
+    void pictureRowBelowThePanelShowsFromTheStart();
     void qtTextsAreChinese();
 
 private:
@@ -491,6 +492,20 @@ void MainWindowTest::supportPictureSwapsWithThePanel()
     QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(490, 285));
     QVERIFY(panel->isVisible());
     QVERIFY(panelText().startsWith(QStringLiteral("已保存到")));
+}
+
+void MainWindowTest::pictureRowBelowThePanelShowsFromTheStart()
+{
+    // The panel ends at row 600; row 601 is the picture's bottom row, before and after it is
+    // decoded.
+    const auto bottomRow = [this] { return window_->grab().toImage().pixelColor(500, 601); };
+    const QColor before = bottomRow();
+    click("Command2");
+    QTest::mouseClick(child("Image1"), Qt::LeftButton);
+    QVERIFY(child("Text1")->isVisible());
+    const QColor after = bottomRow();
+    QVERIFY2(qAbs(before.lightness() - after.lightness()) <= 3,
+             qPrintable(QStringLiteral("%1 before, %2 after").arg(before.name(), after.name())));
 }
 
 void MainWindowTest::qtTextsAreChinese()
