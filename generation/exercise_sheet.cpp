@@ -28,21 +28,25 @@ void AppendNumber(std::string& text, int number)
     text.append(buffer.data(), end);
 }
 
-void AppendAnswer(std::string& text, const Answer& answer)
+std::string AnswerText(const Answer& answer)
 {
     if (const auto* quotient = std::get_if<double>(&answer))
-        text += QuotientText(*quotient);
-    else
-        AppendNumber(text, std::get<std::int16_t>(answer));
+        return QuotientText(*quotient);
+    std::string text;
+    AppendNumber(text, std::get<std::int16_t>(answer));
+    return text;
 }
 
 ExerciseSheet BuildSheet(Operation operation, const GenerationParameters& parameters,
                          bool allowNegative, RandomSource& source)
 {
     ExerciseSheet sheet;
+    sheet.operation = operation;
+    sheet.parameters = parameters;
     const auto count = static_cast<std::size_t>(parameters.ProblemCount);
     sheet.js.reserve(count * (ProblemEntryBytes + RowBreakBytes));
     sheet.jg.reserve(count * (AnswerEntryBytes + RowBreakBytes));
+    sheet.problems.reserve(count);
 
     for (int n = 1; n <= parameters.ProblemCount; ++n) {
         const Problem problem = NextProblem(operation, parameters, allowNegative, source);
@@ -54,10 +58,12 @@ ExerciseSheet BuildSheet(Operation operation, const GenerationParameters& parame
         AppendNumber(sheet.js, problem.right);
         sheet.js += ProblemEnding;
 
+        std::string answer = AnswerText(problem.answer);
         AppendNumber(sheet.jg, n);
         sheet.jg += AnswerOpening;
-        AppendAnswer(sheet.jg, problem.answer);
+        sheet.jg += answer;
         sheet.jg += AnswerEnding;
+        sheet.problems.push_back({n, problem.left, problem.right, std::move(answer)});
 
         if (n % ProblemsPerRow == 0) {
             for (std::string* text : {&sheet.js, &sheet.jg}) {

@@ -4,21 +4,35 @@
 #include "parameters.h"
 #include "random_source.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace mivora {
 
 // The line break of the sheet texts, the panel and the saved files.
 inline constexpr std::string_view LineBreak = "\r\n";
 
-// The two texts of one exercise sheet, UTF-8 with CR LF line breaks: numbered problem entries
+// One problem of a sheet as data, for those who lay the sheet out anew (print, PDF).
+struct SheetProblem
+{
+    int number = 0; // from 1, as in the texts
+    std::int16_t left = 0;
+    std::int16_t right = 0;
+    std::string answer; // exactly as the answer text writes it
+};
+
+// One exercise sheet. Its two texts are UTF-8 with CR LF line breaks: numbered problem entries
 // and answer entries, five to a row, each full row followed by an empty line.
 struct ExerciseSheet
 {
     std::string js; // the problems
     std::string jg; // the answers
+    Operation operation = Operation::Addition;
+    GenerationParameters parameters;
+    std::vector<SheetProblem> problems; // the same problems, in order
 };
 
 // What the output panel shows after a run: the problems, a line break, then the answers.

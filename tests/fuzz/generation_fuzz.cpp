@@ -191,6 +191,22 @@ void CheckSheet(const ExerciseSheet& sheet, Operation operation, const Generatio
             Require(Take(problems, "\r\n\r\n") && Take(answers, "\r\n\r\n"), "row break");
     }
     Require(problems.empty() && answers.empty(), "nothing after the last entry");
+
+    // The problems as data spell the same sheet.
+    Require(sheet.problems.size() == static_cast<std::size_t>(p.ProblemCount), "problem data");
+    std::string js;
+    std::string jg;
+    for (const SheetProblem& problem : sheet.problems) {
+        const std::string n = std::to_string(problem.number);
+        js += n + "：" + std::to_string(problem.left) + std::string(Sign(operation)) +
+              std::to_string(problem.right) + "=     ";
+        jg += n + "：(" + problem.answer + ")    ";
+        if (problem.number % 5 == 0) {
+            js += "\r\n\r\n";
+            jg += "\r\n\r\n";
+        }
+    }
+    Require(js == sheet.js && jg == sheet.jg, "problem data spells the texts");
     Require(PanelText(sheet) == sheet.js + "\r\n" + sheet.jg, "panel text");
 }
 

@@ -191,5 +191,32 @@ TEST(Run, RefusesParametersThatCanNeverYieldAProblem)
         << "a sheet of no problems needs no acceptable pair";
 }
 
+// Print and PDF lay the sheet out from its problems as data; they must say what the texts say.
+TEST(Run, ProblemsAsDataSpellTheSameTexts)
+{
+    DefaultRandomSource source;
+    for (const Operation operation : {Operation::Addition, Operation::Subtraction,
+                                      Operation::Multiplication, Operation::Division}) {
+        const auto sheet = SheetOf(RunWith(operation, {"50", "30", "12"}, source, true));
+        ASSERT_EQ(sheet.problems.size(), 12u);
+        EXPECT_EQ(sheet.operation, operation);
+        EXPECT_EQ(sheet.parameters.ProblemCount, 12);
+        std::string js;
+        std::string jg;
+        for (const SheetProblem& problem : sheet.problems) {
+            const std::string n = std::to_string(problem.number);
+            js += n + "：" + std::to_string(problem.left) + std::string(Sign(operation)) +
+                  std::to_string(problem.right) + "=     ";
+            jg += n + "：(" + problem.answer + ")    ";
+            if (problem.number % 5 == 0) {
+                js += "\r\n\r\n";
+                jg += "\r\n\r\n";
+            }
+        }
+        EXPECT_EQ(sheet.js, js);
+        EXPECT_EQ(sheet.jg, jg);
+    }
+}
+
 } // namespace
 } // namespace mivora

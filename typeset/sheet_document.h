@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace mivora {
+
+struct ExerciseSheet;
+
+// One problem as it goes on paper.
+struct PaperProblem
+{
+    QString number;     // "12"
+    QString expression; // "37+45=", with the school signs × and ÷
+    QString answer;     // exactly the answer text of the sheet, such as "82" or "0.5"
+};
+
+// What a printed sheet says: its title, a line with its parameters, and its problems.
+struct SheetDocument
+{
+    QString title;      // "加法练习"
+    QString parameters; // "结果范围 100　运算范围 100　题数 100"
+    QString fileTitle;  // the document title a PDF reader shows
+    std::vector<PaperProblem> problems;
+};
+
+SheetDocument DocumentOf(const ExerciseSheet& sheet);
+
+// The operation's name as a word: 加法, 减法, 乘法, 除法.
+QString OperationName(const ExerciseSheet& sheet);
+
+} // namespace mivora

@@ -1,0 +1,78 @@
+#include "sheet_printing.h"
+
+#include "sheet_document.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace mivora {
+namespace {
+
+const QColor NumberColour(0x55, 0x55, 0x55); // numbers are there to find a problem, not to read
+const QColor RuleColour(0x88, 0x88, 0x88);
+constexpr qreal RuleWidth = 0.6; // points
+
+void PaintPage(QPainter& painter, const SheetPage& page)
+{
+    painter.setPen(QPen(RuleColour, RuleWidth));
+    for (const QLineF& rule : page.rules)
+        painter.drawLine(rule);
+    for (const PlacedText& text : page.texts) {
+        painter.setFont(text.font);
+        painter.setPen(text.style == TextStyle::Number ? NumberColour : Qt::black);
+        painter.drawText(
+            QPointF(text.box.left(), text.box.top() + QFontMetricsF(text.font).ascent()),
+            text.text);
+    }
+}
+
+} // namespace
+
+QPageLayout SheetPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                       QPageLayout::Millimeter);
+}
+
+std::vector<SheetPage> LayOutFor(const SheetDocument& document, const QPagedPaintDevice& device)
+{
+    return LayOutSheet(document, device.pageLayout().paintRect(QPageLayout::Point).size());
+}
+
+bool PaintSheet(const std::vector<SheetPage>& pages, QPagedPaintDevice& device)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The layout is in points; the device counts its own dots from the printable area's corner.
+    painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !device.newPage())
+            return false;
+        PaintPage(painter, pages[i]);
+    }
+    return painter.end();
+}
+
+std::optional<QByteArray> SheetPdf(const SheetDocument& document)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return std::nullopt;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(SheetPageLayout());
+        writer.setTitle(document.fileTitle);
+        writer.setCreator(QStringLiteral("Mivora生成器"));
+        if (!PaintSheet(LayOutFor(document, writer), writer))
+            return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace mivora
