@@ -65,4 +65,17 @@ std::optional<CommitFault> CommitAll(std::vector<StagedFile>& staged)
     return std::nullopt;
 }
 
+std::optional<FileFault> ReplaceFile(const QString& path, const QByteArray& bytes)
+{
+    if (const int error = CheckWritable(path))
+        return FileFault{path, error};
+    auto staging = StagedFile::Beside(path, bytes);
+    if (const int* error = std::get_if<int>(&staging))
+        return FileFault{path, *error};
+    if (const int error = std::get<StagedFile>(staging).Commit())
+        return FileFault{path, error};
+    SyncFolder(QFileInfo(path).absolutePath());
+    return std::nullopt;
+}
+
 } // namespace mivora

@@ -42,4 +42,8 @@ struct CommitFault
 // Puts the staged files in place, in order.
 std::optional<CommitFault> CommitAll(std::vector<StagedFile>& staged);
 
+// Replaces the file at `path` with `bytes`, whole and on the disk, or leaves it as it was. No
+// writing in place: where the folder refuses a new file, this fails.
+std::optional<FileFault> ReplaceFile(const QString& path, const QByteArray& bytes);
+
 } // namespace mivora

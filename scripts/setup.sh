@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libbenchmark-dev clang libclang-rt-dev
     xvfb xauth xdotool imagemagick
     dbus-daemon at-spi2-core python3-pyatspi
+    poppler-utils cups printer-driver-cups-pdf
     qrencode zbar-tools librsvg2-bin
     desktop-file-utils appstream dpkg-dev file libx11-dev hyperfine
 )

@@ -16,11 +16,12 @@ constexpr qreal AnswerPitch = 20;  // answer rows are only read
 constexpr qreal NumberGap = 2;     // between a number and what it numbers
 constexpr qreal RuleGap = 3;       // between "=" and the line to write on
 constexpr qreal RuleDrop = 2;      // a writing line lies this far below the baseline
-constexpr qreal CellGap = 6;       // between a cell's content and the next cell
+constexpr qreal CellGap = 4;       // between a cell's content and the next cell
 constexpr qreal SectionGap = 14;   // below a page's heading, above its footer
 constexpr qreal WritingRoom = 34;  // wished for after "=": 12 mm
 constexpr int ExpressionSize = 14; // the operands' size where the problems leave the room
-const QString NumberMark = QStringLiteral("：");
+// Half-width: the number is a small label, and the longest problems need the room.
+const QString NumberMark = QStringLiteral(":");
 
 // Builds the pages one after another, top to bottom, measuring with the sheet's fonts.
 class PageWriter

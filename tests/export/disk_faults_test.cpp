@@ -1,5 +1,6 @@
 // Saves onto a real small file system that is full or read-only. Mounting needs root; where it
 // is refused the cases report "SKIP" with the reason, which CTest shows as skipped.
+#include "file_set.h"
 #include "sheet_files.h"
 #include "sheet_fixtures.h"
 
@@ -72,6 +73,7 @@ private slots:
     void fullDiskKeepsTheOldPair_data();
     void fullDiskKeepsTheOldPair();
     void readOnlyFileSystemIsNamed();
+    void replacedFileSurvivesAFullDisk();
 };
 
 void DiskFaultsTest::fullDiskKeepsTheOldPair_data()
@@ -127,6 +129,24 @@ void DiskFaultsTest::readOnlyFileSystemIsNamed()
     QVERIFY2(error->reason.startsWith(QStringLiteral("文件系统是只读的（")),
              qPrintable(error->reason));
     QCOMPARE(ReadAll(problems), QByteArray("old problems\r\n"));
+}
+
+void DiskFaultsTest::replacedFileSurvivesAFullDisk()
+{
+    SmallFileSystem disk(64);
+    if (!disk.error().isEmpty())
+        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs: ") + disk.error()));
+    const QString pdf = QDir(disk.path()).filePath(QStringLiteral("sheet.pdf"));
+    WriteAll(pdf, "old pdf");
+    FillLeaving(disk.path(), 8192);
+    const QStringList names = Names(disk.path());
+
+    const auto fault = mivora::ReplaceFile(pdf, QByteArray(64 * 1024, 'n'));
+
+    QVERIFY(fault);
+    QCOMPARE(fault->error, ENOSPC);
+    QCOMPARE(ReadAll(pdf), QByteArray("old pdf"));
+    QCOMPARE(Names(disk.path()), names);
 }
 
 QTEST_GUILESS_MAIN(DiskFaultsTest)

@@ -61,6 +61,7 @@ private slots:
     void refusesTextGbkCannotHoldAndKeepsTheOldFile();
     void protectedFolderWithWritableFilesIsRewrittenInPlace();
     void commitStoppedHalfwayTellsWhichFileIsNew();
+    void replaceFileIsWholeOrNothing();
     void homeFolderComesFromThePasswordDatabase();
     void noHomeFolderIsAFailureNotTheRoot();
 };
@@ -276,6 +277,34 @@ void SheetFilesTest::commitStoppedHalfwayTellsWhichFileIsNew()
     QCOMPARE(mivora::StateAfter(*fault, problems, answers),
              problems + QStringLiteral(" 已是新的题目；") + answers +
                  QStringLiteral(" 仍是原来的答案，与新题目不配套。"));
+}
+
+void SheetFilesTest::replaceFileIsWholeOrNothing()
+{
+    QTemporaryDir base;
+    QVERIFY(QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                   QFile::ExeOwner | QFile::ExeOther));
+    const QString pdf = base.filePath(QStringLiteral("sheet.pdf"));
+    WriteAll(pdf, "old pdf");
+    QVERIFY(!mivora::ReplaceFile(pdf, QByteArray(100000, 'n')));
+    QCOMPARE(ReadAll(pdf), QByteArray(100000, 'n'));
+
+    const auto intoFolder = mivora::ReplaceFile(base.path(), "new");
+    QVERIFY(intoFolder);
+    QCOMPARE(intoFolder->error, EISDIR);
+
+    // A folder that takes no new file: the old file stays, and nothing is left beside it.
+    WriteAll(pdf, "old pdf");
+    QVERIFY(PlainUser::own(pdf));
+    if (!PlainUser::isRoot())
+        QVERIFY(QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const QString outcome = PlainUser::run([&] {
+        const auto fault = mivora::ReplaceFile(pdf, "new pdf");
+        return fault ? QString::number(fault->error) : QStringLiteral("replaced");
+    });
+    QCOMPARE(outcome, QString::number(EACCES));
+    QCOMPARE(ReadAll(pdf), QByteArray("old pdf"));
+    QCOMPARE(Names(base.path()), QStringList{QStringLiteral("sheet.pdf")});
 }
 
 void SheetFilesTest::homeFolderComesFromThePasswordDatabase()

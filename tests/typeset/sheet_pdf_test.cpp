@@ -1,0 +1,95 @@
+// The PDF of a sheet, read back with poppler's tools as a reader would see it. Without them the
+// cases report "SKIP" with the reason, which CTest shows as skipped.
+#include "exercise_sheet.h"
+#include "random_source.h"
+#include "sheet_document.h"
+#include "sheet_printing.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace mivora;
+
+namespace {
+
+QString Run(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed>").arg(tool);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class SheetPdfTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void readsBackAsTheSheet();
+
+private:
+    QTemporaryDir folder_;
+};
+
+void SheetPdfTest::init()
+{
+    for (const char* tool : {"pdfinfo", "pdftotext", "pdffonts"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is missing (poppler-utils)").arg(tool)));
+}
+
+void SheetPdfTest::readsBackAsTheSheet()
+{
+    DefaultRandomSource source;
+    const auto sheet = std::get<ExerciseSheet>(
+        mivora::Run(Operation::Division, {"0", "999", "120"}, false, source));
+    const SheetDocument document = DocumentOf(sheet);
+    const auto bytes = SheetPdf(document);
+    QVERIFY(bytes);
+    const QString path = folder_.filePath(QStringLiteral("sheet.pdf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size());
+    file.close();
+
+    // 120 problems: 110 on the first page; 120 long quotients: three columns, 105 a page.
+    const QString info = Run(QStringLiteral("pdfinfo"), {path});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +4\\n"))), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
+    QVERIFY(info.contains(QStringLiteral("Title:           口算练习：除法练习")));
+    QVERIFY(info.contains(QStringLiteral("Creator:         Mivora生成器")));
+
+    // Every font is in the file: the "emb" column of each font row says "yes".
+    const QStringList fonts =
+        Run(QStringLiteral("pdffonts"), {path}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    QVERIFY(!fonts.isEmpty());
+    for (const QString& font : fonts)
+        QVERIFY2(font.contains(QRegularExpression(QStringLiteral(" yes +(yes|no) +(yes|no) +\\d"))),
+                 qPrintable(font));
+
+    // The text is text: every problem, then every answer, in order.
+    QString text =
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    qsizetype at = 0;
+    for (const PaperProblem& problem : document.problems) {
+        at = text.indexOf(problem.number + u':' + problem.expression, at);
+        QVERIFY2(at >= 0, qPrintable(problem.number));
+    }
+    at = text.indexOf(QStringLiteral("答案"), at);
+    QVERIFY(at >= 0);
+    for (const PaperProblem& problem : document.problems) {
+        at = text.indexOf(problem.number + u':' + problem.answer, at);
+        QVERIFY2(at >= 0, qPrintable(problem.number + u':' + problem.answer));
+    }
+}
+
+QTEST_MAIN(SheetPdfTest)
+#include "sheet_pdf_test.moc"
