@@ -21,11 +21,9 @@ QString SchoolSign(Operation operation)
     return {};
 }
 
-} // namespace
-
-QString OperationName(const ExerciseSheet& sheet)
+QString OperationName(Operation operation)
 {
-    switch (sheet.operation) {
+    switch (operation) {
     case Operation::Addition:
         return QStringLiteral("加法");
     case Operation::Subtraction:
@@ -38,10 +36,13 @@ QString OperationName(const ExerciseSheet& sheet)
     return {};
 }
 
+} // namespace
+
 SheetDocument DocumentOf(const ExerciseSheet& sheet)
 {
     SheetDocument document;
-    document.title = OperationName(sheet) + QStringLiteral("练习");
+    document.operationName = OperationName(sheet.operation);
+    document.title = document.operationName + QStringLiteral("练习");
     const GenerationParameters& p = sheet.parameters;
     document.parameters =
         sheet.operation == Operation::Division

@@ -18,15 +18,13 @@ struct PaperProblem
 // What a printed sheet says: its title, a line with its parameters, and its problems.
 struct SheetDocument
 {
-    QString title;      // "加法练习"
+    QString operationName; // "加法"
+    QString title;         // "加法练习"
     QString parameters; // "结果范围 100　运算范围 100　题数 100"
     QString fileTitle;  // the document title a PDF reader shows
     std::vector<PaperProblem> problems;
 };
 
 SheetDocument DocumentOf(const ExerciseSheet& sheet);
-
-// The operation's name as a word: 加法, 减法, 乘法, 除法.
-QString OperationName(const ExerciseSheet& sheet);
 
 } // namespace mivora

@@ -67,6 +67,7 @@ MainWindow::MainWindow(RandomSource& source, QString sheetDirectory, QWidget* pa
     setupTabOrder();
     setupAccessibility();
     setupKeyboard();
+    setupPrinting();
     connectHandlers();
     applyStartState();
 }
@@ -218,6 +219,8 @@ void MainWindow::generate(Operation operation)
         const auto& sheet = std::get<ExerciseSheet>(outcome);
         js_ = QString::fromStdString(sheet.js);
         jg_ = QString::fromStdString(sheet.jg);
+        document_ = DocumentOf(sheet);
+        updatePrintActions();
         showPanelText(QString::fromStdString(PanelText(sheet)));
     }
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "operation.h"
+#include "sheet_document.h"
 
 #include <QString>
 #include <QWidget>
 #include <array>
 
+class QAction;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -40,6 +42,7 @@ private:
     void setupTabOrder();
     void setupAccessibility();
     void setupKeyboard();
+    void setupPrinting();
     void connectHandlers();
     void applyStartState();
 
@@ -48,11 +51,18 @@ private:
     void save();
     void showSupport();
     void showPanelText(const QString& text);
+    void updatePrintActions();
+    void showPanelMenu(const QPoint& position);
+    void printPreview();
+    void exportPdf();
 
     RandomSource& source_;
     const QString sheetDirectory_;
     QString js_;
     QString jg_;
+    SheetDocument document_; // the current sheet as it goes on paper
+    QAction* printPreviewAction_ = nullptr;
+    QAction* exportPdfAction_ = nullptr;
 
     QRadioButton* Option2 = nullptr;    // "+"
     QRadioButton* Option1 = nullptr;    // "-"

@@ -2,8 +2,8 @@
 // window shows: the captions stay as they are, and the names say what the short captions mean.
 #include "clickable_picture.h"
 #include "enter_activates.h"
-#include "window_accessible.h"
 #include "main_window.h"
+#include "window_accessible.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -3,8 +3,10 @@
 #include "random_source.h"
 #include "translations.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
@@ -53,6 +55,11 @@ private slots:
     void supportPictureSwapsWithThePanel();
     void pictureRowBelowThePanelShowsFromTheStart();
     void qtTextsAreChinese();
+    void printEntriesWaitForASheet();
+    void panelMenuAddsPrintAndPdf();
+    void ctrlPPreviewsTheCurrentSheet();
+    void exportWritesThePdf();
+    void failedExportSaysWhy();
 
 private:
     template <typename T = QWidget>
@@ -516,6 +523,117 @@ void MainWindowTest::qtTextsAreChinese()
     for (const QAction* action : menu->actions())
         texts << action->text();
     QVERIFY2(texts.join(' ').contains(QStringLiteral("粘贴")), qPrintable(texts.join(' ')));
+}
+
+void MainWindowTest::printEntriesWaitForASheet()
+{
+    auto* preview = window_->findChild<QAction*>(QStringLiteral("printPreviewAction"));
+    auto* pdf = window_->findChild<QAction*>(QStringLiteral("exportPdfAction"));
+    QVERIFY(preview && pdf);
+    QVERIFY(!preview->isEnabled() && !pdf->isEnabled());
+
+    child<QLineEdit>("Text6")->setText(QStringLiteral("0"));
+    click("Command1");
+    QVERIFY(!preview->isEnabled() && !pdf->isEnabled());
+    {
+        ModalAnswerer answerer;
+        QTest::keyClick(window_.get(), Qt::Key_P, Qt::ControlModifier);
+        QTest::qWait(50);
+        QVERIFY(answerer.boxes().isEmpty());
+    }
+
+    child<QLineEdit>("Text6")->setText(QStringLiteral("3"));
+    click("Command1");
+    QVERIFY(preview->isEnabled() && pdf->isEnabled());
+}
+
+void MainWindowTest::panelMenuAddsPrintAndPdf()
+{
+    click("Command1");
+    QStringList entries;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (const QAction* action : menu->actions())
+            entries << (action->isSeparator() ? QStringLiteral("|") : action->text()) +
+                           (action->isEnabled() ? QString() : QStringLiteral("(off)")) +
+                           (action->shortcut().isEmpty()
+                                ? QString()
+                                : QStringLiteral("[%1]").arg(action->shortcut().toString()));
+        menu->close();
+    });
+    auto* panel = child<QPlainTextEdit>("Text1");
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                            panel->viewport()->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(panel->viewport(), &event);
+
+    QVERIFY2(entries.size() > 3, qPrintable(entries.join(u',')));
+    // Qt's own entries (copy, select all) stay, first.
+    QVERIFY2(entries.first().contains(QStringLiteral("Ctrl+C")) &&
+                 !entries.filter(QStringLiteral("Ctrl+A")).isEmpty(),
+             qPrintable(entries.join(u',')));
+    QCOMPARE(entries.mid(entries.size() - 3),
+             QStringList({QStringLiteral("|"), QStringLiteral("打印预览…[Ctrl+P]"),
+                          QStringLiteral("导出PDF…")}));
+}
+
+void MainWindowTest::ctrlPPreviewsTheCurrentSheet()
+{
+    click("Command1");
+    click("Command3"); // after a save the panel shows the message; the sheet is still there
+    click("Command2"); // and with the picture shown, Ctrl+P still reaches the window
+    ModalAnswerer answerer;
+    QTest::keyClick(window_.get(), Qt::Key_P, Qt::ControlModifier);
+    QTRY_COMPARE(answerer.boxes().size(), 1);
+    QCOMPARE(answerer.boxes().front().kind, "QPrintPreviewDialog");
+    QCOMPARE(answerer.boxes().front().previewPages, 2); // the problems, then the answers
+}
+
+void MainWindowTest::exportWritesThePdf()
+{
+    click("Command1");
+    const QString path = folder_->filePath(QStringLiteral("练习.pdf"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+
+    ModalAnswerer answerer(path);
+    window_->findChild<QAction*>(QStringLiteral("exportPdfAction"))->trigger();
+
+    QVERIFY(answerer.boxes().size() >= 1);
+    QCOMPARE(answerer.boxes().front().kind, "QFileDialog");
+    QVERIFY2(answerer.boxes().front().suggestedFile.endsWith(
+                 QStringLiteral("/口算练习-加法-%1.pdf")
+                     .arg(QDate::currentDate().toString(Qt::ISODate))),
+             qPrintable(answerer.boxes().front().suggestedFile));
+    for (const auto& box : answerer.boxes())
+        QVERIFY2(!box.text.startsWith(QStringLiteral("导出失败")), qPrintable(box.text));
+    QFile pdf(path);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.readAll().startsWith("%PDF-"));
+    QVERIFY(panelText().startsWith(QStringLiteral("1：")));
+}
+
+void MainWindowTest::failedExportSaysWhy()
+{
+    click("Command1");
+    const QString panel = panelText();
+    const QString plainFile = folder_->filePath(QStringLiteral("plain"));
+    QFile file(plainFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString path = plainFile + QStringLiteral("/练习.pdf");
+
+    ModalAnswerer answerer(path);
+    window_->findChild<QAction*>(QStringLiteral("exportPdfAction"))->trigger();
+
+    QCOMPARE(answerer.boxes().size(), 2);
+    const auto& box = answerer.boxes().back();
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QVERIFY2(box.text.startsWith(QStringLiteral("导出失败：无法写入 ") + path +
+                                 QStringLiteral("\n原因：文件夹不存在（")),
+             qPrintable(box.text));
+    QCOMPARE(panelText(), panel);
 }
 
 QTEST_MAIN(MainWindowTest)

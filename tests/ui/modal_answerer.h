@@ -2,11 +2,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QList>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTimer>
 
-// Answers every modal message box that opens while it lives, and keeps what each one showed.
+// Answers every modal dialog that opens while it lives, and keeps what each one showed: a
+// message box is confirmed, a file dialog given `chosenFile` (or cancelled when there is none),
+// a print preview looked at and closed.
 class ModalAnswerer : public QObject
 {
 public:
@@ -16,9 +21,12 @@ public:
         QString text;
         QMessageBox::Icon icon;
         QStringList buttons;
+        const char* kind = ""; // the dialog's class
+        int previewPages = 0;  // the pages a print preview showed
+        QString suggestedFile; // what a file dialog offered
     };
 
-    ModalAnswerer()
+    explicit ModalAnswerer(QString chosenFile = {}) : chosenFile_(std::move(chosenFile))
     {
         connect(&timer_, &QTimer::timeout, this, &ModalAnswerer::answer);
         timer_.start(5);
@@ -29,16 +37,38 @@ public:
 private:
     void answer()
     {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
             return;
-        QStringList buttons;
-        for (const QAbstractButton* button : box->buttons())
-            buttons << button->text();
-        boxes_.append({box->windowTitle(), box->text(), box->icon(), buttons});
-        box->buttons().constFirst()->click();
+        Box box{
+            modal->windowTitle(), {}, QMessageBox::NoIcon, {}, modal->metaObject()->className()};
+        if (auto* message = qobject_cast<QMessageBox*>(modal)) {
+            box.text = message->text();
+            box.icon = message->icon();
+            for (const QAbstractButton* button : message->buttons())
+                box.buttons << button->text();
+            boxes_.append(box);
+            QAbstractButton* yes = message->button(QMessageBox::Yes);
+            (yes ? yes : message->buttons().constFirst())->click();
+        } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            box.suggestedFile = files->selectedFiles().value(0);
+            boxes_.append(box);
+            if (chosenFile_.isEmpty()) {
+                files->reject();
+            } else {
+                files->selectFile(chosenFile_);
+                // Queued: accepting may ask about overwriting, which this timer then answers.
+                QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+            }
+        } else if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modal)) {
+            if (auto* pages = preview->findChild<QPrintPreviewWidget*>())
+                box.previewPages = pages->pageCount();
+            boxes_.append(box);
+            preview->reject();
+        }
     }
 
+    QString chosenFile_;
     QTimer timer_;
     QList<Box> boxes_;
 };

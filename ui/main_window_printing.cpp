@@ -1,0 +1,101 @@
+// Printing and PDF export of the current sheet. They reach the user through Ctrl+P and the
+// panel's context menu only; the window's strip stays as it is.
+#include "failure_reason.h"
+#include "file_set.h"
+#include "main_window.h"
+#include "message_box.h"
+#include "sheet_printing.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace mivora {
+
+void MainWindow::setupPrinting()
+{
+    printPreviewAction_ = new QAction(QStringLiteral("打印预览…"), this);
+    printPreviewAction_->setObjectName(QStringLiteral("printPreviewAction"));
+    printPreviewAction_->setShortcut(QKeySequence::Print);
+    printPreviewAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(printPreviewAction_); // so that Ctrl+P works wherever the focus is
+    exportPdfAction_ = new QAction(QStringLiteral("导出PDF…"), this);
+    exportPdfAction_->setObjectName(QStringLiteral("exportPdfAction"));
+    connect(printPreviewAction_, &QAction::triggered, this, &MainWindow::printPreview);
+    connect(exportPdfAction_, &QAction::triggered, this, &MainWindow::exportPdf);
+
+    Text1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Text1, &QWidget::customContextMenuRequested, this, &MainWindow::showPanelMenu);
+    updatePrintActions();
+}
+
+void MainWindow::updatePrintActions()
+{
+    const bool anything = !document_.problems.empty();
+    printPreviewAction_->setEnabled(anything);
+    exportPdfAction_->setEnabled(anything);
+}
+
+void MainWindow::showPanelMenu(const QPoint& position)
+{
+    // Qt's own entries first (copy, select all), then the sheet's.
+    QMenu* menu = Text1->createStandardContextMenu(position);
+    menu->addSeparator();
+    menu->addAction(printPreviewAction_);
+    menu->addAction(exportPdfAction_);
+    menu->exec(Text1->viewport()->mapToGlobal(position));
+    delete menu;
+}
+
+void MainWindow::printPreview()
+{
+    if (document_.problems.empty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(SheetPageLayout());
+    printer.setDocName(document_.fileTitle);
+    QPrintPreviewDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("打印预览"));
+    bool painted = true;
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* target) {
+        painted = PaintSheet(LayOutFor(document_, *target), *target) && painted;
+    });
+    dialog.exec();
+    if (!painted)
+        ShowMessage(this, QStringLiteral("打印失败：打印机无法接收这份练习"), QMessageBox::Warning);
+}
+
+void MainWindow::exportPdf()
+{
+    if (document_.problems.empty())
+        return;
+    const QString suggested =
+        QStringLiteral("口算练习-%1-%2.pdf")
+            .arg(document_.operationName, QDate::currentDate().toString(Qt::ISODate));
+    QFileDialog dialog(this, QStringLiteral("导出PDF"), QDir::home().filePath(suggested),
+                       QStringLiteral("PDF 文件 (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+
+    const auto bytes = SheetPdf(document_);
+    if (!bytes) {
+        ShowMessage(this, QStringLiteral("导出失败：无法生成 %1 的内容").arg(path),
+                    QMessageBox::Warning);
+        return;
+    }
+    if (const auto fault = ReplaceFile(path, *bytes))
+        ShowMessage(this,
+                    QStringLiteral("导出失败：无法写入 %1\n原因：%2\n原有的文件没有改动。")
+                        .arg(path, FailureReason(fault->error)),
+                    QMessageBox::Warning);
+}
+
+} // namespace mivora
