@@ -82,7 +82,7 @@ decoded=$(zbarimg -q "$work/scaled.png" 2>/dev/null || true)
 # The picture as shown, against the 2x picture itself; the 1x one enlarged differs by about 0.09.
 convert "$work/scaled.png" -crop 1952x1140+0+64 +repage "$work/shown.png"
 convert "$(dirname "$0")/../../resources/support@2x.jpg" -crop 1952x1140+0+0 +repage "$work/sharp.png"
-difference=$(compare -metric RMSE "$work/shown.png" "$work/sharp.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+difference=$({ compare -metric RMSE "$work/shown.png" "$work/sharp.png" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/')
 awk -v d="$difference" 'BEGIN { exit !(d < 0.01) }' ||
     fail "the picture at scale 2 is not the sharp one (difference $difference)"
 
