@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real program on a real X server: finds its window, clicks generate and save where a
-# user would, checks the two saved files and leaves a screenshot of the window. Then saves under
+# user would, checks the two saved files and leaves screenshots of the window and of its print
+# preview (Ctrl+P). Then saves under
 # a file-size limit, which must bring a message rather than end the program, and shows the
 # support picture on a screen scaled by 2, where the sharp picture must be the one shown.
 #   window_e2e.sh PATH_TO_MIVORA SCREENSHOT_PNG
@@ -24,6 +25,19 @@ click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 click 712 16 # 生成题目
 sleep 0.5
 import -window "$window" "$screenshot"
+
+# Ctrl+P shows the print preview of the sheet.
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+p
+preview=$(timeout 20 xdotool search --sync --onlyvisible --name '^打印预览$' | head -n 1)
+[ -n "$preview" ] || fail "Ctrl+P opened no print preview"
+sleep 1
+import -window "$preview" "${screenshot%.png}-print-preview.png"
+xdotool windowfocus --sync "$preview" key Escape
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^打印预览$' >/dev/null || break
+    sleep 0.1
+done
 
 click 804 16 # 保存txt
 problems="$work/home/Mivora题目.txt"
