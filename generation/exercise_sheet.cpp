@@ -58,12 +58,15 @@ ExerciseSheet BuildSheet(Operation operation, const GenerationParameters& parame
         AppendNumber(sheet.js, problem.right);
         sheet.js += ProblemEnding;
 
-        std::string answer = AnswerText(problem.answer);
+        SheetProblem& data = sheet.problems.emplace_back();
+        data.number = n;
+        data.left = problem.left;
+        data.right = problem.right;
+        data.answer = AnswerText(problem.answer);
         AppendNumber(sheet.jg, n);
         sheet.jg += AnswerOpening;
-        sheet.jg += answer;
+        sheet.jg += data.answer;
         sheet.jg += AnswerEnding;
-        sheet.problems.push_back({n, problem.left, problem.right, std::move(answer)});
 
         if (n % ProblemsPerRow == 0) {
             for (std::string* text : {&sheet.js, &sheet.jg}) {
