@@ -13,6 +13,11 @@ int main(int argc, char* argv[])
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     QApplication application(argc, argv);
+#ifdef Q_OS_WIN
+    // The controls are sized to the pixel; the Windows styles' frames and margins hide the
+    // fields' text in them. Fusion draws them as on Linux, on every Windows.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+#endif
     QGuiApplication::setDesktopFileName(QStringLiteral(MIVORA_APP_ID));
     if (!mivora::InstallChineseTranslations(application))
         qWarning("Qt's Chinese translations are missing; its own texts stay in English.");

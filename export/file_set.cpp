@@ -2,15 +2,9 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <cerrno>
 
 namespace mivora {
 namespace {
-
-bool FolderRefusesNewFiles(int error)
-{
-    return error == EACCES || error == EPERM;
-}
 
 bool AllExist(const std::vector<NewContent>& contents)
 {
@@ -41,7 +35,7 @@ std::variant<std::vector<StagedFile>, FileFault> StageAll(const std::vector<NewC
 
     // The files share a folder, so the first one tells whether it takes new files.
     auto fault = stage(contents.front());
-    if (fault && FolderRefusesNewFiles(fault->error) && AllExist(contents)) {
+    if (fault && RefusesNewFiles(fault->error) && AllExist(contents)) {
         inPlace = true;
         fault = stage(contents.front());
     }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <variant>
 
 namespace mivora {
@@ -14,6 +15,8 @@ namespace mivora {
 // the content is reserved; Commit rewrites the file (its old content is untouched until then).
 //
 // A staged file that is destroyed uncommitted leaves the old file exactly as it was.
+//
+// Error codes are the system's own: errno values, or on Windows GetLastError() values.
 class StagedFile
 {
 public:
@@ -41,9 +44,9 @@ private:
 
     QString path_;
     bool inPlace_ = false;
-    QByteArray temporaryPath_; // Beside: the temporary file, until it is renamed
-    QByteArray bytes_;         // InPlace: the content still to be written
-    int descriptor_ = -1;      // InPlace: the open file
+    QString temporaryPath_;         // Beside: the temporary file, until it is renamed
+    QByteArray bytes_;              // InPlace: the content still to be written
+    std::intptr_t descriptor_ = -1; // InPlace: the open file (a handle on Windows)
     long long originalSize_ = 0;
 };
 
@@ -53,5 +56,13 @@ int CheckWritable(const QString& path);
 
 // Makes the renames done in `folder` survive a power cut; best effort, as they are already made.
 void SyncFolder(const QString& folder);
+
+#ifdef _WIN32
+// ERROR_DIRECTORY_NOT_SUPPORTED, which mingw-w64's headers lack: the name is a folder's.
+inline constexpr int ErrorIsAFolder = 336;
+#endif
+
+// Whether an error from creating a file means that its folder takes no new files.
+bool RefusesNewFiles(int error);
 
 } // namespace mivora

@@ -34,9 +34,7 @@ int WriteAll(int descriptor, const QByteArray& bytes, off_t offset)
 // The permissions a new file would get, or those of the file it replaces.
 mode_t ModeFor(const QByteArray& target)
 {
-    struct stat existing
-    {
-    };
+    struct stat existing = {};
     if (stat(target.constData(), &existing) == 0)
         return existing.st_mode & 07777;
     const mode_t mask = umask(0);
@@ -45,20 +43,25 @@ mode_t ModeFor(const QByteArray& target)
 }
 
 // Creates a new, uniquely named hidden file beside `target`; returns its descriptor or -1.
-int CreateTemporary(const QByteArray& target, QByteArray& name)
+int CreateTemporary(const QString& target, QString& name)
 {
-    const QFileInfo info(QFile::decodeName(target));
-    const QByteArray stem = QFile::encodeName(info.absolutePath()) + "/." +
-                            QFile::encodeName(info.fileName()) + ".tmp-";
+    const QFileInfo info(target);
+    const QString stem =
+        info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp-");
     std::random_device entropy;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        name = stem + QByteArray::number(entropy(), 36);
-        const int descriptor =
-            open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        name = stem + QString::number(entropy(), 36);
+        const int descriptor = open(QFile::encodeName(name).constData(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (descriptor >= 0 || errno != EEXIST)
             return descriptor;
     }
     return -1;
+}
+
+int Descriptor(std::intptr_t descriptor)
+{
+    return static_cast<int>(descriptor);
 }
 
 } // namespace
@@ -75,15 +78,15 @@ StagedFile::StagedFile(StagedFile&& other) noexcept
 StagedFile::~StagedFile()
 {
     if (!temporaryPath_.isEmpty())
-        unlink(temporaryPath_.constData());
+        unlink(QFile::encodeName(temporaryPath_).constData());
     if (descriptor_ >= 0) {
         // Give back the room reserved beyond the old end. Should that fail, the old content is
         // still whole; only a tail of zeros stays.
         if (bytes_.size() > originalSize_) {
             [[maybe_unused]] const int restored =
-                ftruncate(descriptor_, static_cast<off_t>(originalSize_));
+                ftruncate(Descriptor(descriptor_), static_cast<off_t>(originalSize_));
         }
-        close(descriptor_);
+        close(Descriptor(descriptor_));
     }
 }
 
@@ -91,7 +94,7 @@ StagedFile::Staging StagedFile::Beside(const QString& path, const QByteArray& by
 {
     const QByteArray target = QFile::encodeName(path);
     StagedFile staged(path, false);
-    const int descriptor = CreateTemporary(target, staged.temporaryPath_);
+    const int descriptor = CreateTemporary(path, staged.temporaryPath_);
     if (descriptor < 0) {
         const int error = errno;
         staged.temporaryPath_.clear();
@@ -113,20 +116,19 @@ StagedFile::Staging StagedFile::Beside(const QString& path, const QByteArray& by
 StagedFile::Staging StagedFile::InPlace(const QString& path, const QByteArray& bytes)
 {
     StagedFile staged(path, true);
-    staged.descriptor_ = open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
-    if (staged.descriptor_ < 0)
+    const int descriptor = open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (descriptor < 0)
         return errno;
-    struct stat existing
-    {
-    };
-    if (fstat(staged.descriptor_, &existing) != 0)
+    staged.descriptor_ = descriptor;
+    struct stat existing = {};
+    if (fstat(descriptor, &existing) != 0)
         return errno;
     staged.originalSize_ = existing.st_size;
     staged.bytes_ = bytes;
     // Reserving the room first turns a full disk or a size limit into an error before the old
     // content is touched. File systems without reservation simply go on.
     if (!bytes.isEmpty()) {
-        const int error = posix_fallocate(staged.descriptor_, 0, bytes.size());
+        const int error = posix_fallocate(descriptor, 0, bytes.size());
         if (error != 0 && error != EOPNOTSUPP && error != EINVAL)
             return error;
     }
@@ -136,12 +138,13 @@ StagedFile::Staging StagedFile::InPlace(const QString& path, const QByteArray& b
 int StagedFile::Commit()
 {
     if (!inPlace_) {
-        if (rename(temporaryPath_.constData(), QFile::encodeName(path_).constData()) != 0)
+        if (rename(QFile::encodeName(temporaryPath_).constData(),
+                   QFile::encodeName(path_).constData()) != 0)
             return errno;
         temporaryPath_.clear();
         return 0;
     }
-    const int descriptor = std::exchange(descriptor_, -1);
+    const int descriptor = Descriptor(std::exchange(descriptor_, -1));
     int error = WriteAll(descriptor, bytes_, 0);
     if (error == 0 && ftruncate(descriptor, bytes_.size()) != 0)
         error = errno;
@@ -155,14 +158,17 @@ int StagedFile::Commit()
 int CheckWritable(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat existing
-    {
-    };
+    struct stat existing = {};
     if (stat(name.constData(), &existing) != 0)
         return errno == ENOENT ? 0 : errno;
     if (S_ISDIR(existing.st_mode))
         return EISDIR;
     return faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+bool RefusesNewFiles(int error)
+{
+    return error == EACCES || error == EPERM;
 }
 
 void SyncFolder(const QString& folder)

@@ -22,7 +22,8 @@ constexpr std::uint32_t DrawAt(std::uint64_t position)
 // that the compiler turns it into vector code, picked at load time for the processor.
 constexpr int Block = 32;
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// Clones are picked by the ELF loader (ifunc), which Windows executables lack.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
 #define MIVORA_VECTOR_CLONES                                                                       \
     __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes the window icons and the support picture in resources/ from the scalable icon and the
-# two payloads below. Run it again after changing either; the results are committed.
+# Makes the window icons, the Windows icon and the support pictures in resources/ from the
+# scalable icon and the two payloads below. Run it again after changing either; the results are
+# committed.
 set -euo pipefail
 
 # What the two codes hold: put the maker's real contact and payment links here.
@@ -17,6 +18,8 @@ trap 'rm -rf "$work"' EXIT
 for size in 16 32 48 64 128 256; do
     rsvg-convert -w "$size" -h "$size" mivora.svg -o "mivora-$size.png"
 done
+# The Windows executable's icon.
+convert mivora-16.png mivora-32.png mivora-48.png mivora-256.png mivora.ico
 # Twice the pixels for the sizes built into the window, for screens that scale by 2.
 for size in 16 32 48 64; do
     rsvg-convert -w $((size * 2)) -h $((size * 2)) mivora.svg -o "mivora-$size@2x.png"

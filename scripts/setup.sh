@@ -10,6 +10,7 @@ packages=(
     xvfb xauth xdotool imagemagick
     dbus-daemon at-spi2-core python3-pyatspi
     poppler-utils cups printer-driver-cups-pdf
+    g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev-tools wine wine64 zip
     qrencode zbar-tools librsvg2-bin
     desktop-file-utils appstream dpkg-dev file libx11-dev hyperfine
 )

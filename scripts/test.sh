@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test; the unit tests run a second time under the address and
-# undefined-behaviour sanitizers, and the exercise core is fuzzed for a minute.
+# Sets up, builds and runs every test (the Windows build under Wine among them); the unit tests
+# run a second time under the address and undefined-behaviour sanitizers, and the exercise core
+# is fuzzed for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
+# The Windows build for the Wine test, where the Qt for Windows cache is at hand; building Qt
+# itself takes half an hour, so without the cache that test says why it is skipped.
+if [ -f ../shared/windows/qt6.4.2-mingw64.tar.xz ]; then
+    scripts/build_windows.sh
+fi
 ctest --preset default
 cmake --preset asan >/dev/null
 cmake --build --preset asan
