@@ -66,15 +66,6 @@ int Descriptor(std::intptr_t descriptor)
 
 } // namespace
 
-StagedFile::StagedFile(QString path, bool inPlace) : path_(std::move(path)), inPlace_(inPlace) {}
-
-StagedFile::StagedFile(StagedFile&& other) noexcept
-    : path_(std::move(other.path_)), inPlace_(other.inPlace_),
-      temporaryPath_(std::exchange(other.temporaryPath_, {})), bytes_(std::move(other.bytes_)),
-      descriptor_(std::exchange(other.descriptor_, -1)), originalSize_(other.originalSize_)
-{
-}
-
 StagedFile::~StagedFile()
 {
     if (!temporaryPath_.isEmpty())

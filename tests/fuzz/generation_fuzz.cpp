@@ -5,6 +5,7 @@
 // already given, then the three field texts separated by '\n'.
 #include "exercise_sheet.h"
 #include "random_source.h"
+#include "sheet_spelling.h"
 
 #include <algorithm>
 #include <array>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace mivora;
@@ -194,19 +196,9 @@ void CheckSheet(const ExerciseSheet& sheet, Operation operation, const Generatio
 
     // The problems as data spell the same sheet.
     Require(sheet.problems.size() == static_cast<std::size_t>(p.ProblemCount), "problem data");
-    std::string js;
-    std::string jg;
-    for (const SheetProblem& problem : sheet.problems) {
-        const std::string n = std::to_string(problem.number);
-        js += n + "：" + std::to_string(problem.left) + std::string(Sign(operation)) +
-              std::to_string(problem.right) + "=     ";
-        jg += n + "：(" + problem.answer + ")    ";
-        if (problem.number % 5 == 0) {
-            js += "\r\n\r\n";
-            jg += "\r\n\r\n";
-        }
-    }
-    Require(js == sheet.js && jg == sheet.jg, "problem data spells the texts");
+    Require(sheet.operation == operation, "the sheet's operation");
+    Require(test::SpellSheet(sheet) == std::pair(sheet.js, sheet.jg),
+            "problem data spells the texts");
     Require(PanelText(sheet) == sheet.js + "\r\n" + sheet.jg, "panel text");
 }
 

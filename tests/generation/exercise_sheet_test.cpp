@@ -1,5 +1,6 @@
 #include "exercise_sheet.h"
 #include "scripted_random_source.h"
+#include "sheet_spelling.h"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -201,18 +202,7 @@ TEST(Run, ProblemsAsDataSpellTheSameTexts)
         ASSERT_EQ(sheet.problems.size(), 12u);
         EXPECT_EQ(sheet.operation, operation);
         EXPECT_EQ(sheet.parameters.ProblemCount, 12);
-        std::string js;
-        std::string jg;
-        for (const SheetProblem& problem : sheet.problems) {
-            const std::string n = std::to_string(problem.number);
-            js += n + "：" + std::to_string(problem.left) + std::string(Sign(operation)) +
-                  std::to_string(problem.right) + "=     ";
-            jg += n + "：(" + problem.answer + ")    ";
-            if (problem.number % 5 == 0) {
-                js += "\r\n\r\n";
-                jg += "\r\n\r\n";
-            }
-        }
+        const auto [js, jg] = test::SpellSheet(sheet);
         EXPECT_EQ(sheet.js, js);
         EXPECT_EQ(sheet.jg, jg);
     }
