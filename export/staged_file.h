@@ -50,6 +50,9 @@ private:
     long long originalSize_ = 0;
 };
 
+// A hidden name beside `target` for a temporary file, random so that it is most likely free.
+QString TemporaryNameBeside(const QString& target);
+
 // Whether the file at `path` may be written: 0, or why not (a folder of that name, a file
 // without write permission, a read-only file system). A file that does not exist may be.
 int CheckWritable(const QString& path);

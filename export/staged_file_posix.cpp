@@ -1,10 +1,8 @@
 #include "staged_file.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -45,12 +43,8 @@ mode_t ModeFor(const QByteArray& target)
 // Creates a new, uniquely named hidden file beside `target`; returns its descriptor or -1.
 int CreateTemporary(const QString& target, QString& name)
 {
-    const QFileInfo info(target);
-    const QString stem =
-        info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp-");
-    std::random_device entropy;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        name = stem + QString::number(entropy(), 36);
+        name = TemporaryNameBeside(target);
         const int descriptor = open(QFile::encodeName(name).constData(),
                                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (descriptor >= 0 || errno != EEXIST)

@@ -1,9 +1,7 @@
 #include "staged_file.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <algorithm>
-#include <random>
 #include <utility>
 #include <windows.h>
 
@@ -39,12 +37,8 @@ int WriteAll(HANDLE file, const QByteArray& bytes)
 // Creates a new, uniquely named hidden file beside `target`.
 HANDLE CreateTemporary(const QString& target, QString& name)
 {
-    const QFileInfo info(target);
-    const QString stem =
-        info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp-");
-    std::random_device entropy;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        name = stem + QString::number(entropy(), 36);
+        name = TemporaryNameBeside(target);
         const HANDLE file = CreateFileW(Native(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
