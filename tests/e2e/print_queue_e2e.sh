@@ -2,11 +2,15 @@
 # Prints a sheet through a real print queue: a CUPS scheduler of the test's own (its own
 # configuration, socket and spool, in a private mount namespace where /etc/cups is the test's
 # folder, so that neither the system's scheduler nor its cups-pdf settings are touched) with a
-# cups-pdf virtual printer; then reads the PDF that comes out of the queue.
-#   print_queue_e2e.sh PATH_TO_PRINT_SHEET
+# cups-pdf virtual printer. The sheet is printed twice: by print_sheet through QPrinter, and by
+# the real program as a user does it (Ctrl+P, the preview's print button, the print dialog's
+# Enter) on an X server of the test's own. Both PDFs that come out of the queue are compared
+# with the program's own PDF of the same sheet.
+#   print_queue_e2e.sh PATH_TO_PRINT_SHEET PATH_TO_MIVORA
 set -euo pipefail
 
 print_sheet=$1
+program=$2
 skip() {
     echo "SKIPPED: $*"
     exit 77
@@ -17,13 +21,7 @@ for tool in cupsd lpadmin lpstat pdftotext pdfinfo unshare; do
 done
 [ -x /usr/lib/cups/backend/cups-pdf ] || skip "printer-driver-cups-pdf is not installed"
 
-work=$(mktemp -d)
-scheduler=
-cleanup() {
-    [ -n "$scheduler" ] && kill "$scheduler" 2>/dev/null && wait "$scheduler" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/x_session.sh"
 fail() {
     echo "FAIL: $*" >&2
     [ -f "$work/log/error_log" ] && tail -n 20 "$work/log/error_log" >&2
@@ -73,40 +71,77 @@ CONF
 unshare --mount --propagation private bash -c \
     "mount --bind '$work/etc' /etc/cups && exec cupsd -f -c /etc/cups/cupsd.conf -s /etc/cups/cups-files.conf" \
     2>"$work/log/start" &
-scheduler=$!
+pids+=($!)
 for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.1; done
 [ -S "$socket" ] || skip "the private CUPS scheduler did not start: $(cat "$work/log/start")"
 export CUPS_SERVER=$socket
 
 lpadmin -p mivora-test -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd ||
     fail "could not add the cups-pdf queue"
-"$print_sheet" mivora-test "$work/own.pdf" || fail "print_sheet could not print ($?)"
+lpadmin -d mivora-test
 
-for _ in $(seq 300); do
-    pdf=$(find "$work/out" -name '*.pdf' -size +1k | head -n 1)
-    [ -n "$pdf" ] && ! lpstat -o mivora-test | grep -q . && break
-    sleep 0.2
-done
-[ -n "$pdf" ] || fail "no PDF came out of the queue"
+# Waits for the next PDF out of the queue and moves it to $1.
+take_printout() {
+    local pdf=
+    for _ in $(seq 300); do
+        pdf=$(find "$work/out" -name '*.pdf' -size +1k | head -n 1)
+        [ -n "$pdf" ] && ! lpstat -o mivora-test | grep -q . && break
+        sleep 0.2
+    done
+    [ -n "$pdf" ] || fail "no PDF came out of the queue for $1"
+    mv "$pdf" "$work/$1.pdf"
+}
 
-pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/ {print $2}')
-[ "$pages" -eq 2 ] || fail "the printout has $pages pages, not 2"
-pdfinfo "$pdf" 2>/dev/null | grep -q 'A4' || fail "the printout is not A4"
-
-# cups-pdf prints through PostScript, which turns the text into pictures of glyphs; so the
+# cups-pdf prints through PostScript, which turns the text into pictures of glyphs; so a
 # printout is compared with the program's own PDF of the sheet page by page, as an eye would:
 # each page cropped to its content (the printer's margins differ), scaled and blurred alike.
-pdftoppm -r 40 -gray "$pdf" "$work/printed" 2>/dev/null
-pdftoppm -r 40 -gray "$work/own.pdf" "$work/own" 2>/dev/null
-for page in "$work"/printed-*.pgm "$work"/own-*.pgm; do
-    convert "$page" -trim +repage -resize '200x280!' -blur 0x1 "${page%.pgm}.png"
-done
+pages_of() {
+    pdftoppm -r 40 -gray "$work/$1.pdf" "$work/$1" 2>/dev/null
+    for page in "$work/$1"-*.pgm; do
+        convert "$page" -trim +repage -resize '200x280!' -blur 0x1 "${page%.pgm}.png"
+    done
+}
 difference() { { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/'; }
-for page in 1 2; do
-    same=$(difference "$work/printed-$page.png" "$work/own-$page.png")
-    other=$(difference "$work/printed-$page.png" "$work/own-$((3 - page)).png")
-    echo "page $page: differs from the program's PDF by $same, from its other page by $other"
-    awk -v s="$same" -v o="$other" 'BEGIN { exit !(s < 0.04 && s * 3 < o) }' ||
-        fail "page $page of the printout does not match the sheet"
-done
-echo "PASS: printed through a private CUPS queue to cups-pdf: $pages A4 pages matching the sheet"
+check_printout() {
+    local pages
+    pages=$(pdfinfo "$work/$1.pdf" 2>/dev/null | awk '/^Pages:/ {print $2}')
+    [ "$pages" -eq 2 ] || fail "the printout by $1 has $pages pages, not 2"
+    pdfinfo "$work/$1.pdf" 2>/dev/null | grep -q 'A4' || fail "the printout by $1 is not A4"
+    pages_of "$1"
+    for page in 1 2; do
+        same=$(difference "$work/$1-$page.png" "$work/own-$page.png")
+        other=$(difference "$work/$1-$page.png" "$work/own-$((3 - page)).png")
+        echo "$1, page $page: differs from the program's PDF by $same, from its other page by $other"
+        awk -v s="$same" -v o="$other" 'BEGIN { exit !(s < 0.04 && s * 3 < o) }' ||
+            fail "page $page of the printout by $1 does not match the sheet"
+    done
+}
+
+"$print_sheet" mivora-test "$work/own.pdf" || fail "print_sheet could not print ($?)"
+pages_of own
+take_printout print_sheet
+check_printout print_sheet
+
+# The same sheet from the real program: its first sheet after start is the default one.
+start_x 1600x1200x24
+HOME="$work" QT_QPA_PLATFORM=xcb "$program" &
+pids+=($!)
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$!" --name '^Mivora生成器$' | head -n 1)
+[ -n "$window" ] || fail "no program window"
+sleep 0.3
+xdotool mousemove --window "$window" 712 16 click 1 # 生成题目
+sleep 0.3
+xdotool windowfocus --sync "$window" key ctrl+p
+preview=$(timeout 20 xdotool search --sync --onlyvisible --name '^打印预览$' | head -n 1)
+[ -n "$preview" ] || fail "Ctrl+P opened no print preview"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$preview")"
+xdotool mousemove --window "$preview" $((WIDTH - 20)) 18 click 1 # the toolbar's last button: print
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^打印$' | head -n 1)
+[ -n "$dialog" ] || fail "the preview's print button opened no print dialog"
+sleep 0.5
+xdotool windowfocus --sync "$dialog" key Return
+take_printout program
+check_printout program
+echo "PASS: printed through a private CUPS queue to cups-pdf, by QPrinter and from the program's" \
+    "print dialog: 2 A4 pages each, matching the sheet"
