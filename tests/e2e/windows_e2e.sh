@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the Windows build under Wine, in a Wine prefix of its own, on an X server of its own:
 # checks the code page 936 conversion through the real Windows API, then opens the window,
-# checks its caption and size, types parameters, generates, saves, shows the support picture and
-# reads its codes; last, compares both files at c:\ byte for byte with what the Linux build saves
-# after the same clicks.
+# checks its caption and size, types parameters, generates, saves, fails to save over a folder,
+# shows the support picture and reads its codes; last, compares both files at c:\ byte for byte
+# with what the Linux build saves after the same clicks.
 #   windows_e2e.sh WINDOWS_BUNDLE GBK_PROBE_EXE LINUX_MIVORA SCREENSHOT_PNG
 set -euo pipefail
 
@@ -68,6 +68,30 @@ drive_c="$WINEPREFIX/drive_c"
 wait_for_files "$drive_c"
 sleep 0.3
 import -window "$window" "$screenshot"
+# A failed save keeps the pair: with a folder where the answer file was, the problem file stays
+# as it is, a box says why, and nothing is left behind.
+cp "$drive_c/Mivora题目.txt" "$drive_c/Mivora答案.txt" "$work/"
+rm "$drive_c/Mivora答案.txt"
+mkdir "$drive_c/Mivora答案.txt"
+xdotool mousemove --window "$window" 804 16 click 1 # 保存txt
+boxes=0
+for _ in $(seq 100); do
+    boxes=$(xdotool search --onlyvisible --name '^Mivora生成器$' | wc -l)
+    [ "$boxes" -ge 2 ] && break
+    sleep 0.1
+done
+[ "$boxes" -ge 2 ] || fail "no message box after a save that cannot replace the answer file"
+cmp "$drive_c/Mivora题目.txt" "$work/Mivora题目.txt" || fail "the failed save changed the problem file"
+[ -z "$(find "$drive_c" -maxdepth 1 -name '.Mivora*')" ] || fail "the failed save left a temporary file"
+import -window root "${screenshot%.png}-save-failed.png"
+box=$(xdotool search --onlyvisible --name '^Mivora生成器$' | grep -vx "$window" | head -n 1)
+xdotool windowfocus --sync "$box" key Return
+for _ in $(seq 50); do
+    [ "$(xdotool search --onlyvisible --name '^Mivora生成器$' | wc -l)" -eq 1 ] && break
+    sleep 0.1
+done
+rmdir "$drive_c/Mivora答案.txt"
+cp "$work/Mivora答案.txt" "$drive_c/"
 # The support picture needs the JPEG plugin that the bundle's qt.conf points Qt to.
 xdotool mousemove --window "$window" 900 16 click 1
 sleep 0.5
