@@ -26,6 +26,17 @@ export WINEPREFIX="$work/prefix" WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-a
 export XDG_RUNTIME_DIR="$work"
 cleanup_wine() {
     wineserver -k 2>/dev/null || true
+    # The server's socket folder sits in /tmp under a random name, named inside by the prefix's
+    # device and inode: remove exactly ours.
+    if [ -d "$WINEPREFIX" ]; then
+        local server
+        server=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
+        for folder in /tmp/wine-*/"$server"; do
+            [ -d "$folder" ] || continue
+            rm -rf "$folder"
+            rmdir "$(dirname "$folder")" 2>/dev/null || true
+        done
+    fi
     cleanup
 }
 trap cleanup_wine EXIT
