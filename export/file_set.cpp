@@ -52,10 +52,9 @@ std::optional<CommitFault> CommitAll(std::vector<StagedFile>& staged)
         if (const int error = staged[i].Commit())
             return CommitFault{{staged[i].path(), error}, i, staged[i].inPlace()};
     }
-    for (const StagedFile& file : staged) {
-        if (!file.inPlace())
-            SyncFolder(QFileInfo(file.path()).absolutePath());
-    }
+    // All in one folder, and all renamed or all rewritten in place.
+    if (!staged.empty() && !staged.front().inPlace())
+        SyncFolder(QFileInfo(staged.front().path()).absolutePath());
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "sheet_document.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,10 @@ constexpr int ExpressionSize = 14; // the operands' size where the problems leav
 // Half-width: the number is a small label, and the longest problems need the room.
 const QString NumberMark = QStringLiteral(":");
 
-// Builds the pages one after another, top to bottom, measuring with the sheet's fonts.
+// Builds the pages one after another, top to bottom, measuring with the sheet's fonts. Measuring
+// a text shapes it, which costs far more than the rest of the layout, and every text is asked for
+// several times (to choose sizes and columns, to place it, to draw its line): each is measured
+// once per font.
 class PageWriter
 {
 public:
@@ -33,17 +37,23 @@ public:
             fonts_.push_back(FontFor(static_cast<TextStyle>(style)));
             metrics_.emplace_back(fonts_.back());
         }
+        widths_.resize(fonts_.size());
     }
 
     void setFont(TextStyle style, const QFont& font)
     {
         fonts_[static_cast<std::size_t>(style)] = font;
         metrics_[static_cast<std::size_t>(style)] = QFontMetricsF(font);
+        widths_[static_cast<std::size_t>(style)].clear();
     }
 
     qreal width(TextStyle style, const QString& text) const
     {
-        return metricsOf(style).horizontalAdvance(text);
+        auto& known = widths_[static_cast<std::size_t>(style)];
+        auto found = known.constFind(text);
+        if (found == known.cend())
+            found = known.insert(text, metricsOf(style).horizontalAdvance(text));
+        return *found;
     }
     qreal lineHeight(TextStyle style) const { return metricsOf(style).height(); }
     qreal ascent(TextStyle style) const { return metricsOf(style).ascent(); }
@@ -125,6 +135,7 @@ private:
     QSizeF area_;
     std::vector<QFont> fonts_;
     std::vector<QFontMetricsF> metrics_;
+    mutable std::vector<QHash<QString, qreal>> widths_; // by style, then text
     std::vector<SheetPage> pages_;
     qreal y_ = 0;
     int rowsOnPage_ = 0;

@@ -32,12 +32,13 @@ void MainWindow::setupAccessibility()
     const std::array<QLineEdit*, 3> fields{Text6, Text3, Text5};
     const std::array<QString, 3> fieldNames{QStringLiteral("题数"), QStringLiteral("结果范围"),
                                             QStringLiteral("运算范围")};
+    const std::array<QString, 3> fieldDescriptions{
+        QStringLiteral("0到999的整数"), QStringLiteral("加、减、乘的答案不超过这个数；除法不看它"),
+        QStringLiteral("两个数都从0到这个数减1中抽取")};
     for (std::size_t i = 0; i < fields.size(); ++i) {
         Label1[i]->setBuddy(fields[i]);
-        Name(fields[i], fieldNames[i], QStringLiteral("0到999的整数"));
+        Name(fields[i], fieldNames[i], fieldDescriptions[i]);
     }
-    Name(Text3, fieldNames[1], QStringLiteral("加、减、乘的答案不超过这个数；除法不看它"));
-    Name(Text5, fieldNames[2], QStringLiteral("两个数都从0到这个数减1中抽取"));
 
     const std::array<QString, 4> operationNames{QStringLiteral("加法"), QStringLiteral("减法"),
                                                 QStringLiteral("乘法"), QStringLiteral("除法")};

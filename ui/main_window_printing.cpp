@@ -52,10 +52,9 @@ void MainWindow::showPanelMenu(const QPoint& position)
     delete menu;
 }
 
+// Both are reached only through their actions, which are disabled while the sheet is empty.
 void MainWindow::printPreview()
 {
-    if (document_.problems.empty())
-        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(SheetPageLayout());
     printer.setDocName(document_.fileTitle);
@@ -72,8 +71,6 @@ void MainWindow::printPreview()
 
 void MainWindow::exportPdf()
 {
-    if (document_.problems.empty())
-        return;
     const QString suggested =
         QStringLiteral("口算练习-%1-%2.pdf")
             .arg(document_.operationName, QDate::currentDate().toString(Qt::ISODate));
