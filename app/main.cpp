@@ -23,7 +23,8 @@ int main(int argc, char* argv[])
         qWarning("Qt's Chinese translations are missing; its own texts stay in English.");
 
     mivora::DefaultRandomSource source;
-    mivora::MainWindow window(source, mivora::DefaultSheetDirectory());
+    mivora::MainWindow window(source, mivora::DefaultSheetDirectory(),
+                              mivora::FallbackSheetDirectory());
     window.show();
     return QApplication::exec();
 }

@@ -6,6 +6,7 @@
 #include "home_folder.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace mivora {
 namespace {
@@ -28,6 +29,15 @@ QString DefaultSheetDirectory()
 #endif
 }
 
+QString FallbackSheetDirectory()
+{
+#ifdef Q_OS_WIN
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#else
+    return {};
+#endif
+}
+
 QString StateAfter(const CommitFault& fault, const QString& problemPath, const QString& answerPath)
 {
     if (fault.replaced == 0) {
@@ -47,29 +57,61 @@ QString SaveError::message() const
     return QStringLiteral("保存失败：无法写入 %1\n原因：%2\n%3").arg(file, reason, state);
 }
 
-SaveResult Save(const QString& js, const QString& jg, const QString& directory)
+namespace {
+
+// A save into one folder; `movable` when it failed only because the folder refuses the user new
+// files, so that nothing changed and another folder may take the pair.
+struct Attempt
+{
+    SaveResult result;
+    bool movable = false;
+};
+
+Attempt SaveIn(const QString& directory, const QByteArray& problemBytes,
+               const QByteArray& answerBytes)
+{
+    const QString problemPath = NativePath(directory, ProblemFileName);
+    const QString answerPath = NativePath(directory, AnswerFileName);
+    auto staging = StageAll({{problemPath, problemBytes}, {answerPath, answerBytes}});
+    if (const auto* fault = std::get_if<FileFault>(&staging))
+        return {SaveError{fault->path, FailureReason(fault->error), Unchanged},
+                RefusesNewFiles(fault->error)};
+    if (const auto fault = CommitAll(std::get<std::vector<StagedFile>>(staging)))
+        return {SaveError{fault->fault.path, FailureReason(fault->fault.error),
+                          StateAfter(*fault, problemPath, answerPath)}};
+    return {QStringLiteral("已保存到%1，%2").arg(problemPath, AnswerFileName)};
+}
+
+} // namespace
+
+SaveResult Save(const QString& js, const QString& jg, const QString& directory,
+                const QString& fallback)
 {
     if (directory.isEmpty())
         return SaveError{ProblemFileName, QStringLiteral("找不到用户的主目录，不知道该存到哪里"),
                          Unchanged};
 
-    const QString problemPath = NativePath(directory, ProblemFileName);
-    const QString answerPath = NativePath(directory, AnswerFileName);
-    std::vector<NewContent> contents;
-    for (const auto& [path, text] : {std::pair{problemPath, js}, std::pair{answerPath, jg}}) {
-        const auto bytes = EncodeGbk(text + QStringLiteral("\r\n"));
-        if (!bytes)
-            return SaveError{path, QStringLiteral("内容含有 GBK 编码无法表示的字符"), Unchanged};
-        contents.push_back({path, *bytes});
+    const QString texts[] = {js, jg};
+    const QString names[] = {ProblemFileName, AnswerFileName};
+    QByteArray bytes[2];
+    for (int i = 0; i < 2; ++i) {
+        const auto encoded = EncodeGbk(texts[i] + QStringLiteral("\r\n"));
+        if (!encoded)
+            return SaveError{NativePath(directory, names[i]),
+                             QStringLiteral("内容含有 GBK 编码无法表示的字符"), Unchanged};
+        bytes[i] = *encoded;
     }
 
-    auto staging = StageAll(contents);
-    if (const auto* fault = std::get_if<FileFault>(&staging))
-        return SaveError{fault->path, FailureReason(fault->error), Unchanged};
-    if (const auto fault = CommitAll(std::get<std::vector<StagedFile>>(staging)))
-        return SaveError{fault->fault.path, FailureReason(fault->fault.error),
-                         StateAfter(*fault, problemPath, answerPath)};
-    return QStringLiteral("已保存到%1，%2").arg(problemPath, AnswerFileName);
+    Attempt attempt = SaveIn(directory, bytes[0], bytes[1]);
+    if (!attempt.movable || fallback.isEmpty())
+        return attempt.result;
+    // The preferred folder refused the user; the pair goes whole to the fallback instead.
+    attempt = SaveIn(fallback, bytes[0], bytes[1]);
+    if (auto* error = std::get_if<SaveError>(&attempt.result))
+        error->state = QStringLiteral("%1 不允许新建文件，改存到这里也没有成功。")
+                           .arg(QDir::toNativeSeparators(directory)) +
+                       error->state;
+    return attempt.result;
 }
 
 } // namespace mivora

@@ -15,6 +15,11 @@ inline const QString AnswerFileName = QStringLiteral("Mivora答案.txt");
 // drive letters, the user's home folder. Empty when the user has no known home folder.
 QString DefaultSheetDirectory();
 
+// Where the sheets go when the default folder refuses the user new files: on Windows the user's
+// Documents folder, as the root of drive C: takes no new files from a standard account; elsewhere
+// none (empty).
+QString FallbackSheetDirectory();
+
 // A save that did not happen, or happened only in part.
 struct SaveError
 {
@@ -35,6 +40,9 @@ using SaveResult = std::variant<QString, SaveError>;
 // Writes `js` to the problem file and `jg` to the answer file in `directory`, each followed by
 // CR LF, in the GBK code page. The two files change together: both are written in full and on
 // the disk before either replaces its old file, so a failure leaves the old pair as it was.
-SaveResult Save(const QString& js, const QString& jg, const QString& directory);
+// Where `directory` refuses the user new files and a `fallback` folder is given, the pair goes
+// there instead, never one file here and one there.
+SaveResult Save(const QString& js, const QString& jg, const QString& directory,
+                const QString& fallback = {});
 
 } // namespace mivora

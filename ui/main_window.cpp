@@ -47,9 +47,10 @@ public:
 
 } // namespace
 
-MainWindow::MainWindow(RandomSource& source, QString sheetDirectory, QWidget* parent)
+MainWindow::MainWindow(RandomSource& source, QString sheetDirectory, QString fallbackDirectory,
+                       QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), source_(source),
-      sheetDirectory_(std::move(sheetDirectory))
+      sheetDirectory_(std::move(sheetDirectory)), fallbackDirectory_(std::move(fallbackDirectory))
 {
     setWindowTitle(Caption);
     QIcon icon;
@@ -227,7 +228,7 @@ void MainWindow::generate(Operation operation)
 
 void MainWindow::save()
 {
-    const SaveResult result = Save(js_, jg_, sheetDirectory_);
+    const SaveResult result = Save(js_, jg_, sheetDirectory_, fallbackDirectory_);
     if (const auto* error = std::get_if<SaveError>(&result))
         ShowMessage(this, error->message(), QMessageBox::Warning);
     else

@@ -28,8 +28,10 @@ class MainWindow : public QWidget
 
 public:
     // `source` is the random stream shared by every run; `sheetDirectory` is where a save
-    // writes the problem and answer files.
-    MainWindow(RandomSource& source, QString sheetDirectory, QWidget* parent = nullptr);
+    // writes the problem and answer files, and `fallbackDirectory` where they go instead when
+    // that folder refuses the user new files (empty: nowhere).
+    MainWindow(RandomSource& source, QString sheetDirectory, QString fallbackDirectory = {},
+               QWidget* parent = nullptr);
 
     const QString& js() const { return js_; } // the problems of the current sheet
     const QString& jg() const { return jg_; } // the answers of the current sheet
@@ -58,6 +60,7 @@ private:
 
     RandomSource& source_;
     const QString sheetDirectory_;
+    const QString fallbackDirectory_;
     QString js_;
     QString jg_;
     SheetDocument document_; // the current sheet as it goes on paper

@@ -60,6 +60,8 @@ private slots:
     void failureLeavesBothFilesAsTheyWere();
     void refusesTextGbkCannotHoldAndKeepsTheOldFile();
     void protectedFolderWithWritableFilesIsRewrittenInPlace();
+    void refusedFolderSendsThePairToTheFallback_data();
+    void refusedFolderSendsThePairToTheFallback();
     void commitStoppedHalfwayTellsWhichFileIsNew();
     void replaceFileIsWholeOrNothing();
     void homeFolderComesFromThePasswordDatabase();
@@ -251,6 +253,74 @@ void SheetFilesTest::protectedFolderWithWritableFilesIsRewrittenInPlace()
     QCOMPARE(ReadAll(problems), Gbk(LongSheet(999) + QStringLiteral("\r\n")));
     QCOMPARE(ReadAll(answers), Gbk(LongSheet(7) + QStringLiteral("\r\n")));
     QCOMPARE(Names(base.path()), QStringList({AnswerFileName, ProblemFileName}));
+}
+
+void SheetFilesTest::refusedFolderSendsThePairToTheFallback_data()
+{
+    QTest::addColumn<bool>("preferredRefuses");
+    QTest::addColumn<bool>("fallbackRefuses");
+    QTest::addColumn<bool>("folderInTheWay");
+
+    QTest::newRow("preferred refuses, fallback takes the pair") << true << false << false;
+    QTest::newRow("both refuse") << true << true << false;
+    QTest::newRow("a folder in the way is no reason to move") << false << false << true;
+}
+
+void SheetFilesTest::refusedFolderSendsThePairToTheFallback()
+{
+    QFETCH(bool, preferredRefuses);
+    QFETCH(bool, fallbackRefuses);
+    QFETCH(bool, folderInTheWay);
+
+    QTemporaryDir base;
+    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(base.path(), open));
+    const QString preferred = base.filePath(QStringLiteral("root"));
+    const QString documents = base.filePath(QStringLiteral("Documents"));
+    for (const QString& folder : {preferred, documents}) {
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(PlainUser::own(folder));
+    }
+    if (folderInTheWay)
+        QVERIFY(QDir().mkdir(QDir(preferred).filePath(AnswerFileName)));
+    const auto closed = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    if (preferredRefuses)
+        QVERIFY(QFile::setPermissions(preferred, closed));
+    if (fallbackRefuses)
+        QVERIFY(QFile::setPermissions(documents, closed));
+    const QStringList preferredBefore = Names(preferred);
+
+    const QString outcome = PlainUser::run(
+        [&] { return Outcome(Save(LongSheet(12), LongSheet(3), preferred, documents)); });
+
+    QCOMPARE(Names(preferred), preferredBefore);
+    if (preferredRefuses && !fallbackRefuses) {
+        QCOMPARE(outcome, QStringLiteral("已保存到") +
+                              QDir::toNativeSeparators(QDir(documents).filePath(ProblemFileName)) +
+                              QStringLiteral("，Mivora答案.txt"));
+        QCOMPARE(ReadAll(QDir(documents).filePath(ProblemFileName)),
+                 Gbk(LongSheet(12) + QStringLiteral("\r\n")));
+        QCOMPARE(ReadAll(QDir(documents).filePath(AnswerFileName)),
+                 Gbk(LongSheet(3) + QStringLiteral("\r\n")));
+        return;
+    }
+    const QStringList lines = outcome.split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(Names(documents).isEmpty());
+    if (folderInTheWay) {
+        QCOMPARE(lines[0], QStringLiteral("保存失败：无法写入 ") +
+                               QDir::toNativeSeparators(QDir(preferred).filePath(AnswerFileName)));
+        QCOMPARE(lines[2], QStringLiteral("两个文件都没有改动。"));
+        return;
+    }
+    // Both places are named: the fallback's file and the preferred folder.
+    QVERIFY2(lines[0].startsWith(QStringLiteral("保存失败：无法写入 ") +
+                                 QDir::toNativeSeparators(documents)),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("原因：没有写入权限（")), qPrintable(lines[1]));
+    QCOMPARE(lines[2],
+             QDir::toNativeSeparators(preferred) +
+                 QStringLiteral(" 不允许新建文件，改存到这里也没有成功。两个文件都没有改动。"));
 }
 
 void SheetFilesTest::commitStoppedHalfwayTellsWhichFileIsNew()
