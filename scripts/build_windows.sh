@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Cross-builds the program for 64-bit Windows on Debian and packs it as a portable folder and a
-# zip: build-windows/mivora-<version>-windows-x64[.zip].
+# Cross-builds the program for 64-bit Windows on Debian and packs it as a portable folder, a zip
+# and a setup program: build-windows/mivora-<version>-windows-x64[.zip|-setup.exe].
 #
 # Qt for Windows comes from the cache ../shared/windows/qt6.4.2-mingw64.tar.xz when it is there
 # and its SHA-256 is the one below (unpacking takes a second); otherwise this script builds it
@@ -84,5 +84,30 @@ x86_64-w64-mingw32-strip --strip-unneeded "$bundle"/*.dll "$bundle"/plugins/*/*.
     "$bundle/mivora.exe"
 cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$bundle/translations/"
 printf '[Paths]\r\nPlugins = plugins\r\nTranslations = translations\r\n' >"$bundle/qt.conf"
+cp LICENSE "$bundle/LICENSE.txt"
 (cd build-windows && zip -qr "$name.zip" "$name")
-echo "Built $bundle and $bundle.zip ($(du -h "$bundle.zip" | cut -f1))"
+
+# The setup program installs exactly the portable folder's files, and its uninstaller removes
+# exactly those: both lists are made from the folder.
+installer=build-windows/installer
+mkdir -p "$installer"
+: >"$installer/files.nsh"
+: >"$installer/unfiles.nsh"
+(cd "$bundle" && find . -type d | sort) | while read -r folder; do
+    windows_folder=$(echo "${folder#.}" | tr / '\\')
+    echo "SetOutPath \"\$INSTDIR$windows_folder\"" >>"$installer/files.nsh"
+    find "$bundle/$folder" -maxdepth 1 -type f | sort | while read -r file; do
+        echo "File \"$root/$file\"" >>"$installer/files.nsh"
+        echo "Delete \"\$INSTDIR$windows_folder\\$(basename "$file")\"" >>"$installer/unfiles.nsh"
+    done
+done
+# Folders deepest first, each removed only if it is then empty.
+(cd "$bundle" && find . -mindepth 1 -type d | sort -r) | while read -r folder; do
+    echo "RMDir \"\$INSTDIR$(echo "${folder#.}" | tr / '\\')\"" >>"$installer/unfiles.nsh"
+done
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DICON="$root/resources/mivora.ico" \
+    -DLICENSE="$root/LICENSE" -DFILES="$root/$installer/files.nsh" \
+    -DUNFILES="$root/$installer/unfiles.nsh" -DSIZE_KB="$(du -sk "$bundle" | cut -f1)" \
+    -DOUTFILE="$root/build-windows/$name-setup.exe" installer/mivora.nsi
+echo "Built $bundle, $bundle.zip ($(du -h "$bundle.zip" | cut -f1)) and $bundle-setup.exe" \
+    "($(du -h "$bundle-setup.exe" | cut -f1))"

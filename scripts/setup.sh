@@ -7,10 +7,10 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-translations-l10n fonts-noto-cjk
     libgtest-dev libbenchmark-dev clang libclang-rt-dev
-    xvfb xauth xdotool imagemagick
+    xvfb xauth xdotool xclip imagemagick
     dbus-daemon at-spi2-core python3-pyatspi
     poppler-utils cups printer-driver-cups-pdf
-    g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev-tools wine wine64 zip
+    g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev-tools wine wine64 zip nsis
     qrencode zbar-tools librsvg2-bin
     desktop-file-utils appstream dpkg-dev file libx11-dev hyperfine
 )
