@@ -1,6 +1,7 @@
 #include "file_set.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <algorithm>
 
 namespace mivora {
@@ -12,10 +13,17 @@ bool AllExist(const std::vector<NewContent>& contents)
                        [](const NewContent& content) { return QFileInfo::exists(content.path); });
 }
 
+QString FolderOf(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
 } // namespace
 
-std::variant<std::vector<StagedFile>, FileFault> StageAll(const std::vector<NewContent>& contents)
+std::variant<std::vector<StagedFile>, FileFault> StageAll(std::vector<NewContent> contents)
 {
+    for (NewContent& content : contents)
+        content.path = FinalTarget(content.path);
     for (const NewContent& content : contents) {
         if (const int error = CheckWritable(content.path))
             return FileFault{content.path, error};
@@ -33,7 +41,7 @@ std::variant<std::vector<StagedFile>, FileFault> StageAll(const std::vector<NewC
         return std::nullopt;
     };
 
-    // The files share a folder, so the first one tells whether it takes new files.
+    // The files mostly share a folder, so the first one tells whether it takes new files.
     auto fault = stage(contents.front());
     if (fault && RefusesNewFiles(fault->error) && AllExist(contents)) {
         inPlace = true;
@@ -52,14 +60,20 @@ std::optional<CommitFault> CommitAll(std::vector<StagedFile>& staged)
         if (const int error = staged[i].Commit())
             return CommitFault{{staged[i].path(), error}, i, staged[i].inPlace()};
     }
-    // All in one folder, and all renamed or all rewritten in place.
-    if (!staged.empty() && !staged.front().inPlace())
-        SyncFolder(QFileInfo(staged.front().path()).absolutePath());
+    // Renamed files are made lasting by their folders; files rewritten in place already are.
+    QStringList folders;
+    for (const StagedFile& file : staged) {
+        if (!file.inPlace() && !folders.contains(FolderOf(file.path())))
+            folders.append(FolderOf(file.path()));
+    }
+    for (const QString& folder : folders)
+        SyncFolder(folder);
     return std::nullopt;
 }
 
-std::optional<FileFault> ReplaceFile(const QString& path, const QByteArray& bytes)
+std::optional<FileFault> ReplaceFile(const QString& link, const QByteArray& bytes)
 {
+    const QString path = FinalTarget(link);
     if (const int error = CheckWritable(path))
         return FileFault{path, error};
     auto staging = StagedFile::Beside(path, bytes);
@@ -67,7 +81,7 @@ std::optional<FileFault> ReplaceFile(const QString& path, const QByteArray& byte
         return FileFault{path, *error};
     if (const int error = std::get<StagedFile>(staging).Commit())
         return FileFault{path, error};
-    SyncFolder(QFileInfo(path).absolutePath());
+    SyncFolder(FolderOf(path));
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "staged_file.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <random>
 #include <utility>
@@ -20,8 +21,30 @@ QString TemporaryNameBeside(const QString& target)
 {
     static std::random_device entropy;
     const QFileInfo info(target);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp-") +
-           QString::number(entropy(), 36);
+    const QString suffix = QStringLiteral(".tmp-") + QString::number(entropy(), 36);
+    // Every name the file system takes must be savable: the target's name is cut short where the
+    // temporary one would pass the limit. Its bytes in the local encoding are counted; on Windows,
+    // which counts UTF-16 units, that count is never smaller.
+    QString stem = QStringLiteral(".") + info.fileName();
+    while (QFile::encodeName(stem + suffix).size() > FileNameLimit) {
+        stem.chop(1);
+        if (!stem.isEmpty() && stem.back().isHighSurrogate())
+            stem.chop(1);
+    }
+    return info.absolutePath() + u'/' + stem + suffix;
+}
+
+QString FinalTarget(const QString& path)
+{
+    // A loop of links ends here after as many steps as the system itself would follow.
+    QString target = path;
+    for (int step = 0; step < 40; ++step) {
+        const QFileInfo info(target);
+        if (!info.isSymLink())
+            break;
+        target = info.symLinkTarget();
+    }
+    return target;
 }
 
 } // namespace mivora

@@ -1,7 +1,6 @@
 // Printing and PDF export of the current sheet. They reach the user through Ctrl+P and the
 // panel's context menu only; the window's strip stays as it is.
-#include "failure_reason.h"
-#include "file_set.h"
+#include "file_export.h"
 #include "main_window.h"
 #include "message_box.h"
 #include "sheet_printing.h"
@@ -88,11 +87,8 @@ void MainWindow::exportPdf()
                     QMessageBox::Warning);
         return;
     }
-    if (const auto fault = ReplaceFile(path, *bytes))
-        ShowMessage(this,
-                    QStringLiteral("导出失败：无法写入 %1\n原因：%2\n原有的文件没有改动。")
-                        .arg(path, FailureReason(fault->error)),
-                    QMessageBox::Warning);
+    if (const auto failure = ExportFile(path, *bytes))
+        ShowMessage(this, *failure, QMessageBox::Warning);
 }
 
 } // namespace mivora

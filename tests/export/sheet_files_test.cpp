@@ -1,4 +1,5 @@
 #include "child_process.h"
+#include "file_export.h"
 #include "file_set.h"
 #include "home_folder.h"
 #include "sheet_files.h"
@@ -6,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <pwd.h>
@@ -64,6 +66,11 @@ private slots:
     void refusedFolderSendsThePairToTheFallback();
     void commitStoppedHalfwayTellsWhichFileIsNew();
     void replaceFileIsWholeOrNothing();
+    void writesThroughSymbolicLinks_data();
+    void writesThroughSymbolicLinks();
+    void everyNameTheSystemTakesCanBeExported();
+    void exportFailureSaysWhetherAnOldFileRemains_data();
+    void exportFailureSaysWhetherAnOldFileRemains();
     void homeFolderComesFromThePasswordDatabase();
     void noHomeFolderIsAFailureNotTheRoot();
 };
@@ -375,6 +382,101 @@ void SheetFilesTest::replaceFileIsWholeOrNothing()
     QCOMPARE(outcome, QString::number(EACCES));
     QCOMPARE(ReadAll(pdf), QByteArray("old pdf"));
     QCOMPARE(Names(base.path()), QStringList{QStringLiteral("sheet.pdf")});
+}
+
+void SheetFilesTest::writesThroughSymbolicLinks_data()
+{
+    QTest::addColumn<bool>("dangling");
+    QTest::newRow("links to existing files") << false;
+    QTest::newRow("links to files not yet there") << true;
+}
+
+void SheetFilesTest::writesThroughSymbolicLinks()
+{
+    QFETCH(bool, dangling);
+    QTemporaryDir base;
+    const QDir home(base.filePath(QStringLiteral("home")));
+    const QDir real(base.filePath(QStringLiteral("real")));
+    QVERIFY(QDir().mkdir(home.path()) && QDir().mkdir(real.path()));
+    const QString problems = real.filePath(QStringLiteral("题目.txt"));
+    const QString answers = real.filePath(QStringLiteral("答案.txt"));
+    const QString pdf = real.filePath(QStringLiteral("sheet.pdf"));
+    if (!dangling) {
+        for (const QString& target : {problems, answers, pdf})
+            WriteAll(target, "old");
+    }
+    QVERIFY(QFile::link(problems, home.filePath(ProblemFileName)));
+    QVERIFY(QFile::link(answers, home.filePath(AnswerFileName)));
+    // The PDF through a chain of two links.
+    QVERIFY(QFile::link(pdf, home.filePath(QStringLiteral("middle.pdf"))));
+    QVERIFY(QFile::link(home.filePath(QStringLiteral("middle.pdf")),
+                        home.filePath(QStringLiteral("link.pdf"))));
+
+    QVERIFY(std::holds_alternative<QString>(
+        Save(QStringLiteral("1"), QStringLiteral("2"), home.path())));
+    QVERIFY(!mivora::ExportFile(home.filePath(QStringLiteral("link.pdf")), "new pdf"));
+
+    QCOMPARE(ReadAll(problems), QByteArray("1\r\n"));
+    QCOMPARE(ReadAll(answers), QByteArray("2\r\n"));
+    QCOMPARE(ReadAll(pdf), QByteArray("new pdf"));
+    for (const QString& name : Names(home.path()))
+        QVERIFY2(QFileInfo(home.filePath(name)).isSymLink(), qPrintable(name));
+    QCOMPARE(Names(home.path()).size(), 4);
+    QCOMPARE(Names(real.path()),
+             QStringList({QStringLiteral("sheet.pdf"), QStringLiteral("答案.txt"),
+                          QStringLiteral("题目.txt")}));
+}
+
+void SheetFilesTest::everyNameTheSystemTakesCanBeExported()
+{
+    // 80 Chinese characters and ".pdf": 244 bytes, within the 255 that file systems take.
+    QTemporaryDir folder;
+    const QString name = QString(80, QChar(0x9898)) + QStringLiteral(".pdf");
+    QCOMPARE(QFile::encodeName(name).size(), 244);
+    const QString path = folder.filePath(name);
+    QVERIFY(!mivora::ExportFile(path, "new pdf"));
+    QCOMPARE(ReadAll(path), QByteArray("new pdf"));
+    QCOMPARE(Names(folder.path()), QStringList{name});
+    // Temporary names fit for every length up to the limit, and stay beside their target.
+    for (int length = 1; length <= mivora::FileNameLimit; ++length) {
+        const QString temporary =
+            mivora::TemporaryNameBeside(folder.filePath(QString(length, 'x')));
+        QVERIFY(QFile::encodeName(QFileInfo(temporary).fileName()).size() <= mivora::FileNameLimit);
+        QCOMPARE(QFileInfo(temporary).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+    }
+}
+
+void SheetFilesTest::exportFailureSaysWhetherAnOldFileRemains_data()
+{
+    QTest::addColumn<bool>("oldFile");
+    QTest::addColumn<QString>("lastLine");
+    QTest::newRow("an old file") << true << QStringLiteral("原有的文件没有改动。");
+    QTest::newRow("no old file") << false << QStringLiteral("没有写入任何文件。");
+}
+
+void SheetFilesTest::exportFailureSaysWhetherAnOldFileRemains()
+{
+    QFETCH(bool, oldFile);
+    QFETCH(QString, lastLine);
+    QTemporaryDir base;
+    QVERIFY(QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                   QFile::ExeOwner | QFile::ExeOther));
+    const QString pdf = base.filePath(QStringLiteral("sheet.pdf"));
+    if (oldFile)
+        WriteAll(pdf, "old pdf");
+    if (!PlainUser::isRoot())
+        QVERIFY(QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::ExeOwner));
+
+    const QString message =
+        PlainUser::run([&] { return mivora::ExportFile(pdf, "new pdf").value_or(QString()); });
+
+    const QStringList lines = message.split(u'\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], QStringLiteral("导出失败：无法写入 ") + pdf);
+    QVERIFY2(lines[1].startsWith(QStringLiteral("原因：没有写入权限（")), qPrintable(lines[1]));
+    QCOMPARE(lines[2], lastLine);
+    QCOMPARE(Names(base.path()),
+             oldFile ? QStringList{QStringLiteral("sheet.pdf")} : QStringList());
 }
 
 void SheetFilesTest::homeFolderComesFromThePasswordDatabase()
