@@ -1,5 +1,6 @@
 #include "sheet_printing.h"
 
+#include "pdf_text_map.h"
 #include "sheet_document.h"
 
 #include <QBuffer>
@@ -72,7 +73,7 @@ std::optional<QByteArray> SheetPdf(const SheetDocument& document)
         if (!PaintSheet(LayOutFor(document, writer), writer))
             return std::nullopt;
     }
-    return bytes;
+    return WithIdeographsReadBack(std::move(bytes));
 }
 
 } // namespace mivora

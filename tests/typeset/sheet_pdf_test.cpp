@@ -74,6 +74,20 @@ void SheetPdfTest::readsBackAsTheSheet()
         QVERIFY2(font.contains(QRegularExpression(QStringLiteral(" yes +(yes|no) +(yes|no) +\\d"))),
                  qPrintable(font));
 
+    // Every character reads back as drawn, ideographs that fonts share with radicals among them:
+    // the header's words on the first page, the footer on every page.
+    const QStringList pages =
+        Run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).split(u'\f');
+    QCOMPARE(pages.size(), 5); // four pages, and what follows the last form feed
+    for (const QString& word :
+         {QStringLiteral("除法练习"), QStringLiteral("运算范围 999"), QStringLiteral("姓名："),
+          QStringLiteral("日期："), QStringLiteral("用时："), QStringLiteral("得分：")})
+        QVERIFY2(pages[0].contains(word), qPrintable(word));
+    for (int n = 1; n <= 4; ++n) {
+        const QString footer = QStringLiteral("第 %1 页，共 4 页").arg(n);
+        QVERIFY2(pages[n - 1].contains(footer), qPrintable(pages[n - 1].right(40)));
+    }
+
     // The text is text: every problem, then every answer, in order.
     QString text =
         Run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
