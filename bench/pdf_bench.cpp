@@ -55,9 +55,8 @@ void DefaultPreview(benchmark::State& state)
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageLayout(mivora::SheetPageLayout());
         QPrintPreviewWidget preview(&printer);
-        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* target) {
-            mivora::PaintSheet(mivora::LayOutFor(document, *target), *target);
-        });
+        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
+                         [&](QPrinter* target) { mivora::PrintSheet(document, *target); });
         preview.updatePreview();
         benchmark::DoNotOptimize(preview.pageCount());
     }

@@ -20,8 +20,8 @@ struct SheetDocument
 {
     QString operationName; // "加法"
     QString title;         // "加法练习"
-    QString parameters; // "结果范围 100　运算范围 100　题数 100"
-    QString fileTitle;  // the document title a PDF reader shows
+    QString parameters;    // "结果范围 100　运算范围 100　题数 100"
+    QString fileTitle;     // the document title a PDF reader shows
     std::vector<PaperProblem> problems;
 };
 

@@ -7,11 +7,15 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace mivora {
 namespace {
 
-constexpr int ProblemsPerRow = 5;
+constexpr int ProblemsPerRow = 5; // where the page holds them; wider pages take more
+constexpr qreal Millimetre = 72 / 25.4;
+// A fifth of A4's printable width: a page holds one more column for every such width beyond five.
+constexpr qreal ReferenceCellWidth = 107;
 constexpr qreal ProblemPitch = 30; // points from one problem row to the next: over 10 mm
 constexpr qreal AnswerPitch = 20;  // answer rows are only read
 constexpr qreal NumberGap = 2;     // between a number and what it numbers
@@ -20,6 +24,8 @@ constexpr qreal RuleDrop = 2;      // a writing line lies this far below the bas
 constexpr qreal CellGap = 4;       // between a cell's content and the next cell
 constexpr qreal SectionGap = 14;   // below a page's heading, above its footer
 constexpr qreal WritingRoom = 34;  // wished for after "=": 12 mm
+constexpr qreal MinimumWritingRoom = 8 * Millimetre; // never less: a two-digit answer by hand
+constexpr qreal NameFieldRoom = 20 * Millimetre;     // to write a name in
 constexpr int ExpressionSize = 14; // the operands' size where the problems leave the room
 // Half-width: the number is a small label, and the longest problems need the room.
 const QString NumberMark = QStringLiteral(":");
@@ -68,11 +74,12 @@ public:
         rowsOnPage_ = 0;
     }
 
-    // Whether another row of `pitch` fits above the footer; a page takes at least one row.
-    bool rowFits(qreal pitch) const
+    // Whether another row of `pitch` fits above the footer; a page takes at least one row
+    // unless `strictly` asked.
+    bool rowFits(qreal pitch, bool strictly = false) const
     {
         const qreal bottom = area_.height() - lineHeight(TextStyle::Footer) - SectionGap;
-        return rowsOnPage_ == 0 || y_ + pitch <= bottom;
+        return (rowsOnPage_ == 0 && !strictly) || y_ + pitch <= bottom;
     }
 
     void endRow(qreal pitch)
@@ -141,19 +148,34 @@ private:
     int rowsOnPage_ = 0;
 };
 
+// 姓名, 日期, 用时, 得分 in one row where each leaves room to write, else in two or four.
 void WriteNameFields(PageWriter& writer)
 {
     const QStringList labels{QStringLiteral("姓名："), QStringLiteral("日期："),
                              QStringLiteral("用时："), QStringLiteral("得分：")};
-    const qreal fieldWidth = writer.pageWidth() / labels.size();
+    qreal widest = 0;
+    for (const QString& label : labels)
+        widest = std::max(widest, writer.width(TextStyle::Field, label));
+    int perRow = static_cast<int>(labels.size());
+    while (perRow > 1 && writer.pageWidth() / perRow - widest - NumberGap - CellGap < NameFieldRoom)
+        perRow /= 2;
+    const qreal fieldWidth = writer.pageWidth() / perRow;
     const qreal baseline = writer.ascent(TextStyle::Field);
     for (int i = 0; i < labels.size(); ++i) {
-        const qreal x = fieldWidth * i;
+        const qreal x = fieldWidth * (i % perRow);
         writer.place(TextStyle::Field, labels[i], x, baseline);
         writer.rule(x + writer.width(TextStyle::Field, labels[i]) + NumberGap,
                     x + fieldWidth - CellGap, baseline);
+        if (i % perRow == perRow - 1 && i + 1 < labels.size())
+            writer.skip(writer.lineHeight(TextStyle::Field) + NumberGap * 3);
     }
     writer.skip(writer.lineHeight(TextStyle::Field) + SectionGap);
+}
+
+// The most columns a page of this width takes: five, or more on a wider page.
+int MostColumns(const PageWriter& writer)
+{
+    return std::max(ProblemsPerRow, static_cast<int>(writer.pageWidth() / ReferenceCellWidth));
 }
 
 // Numbers are set right-aligned in a column as wide as the sheet's widest, "999：".
@@ -162,25 +184,69 @@ qreal NumberColumn(const PageWriter& writer, const SheetDocument& document)
     return writer.width(TextStyle::Number, document.problems.back().number + NumberMark);
 }
 
-// The largest operand size, down to the smallest allowed, that leaves the longest problem its
-// room to write in.
-void ChooseExpressionSize(PageWriter& writer, const SheetDocument& document, qreal space)
+// How the problems are set: so many to a row, the operands at so many points.
+struct ProblemGrid
 {
-    for (int points = ExpressionSize; points >= SmallestExpressionSize; --points) {
-        writer.setFont(TextStyle::Expression, FontFor(TextStyle::Expression, points));
-        qreal widest = 0;
-        for (const PaperProblem& problem : document.problems)
-            widest = std::max(widest, writer.width(TextStyle::Expression, problem.expression));
-        if (space - widest >= WritingRoom)
-            return;
+    int columns = 0;
+    int expressionSize = 0;
+};
+
+// The widest problem at each operand size. Unhinted widths grow with the size, so the problems
+// widest at the largest size are measured again at the smaller ones.
+std::vector<qreal> WidestExpressions(const SheetDocument& document)
+{
+    const QFontMetricsF largest(FontFor(TextStyle::Expression, ExpressionSize));
+    QHash<QString, qreal> widths;
+    qreal widest = 0;
+    for (const PaperProblem& problem : document.problems) {
+        auto found = widths.constFind(problem.expression);
+        if (found == widths.cend())
+            found =
+                widths.insert(problem.expression, largest.horizontalAdvance(problem.expression));
+        widest = std::max(widest, *found);
     }
+    std::vector<qreal> widestAt(ExpressionSize + 1, 0);
+    widestAt[ExpressionSize] = widest;
+    for (int points = ExpressionSize - 1; points >= SmallestExpressionSize; --points) {
+        const QFontMetricsF metrics(FontFor(TextStyle::Expression, points));
+        for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
+            if (it.value() >= widest * 0.98)
+                widestAt[points] = std::max(widestAt[points], metrics.horizontalAdvance(it.key()));
+        }
+    }
+    return widestAt;
 }
 
-void WriteProblems(PageWriter& writer, const SheetDocument& document)
+// Five problems a row, or more where the page is wide enough to give each its room to write in
+// comfortably; fewer where it is not. In each row count the operands get smaller, down to the
+// smallest size, before the room to write shrinks, down to its minimum; only then are there fewer
+// to a row. Nothing where one problem a row cannot keep the minimum.
+std::optional<ProblemGrid> ChooseGrid(const PageWriter& writer, const SheetDocument& document,
+                                      qreal numberWidth)
 {
-    const qreal cellWidth = writer.pageWidth() / ProblemsPerRow;
+    const std::vector<qreal> widestAt = WidestExpressions(document);
+    for (int columns = MostColumns(writer); columns >= 1; --columns) {
+        const qreal space =
+            writer.pageWidth() / columns - numberWidth - NumberGap - RuleGap - CellGap;
+        for (int points = ExpressionSize; points >= SmallestExpressionSize; --points) {
+            if (space - widestAt[points] >= WritingRoom)
+                return ProblemGrid{columns, points};
+        }
+        if (columns <= ProblemsPerRow &&
+            space - widestAt[SmallestExpressionSize] >= MinimumWritingRoom)
+            return ProblemGrid{columns, SmallestExpressionSize};
+    }
+    return std::nullopt;
+}
+
+bool WriteProblems(PageWriter& writer, const SheetDocument& document)
+{
     const qreal numberWidth = NumberColumn(writer, document);
-    ChooseExpressionSize(writer, document, cellWidth - numberWidth - NumberGap - RuleGap - CellGap);
+    const auto grid = ChooseGrid(writer, document, numberWidth);
+    if (!grid)
+        return false;
+    writer.setFont(TextStyle::Expression, FontFor(TextStyle::Expression, grid->expressionSize));
+    const qreal cellWidth = writer.pageWidth() / grid->columns;
     const qreal baseline =
         std::max(writer.ascent(TextStyle::Expression), writer.ascent(TextStyle::Number));
     const auto& problems = document.problems;
@@ -192,9 +258,11 @@ void WriteProblems(PageWriter& writer, const SheetDocument& document)
             writer.line(TextStyle::Parameters, document.parameters, 10);
             WriteNameFields(writer);
         }
+        if (!writer.rowFits(ProblemPitch, true))
+            return false;
         for (; index < problems.size() && writer.rowFits(ProblemPitch);
              writer.endRow(ProblemPitch)) {
-            for (int column = 0; column < ProblemsPerRow && index < problems.size();
+            for (int column = 0; column < grid->columns && index < problems.size();
                  ++column, ++index) {
                 const qreal x = cellWidth * column;
                 writer.placeRight(TextStyle::Number, problems[index].number + NumberMark,
@@ -209,22 +277,26 @@ void WriteProblems(PageWriter& writer, const SheetDocument& document)
             }
         }
     }
+    return true;
 }
 
-// As many columns, up to five, as the widest answer leaves room for.
+// As many columns as the widest answer leaves room for, up to the problems' most; none where not
+// even one answer fits.
 int AnswerColumns(const PageWriter& writer, const SheetDocument& document, qreal numberWidth)
 {
     qreal widest = 0;
     for (const PaperProblem& problem : document.problems)
         widest = std::max(widest, writer.width(TextStyle::Answer, problem.answer));
     const qreal cell = numberWidth + NumberGap + widest + CellGap;
-    return std::clamp(static_cast<int>(std::floor(writer.pageWidth() / cell)), 1, ProblemsPerRow);
+    return std::min(static_cast<int>(std::floor(writer.pageWidth() / cell)), MostColumns(writer));
 }
 
-void WriteAnswers(PageWriter& writer, const SheetDocument& document)
+bool WriteAnswers(PageWriter& writer, const SheetDocument& document)
 {
     const qreal numberWidth = NumberColumn(writer, document);
     const int columns = AnswerColumns(writer, document, numberWidth);
+    if (columns < 1)
+        return false;
     const qreal cellWidth = writer.pageWidth() / columns;
     const qreal baseline =
         std::max(writer.ascent(TextStyle::Answer), writer.ascent(TextStyle::Number));
@@ -232,6 +304,8 @@ void WriteAnswers(PageWriter& writer, const SheetDocument& document)
     for (std::size_t index = 0; index < problems.size();) {
         writer.startPage(true);
         writer.line(TextStyle::Title, QStringLiteral("答案"), SectionGap);
+        if (!writer.rowFits(AnswerPitch, true))
+            return false;
         for (; index < problems.size() && writer.rowFits(AnswerPitch); writer.endRow(AnswerPitch)) {
             for (int column = 0; column < columns && index < problems.size(); ++column, ++index) {
                 const qreal x = cellWidth * column;
@@ -242,18 +316,32 @@ void WriteAnswers(PageWriter& writer, const SheetDocument& document)
             }
         }
     }
+    return true;
+}
+
+// Whether every text lies inside the printable area: the headings and the footer too.
+bool AllInside(const std::vector<SheetPage>& pages, const QSizeF& area)
+{
+    const QRectF printable(QPointF(0, 0), area);
+    return std::all_of(pages.begin(), pages.end(), [&](const SheetPage& page) {
+        return std::all_of(page.texts.begin(), page.texts.end(),
+                           [&](const PlacedText& text) { return printable.contains(text.box); });
+    });
 }
 
 } // namespace
 
-std::vector<SheetPage> LayOutSheet(const SheetDocument& document, const QSizeF& area)
+std::optional<std::vector<SheetPage>> LayOutSheet(const SheetDocument& document, const QSizeF& area)
 {
     if (document.problems.empty())
-        return {};
+        return std::vector<SheetPage>();
     PageWriter writer(area);
-    WriteProblems(writer, document);
-    WriteAnswers(writer, document);
-    return writer.finish();
+    if (!WriteProblems(writer, document) || !WriteAnswers(writer, document))
+        return std::nullopt;
+    auto pages = writer.finish();
+    if (!AllInside(pages, area))
+        return std::nullopt;
+    return pages;
 }
 
 } // namespace mivora

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace mivora {
@@ -30,11 +31,13 @@ struct SheetPage
     bool answers = false;      // an answer page
 };
 
-// Lays the sheet out on pages whose printable area is `area` points: the problem pages, five
-// problems a row with room to write after each "=" (the operands are made smaller, down to 12
-// points, where the longest problem would leave too little), then the answer pages, with as many
-// columns as the longest answer allows. Every page ends with "第 n 页，共 m 页". No pages for no
-// problems.
-std::vector<SheetPage> LayOutSheet(const SheetDocument& document, const QSizeF& area);
+// Lays the sheet out on pages whose printable area is `area` points: the problem pages, then the
+// answer pages, with as many columns as the longest answer allows. Problems go five a row, more
+// on a page wide enough, fewer on a narrow one, each with room to write after its "=": 12 mm where
+// the page allows, never under 8 mm; the operands are set at 14 points, down to 12 where the room
+// asks for it. Every page ends with "第 n 页，共 m 页". No pages for no problems; nothing at all
+// where the page is too small to hold the sheet so.
+std::optional<std::vector<SheetPage>> LayOutSheet(const SheetDocument& document,
+                                                  const QSizeF& area);
 
 } // namespace mivora

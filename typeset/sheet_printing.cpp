@@ -30,6 +30,28 @@ void PaintPage(QPainter& painter, const SheetPage& page)
     }
 }
 
+// The layout is in points; the device counts its own dots from the printable area's corner.
+bool BeginInPoints(QPainter& painter, QPagedPaintDevice& device)
+{
+    if (!painter.begin(&device))
+        return false;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
+    return true;
+}
+
+// The notice, wrapped to the printable width, in place of a sheet.
+bool PaintNotice(const QString& notice, QPagedPaintDevice& device)
+{
+    QPainter painter;
+    if (!BeginInPoints(painter, device))
+        return false;
+    painter.setFont(FontFor(TextStyle::Field));
+    const QSizeF area = device.pageLayout().paintRect(QPageLayout::Point).size();
+    painter.drawText(QRectF(QPointF(0, 0), area), Qt::TextWordWrap, notice);
+    return painter.end();
+}
+
 } // namespace
 
 QPageLayout SheetPageLayout()
@@ -38,7 +60,8 @@ QPageLayout SheetPageLayout()
                        QPageLayout::Millimeter);
 }
 
-std::vector<SheetPage> LayOutFor(const SheetDocument& document, const QPagedPaintDevice& device)
+std::optional<std::vector<SheetPage>> LayOutFor(const SheetDocument& document,
+                                                const QPagedPaintDevice& device)
 {
     return LayOutSheet(document, device.pageLayout().paintRect(QPageLayout::Point).size());
 }
@@ -46,17 +69,20 @@ std::vector<SheetPage> LayOutFor(const SheetDocument& document, const QPagedPain
 bool PaintSheet(const std::vector<SheetPage>& pages, QPagedPaintDevice& device)
 {
     QPainter painter;
-    if (!painter.begin(&device))
+    if (!BeginInPoints(painter, device))
         return false;
-    painter.setRenderHint(QPainter::Antialiasing);
-    // The layout is in points; the device counts its own dots from the printable area's corner.
-    painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i > 0 && !device.newPage())
             return false;
         PaintPage(painter, pages[i]);
     }
     return painter.end();
+}
+
+bool PrintSheet(const SheetDocument& document, QPagedPaintDevice& device)
+{
+    const auto pages = LayOutFor(document, device);
+    return pages ? PaintSheet(*pages, device) : PaintNotice(PageTooSmallMessage, device);
 }
 
 std::optional<QByteArray> SheetPdf(const SheetDocument& document)
@@ -70,7 +96,8 @@ std::optional<QByteArray> SheetPdf(const SheetDocument& document)
         writer.setPageLayout(SheetPageLayout());
         writer.setTitle(document.fileTitle);
         writer.setCreator(QStringLiteral("Mivora生成器"));
-        if (!PaintSheet(LayOutFor(document, writer), writer))
+        const auto pages = LayOutFor(document, writer);
+        if (!pages || !PaintSheet(*pages, writer))
             return std::nullopt;
     }
     return WithIdeographsReadBack(std::move(bytes));

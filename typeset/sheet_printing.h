@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QPageLayout>
+#include <QString>
 #include <optional>
 #include <vector>
 
@@ -16,12 +17,22 @@ struct SheetDocument;
 // A4 portrait with 10 mm margins: the page a sheet is made for.
 QPageLayout SheetPageLayout();
 
-// The sheet laid out for the printable area of `device`'s page.
-std::vector<SheetPage> LayOutFor(const SheetDocument& document, const QPagedPaintDevice& device);
+// What the page says instead of the sheet where the paper is too small for it.
+inline const QString PageTooSmallMessage =
+    QStringLiteral("纸张太小，放不下这份练习：每道题后面至少要留 8 毫米写答案。"
+                   "请在“页面设置”里换用更大的纸张，或改为横向。");
+
+// The sheet laid out for the printable area of `device`'s page; nothing where it is too small.
+std::optional<std::vector<SheetPage>> LayOutFor(const SheetDocument& document,
+                                                const QPagedPaintDevice& device);
 
 // Paints the pages on `device`, a page on each of its pages. False when the device refuses
 // to be painted on or to start a new page.
 bool PaintSheet(const std::vector<SheetPage>& pages, QPagedPaintDevice& device);
+
+// Lays the sheet out for `device` and paints it there; on paper too small for it, one page
+// that says so (PageTooSmallMessage). False when the device refuses to be painted on.
+bool PrintSheet(const SheetDocument& document, QPagedPaintDevice& device);
 
 // The sheet as a PDF document, or nothing when it could not be made. Same layout and painting
 // as a printout; the text stays text and the fonts are embedded.

@@ -60,9 +60,8 @@ void MainWindow::printPreview()
     QPrintPreviewDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("打印预览"));
     bool painted = true;
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* target) {
-        painted = PaintSheet(LayOutFor(document_, *target), *target) && painted;
-    });
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [&](QPrinter* target) { painted = PrintSheet(document_, *target) && painted; });
     dialog.exec();
     if (!painted)
         ShowMessage(this, QStringLiteral("打印失败：打印机无法接收这份练习"), QMessageBox::Warning);

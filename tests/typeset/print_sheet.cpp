@@ -27,7 +27,7 @@ int main(int argc, char* argv[])
         return 3;
     printer.setPageLayout(mivora::SheetPageLayout());
     printer.setDocName(document.fileTitle);
-    if (!mivora::PaintSheet(mivora::LayOutFor(document, printer), printer))
+    if (!mivora::PrintSheet(document, printer))
         return 4;
 
     const auto pdf = mivora::SheetPdf(document);

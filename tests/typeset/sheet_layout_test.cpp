@@ -39,6 +39,23 @@ QSizeF A4Area()
     return SheetPageLayout().paintRect(QPageLayout::Point).size();
 }
 
+// The printable area of a page with the sheet's 10 mm margins.
+QSizeF AreaOf(const QPageSize& size, QPageLayout::Orientation orientation = QPageLayout::Portrait)
+{
+    return QPageLayout(size, orientation, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)
+        .paintRect(QPageLayout::Point)
+        .size();
+}
+
+// The pages of a layout that must fit.
+std::vector<SheetPage> PagesOf(const SheetDocument& document, const QSizeF& area)
+{
+    auto pages = LayOutSheet(document, area);
+    if (!pages)
+        qFatal("the layout refused a page it should take");
+    return *pages;
+}
+
 int Count(const std::vector<SheetPage>& pages, bool answers)
 {
     return static_cast<int>(std::count_if(pages.begin(), pages.end(), [=](const SheetPage& page) {
@@ -66,41 +83,71 @@ class SheetLayoutTest : public QObject
 private slots:
     void everyEntryFitsItsPage_data();
     void everyEntryFitsItsPage();
-    void problemsHaveRoomToWriteIn();
+    void columnsFollowThePageWidth();
+    void pagesTooSmallAreRefused();
     void noProblemsNoPages();
 };
 
 void SheetLayoutTest::everyEntryFitsItsPage_data()
 {
     QTest::addColumn<SheetDocument>("document");
-    QTest::addColumn<int>("problemPages"); // 0: no more than ten
+    QTest::addColumn<QSizeF>("area");
+    QTest::addColumn<int>("problemPages"); // 0: no more than ten on A4, any elsewhere
     QTest::addColumn<int>("answerPages");  // 0: any
 
+    const QSizeF a4 = A4Area();
     QTest::newRow("default addition")
-        << Generated(Operation::Addition, "100", "100", "100") << 1 << 1;
+        << Generated(Operation::Addition, "100", "100", "100") << a4 << 1 << 1;
     QTest::newRow("one multiplication")
-        << Generated(Operation::Multiplication, "999", "999", "1") << 1 << 1;
+        << Generated(Operation::Multiplication, "999", "999", "1") << a4 << 1 << 1;
     QTest::newRow("five subtractions below zero")
-        << Generated(Operation::Subtraction, "100", "10", "5", true) << 1 << 1;
+        << Generated(Operation::Subtraction, "100", "10", "5", true) << a4 << 1 << 1;
     QTest::newRow("999 wide subtractions below zero")
-        << Generated(Operation::Subtraction, "999", "999", "999", true) << 0 << 0;
-    QTest::newRow("999 additions") << Generated(Operation::Addition, "999", "999", "999") << 0 << 0;
-    QTest::newRow("999 divisions") << Generated(Operation::Division, "0", "999", "999") << 0 << 0;
-    QTest::newRow("999 of the longest problems and answers") << Longest() << 0 << 0;
+        << Generated(Operation::Subtraction, "999", "999", "999", true) << a4 << 0 << 0;
+    QTest::newRow("999 additions")
+        << Generated(Operation::Addition, "999", "999", "999") << a4 << 0 << 0;
+    QTest::newRow("999 divisions")
+        << Generated(Operation::Division, "0", "999", "999") << a4 << 0 << 0;
+    QTest::newRow("999 of the longest problems and answers") << Longest() << a4 << 0 << 0;
+
+    // Each operation's longest sheet on the paper that the preview and printers offer.
+    const std::pair<const char*, QSizeF> papers[] = {
+        {"A5", AreaOf(QPageSize(QPageSize::A5))},
+        {"B5", AreaOf(QPageSize(QPageSize::B5))},
+        {"JIS B5", AreaOf(QPageSize(QPageSize::JisB5))},
+        {"Letter", AreaOf(QPageSize(QPageSize::Letter))},
+        {"Legal", AreaOf(QPageSize(QPageSize::Legal))},
+        {"16K", AreaOf(QPageSize(QSizeF(184, 260), QPageSize::Millimeter))},
+        {"A4 landscape", AreaOf(QPageSize(QPageSize::A4), QPageLayout::Landscape)},
+        {"A6", AreaOf(QPageSize(QPageSize::A6))},
+        {"DL envelope", AreaOf(QPageSize(QPageSize::EnvelopeDL))},
+        {"postcard", AreaOf(QPageSize(QSizeF(100, 148), QPageSize::Millimeter))},
+    };
+    const std::pair<const char*, SheetDocument> sheets[] = {
+        {"999 divisions", Generated(Operation::Division, "0", "999", "999")},
+        {"999 subtractions below zero",
+         Generated(Operation::Subtraction, "999", "999", "999", true)},
+        {"999 of the longest", Longest()},
+    };
+    for (const auto& [paper, area] : papers) {
+        for (const auto& [name, document] : sheets)
+            QTest::addRow("%s on %s", name, paper) << document << area << 0 << 0;
+    }
 }
 
 void SheetLayoutTest::everyEntryFitsItsPage()
 {
     QFETCH(SheetDocument, document);
+    QFETCH(QSizeF, area);
     QFETCH(int, problemPages);
     QFETCH(int, answerPages);
 
-    const QSizeF area = A4Area();
-    const auto pages = LayOutSheet(document, area);
+    const auto pages = PagesOf(document, area);
 
     if (problemPages > 0)
         QCOMPARE(Count(pages, false), problemPages);
-    QVERIFY(Count(pages, false) <= 10);
+    if (area == A4Area())
+        QVERIFY(Count(pages, false) <= 10);
     if (answerPages > 0)
         QCOMPARE(Count(pages, true), answerPages);
     // The answers come after all the problems, on pages of their own.
@@ -118,8 +165,22 @@ void SheetLayoutTest::everyEntryFitsItsPage()
                 QVERIFY2(!texts[i].box.intersects(texts[j].box),
                          qPrintable(texts[i].text + QStringLiteral(" overlaps ") + texts[j].text));
         }
-        for (const QLineF& rule : pages[n].rules)
+        for (const QLineF& rule : pages[n].rules) {
             QVERIFY(printable.contains(rule.p1()) && printable.contains(rule.p2()));
+            // The lines to write on: after every "=", and after the four name fields.
+            QVERIFY2(rule.length() >= 8 * Millimetre,
+                     qPrintable(QString::number(rule.length() / Millimetre)));
+        }
+        // Rows over 9 mm apart, operands of a readable size.
+        qreal previousRow = -1;
+        for (const PlacedText& text : texts) {
+            if (text.style != TextStyle::Expression)
+                continue;
+            QVERIFY(text.font.pixelSize() >= SmallestExpressionSize);
+            if (text.box.top() != previousRow && previousRow >= 0)
+                QVERIFY2(text.box.top() - previousRow >= 9 * Millimetre, "rows under 9 mm");
+            previousRow = text.box.top();
+        }
     }
 
     // Numbered and ordered as on the screen, with exactly the sheet's answer texts.
@@ -136,35 +197,44 @@ void SheetLayoutTest::everyEntryFitsItsPage()
     QCOMPARE(TextsOf(pages, TextStyle::Number), numbers + numbers);
 }
 
-void SheetLayoutTest::problemsHaveRoomToWriteIn()
+void SheetLayoutTest::columnsFollowThePageWidth()
 {
-    for (const SheetDocument& document :
-         {Generated(Operation::Addition, "100", "100", "100"), Longest()}) {
-        const auto pages = LayOutSheet(document, A4Area());
-        qreal previousRow = -1;
-        for (const SheetPage& page : pages) {
-            if (page.answers)
-                continue;
-            previousRow = -1;
-            for (const PlacedText& text : page.texts) {
-                if (text.style != TextStyle::Expression)
-                    continue;
-                QVERIFY(text.font.pixelSize() >= SmallestExpressionSize);
-                if (text.box.top() != previousRow && previousRow >= 0)
-                    QVERIFY2(text.box.top() - previousRow >= 9 * Millimetre, "rows under 9 mm");
-                previousRow = text.box.top();
-            }
-            // The lines to write on: after every "=", and after the four name fields.
-            for (const QLineF& rule : page.rules)
-                QVERIFY2(rule.length() >= 8 * Millimetre,
-                         qPrintable(QString::number(rule.length() / Millimetre)));
-        }
+    // The number of problems on the first row.
+    const auto firstRow = [](const std::vector<SheetPage>& pages) {
+        const auto& texts = pages.front().texts;
+        const auto first = std::find_if(texts.begin(), texts.end(), [](const PlacedText& text) {
+            return text.style == TextStyle::Expression;
+        });
+        return std::count_if(first, texts.end(), [&](const PlacedText& text) {
+            return text.style == TextStyle::Expression && text.box.top() == first->box.top();
+        });
+    };
+    const auto defaultSheet = Generated(Operation::Addition, "100", "100", "100");
+    QCOMPARE(firstRow(PagesOf(defaultSheet, A4Area())), 5);
+    QCOMPARE(firstRow(PagesOf(defaultSheet, AreaOf(QPageSize(QPageSize::Letter)))), 5);
+    QCOMPARE(
+        firstRow(PagesOf(defaultSheet, AreaOf(QPageSize(QPageSize::A4), QPageLayout::Landscape))),
+        7);
+    const auto divisions = Generated(Operation::Division, "0", "999", "999");
+    QCOMPARE(firstRow(PagesOf(divisions, A4Area())), 5);
+    QVERIFY(firstRow(PagesOf(divisions, AreaOf(QPageSize(QPageSize::A5)))) < 5);
+}
+
+void SheetLayoutTest::pagesTooSmallAreRefused()
+{
+    const auto divisions = Generated(Operation::Division, "0", "999", "999");
+    for (const QSizeF millimetres : {QSizeF(50, 148), QSizeF(148, 60)}) {
+        const QSizeF area = AreaOf(QPageSize(millimetres, QPageSize::Millimeter));
+        QVERIFY2(
+            !LayOutSheet(divisions, area),
+            qPrintable(
+                QStringLiteral("%1 × %2 mm").arg(millimetres.width()).arg(millimetres.height())));
     }
 }
 
 void SheetLayoutTest::noProblemsNoPages()
 {
-    QVERIFY(LayOutSheet(Generated(Operation::Addition, "100", "100", "0"), A4Area()).empty());
+    QVERIFY(PagesOf(Generated(Operation::Addition, "100", "100", "0"), A4Area()).empty());
 }
 
 QTEST_MAIN(SheetLayoutTest)

@@ -6,6 +6,7 @@
 #include "sheet_printing.h"
 
 #include <QFile>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -34,6 +35,7 @@ class SheetPdfTest : public QObject
 private slots:
     void init();
     void readsBackAsTheSheet();
+    void paperTooSmallSaysSo();
 
 private:
     QTemporaryDir folder_;
@@ -103,6 +105,26 @@ void SheetPdfTest::readsBackAsTheSheet()
         at = text.indexOf(problem.number + u':' + problem.answer, at);
         QVERIFY2(at >= 0, qPrintable(problem.number + u':' + problem.answer));
     }
+}
+
+void SheetPdfTest::paperTooSmallSaysSo()
+{
+    DefaultRandomSource source;
+    const auto sheet = std::get<ExerciseSheet>(
+        mivora::Run(Operation::Division, {"0", "999", "999"}, false, source));
+    const QString path = folder_.filePath(QStringLiteral("small.pdf"));
+    {
+        QPdfWriter writer(path);
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(50, 148), QPageSize::Millimeter),
+                                         QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                         QPageLayout::Millimeter));
+        QVERIFY(PrintSheet(DocumentOf(sheet), writer));
+    }
+    const QString info = Run(QStringLiteral("pdfinfo"), {path});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +1\n"))), qPrintable(info));
+    QString text = Run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    QVERIFY2(text.contains(QStringLiteral("放不下这份练习")), qPrintable(text));
 }
 
 QTEST_MAIN(SheetPdfTest)

@@ -40,8 +40,10 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
             return;
-        Box box{
-            modal->windowTitle(), {}, QMessageBox::NoIcon, {}, modal->metaObject()->className()};
+        Box box;
+        box.title = modal->windowTitle();
+        box.icon = QMessageBox::NoIcon;
+        box.kind = modal->metaObject()->className();
         if (auto* message = qobject_cast<QMessageBox*>(modal)) {
             box.text = message->text();
             box.icon = message->icon();
