@@ -5,8 +5,9 @@ set(CPACK_PACKAGE_NAME mivora)
 set(CPACK_PACKAGE_VENDOR "Mivora")
 set(CPACK_PACKAGE_CONTACT "Mivora <maintainer@mivora.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arithmetic exercise sheets for primary-school pupils")
+# Lines of at most 80 characters, as Debian's policy asks.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Makes numbered addition, subtraction, multiplication and division exercises with their\nanswers, and saves both sheets as GBK text files. The interface is in Chinese.")
+    "Makes numbered addition, subtraction, multiplication and division exercises\nwith their answers, saves both sheets as GBK text files, and prints them or\nexports them as PDF. The interface is in Chinese.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)

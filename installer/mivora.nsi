@@ -2,7 +2,7 @@
 ; scripts/build_windows.sh runs makensis on this file with these definitions:
 ;   VERSION    the program's version, such as 1.0.0
 ;   ICON       the program's icon (.ico)
-;   LICENSE    the program's licence text, shown on the licence page
+;   LICENSE    the program's licence text, shown on the licence page (UTF-8 with its mark)
 ;   FILES      an include file of SetOutPath and File lines that install the portable folder
 ;   UNFILES    an include file of Delete and RMDir lines that remove exactly those files
 ;   SIZE_KB    the installed size, for the uninstall entry

@@ -84,7 +84,28 @@ x86_64-w64-mingw32-strip --strip-unneeded "$bundle"/*.dll "$bundle"/plugins/*/*.
     "$bundle/mivora.exe"
 cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$bundle/translations/"
 printf '[Paths]\r\nPlugins = plugins\r\nTranslations = translations\r\n' >"$bundle/qt.conf"
-cp LICENSE "$bundle/LICENSE.txt"
+# The program's licence and every third-party licence the folder needs, with CR LF for Notepad.
+QT_SOURCE_VERSION=6.4.2+dfsg-10
+section() {
+    printf '\n\n%s\n%s\n\n' "$1" "$(echo "$1" | tr -c '\n' '=')"
+    cat "$2"
+}
+{
+    printf '\xEF\xBB\xBF' # Chinese inside: the mark tells older Notepads it is UTF-8
+    sed -e "s/@QT_SOURCE_VERSION@/$QT_SOURCE_VERSION/g" \
+        -e "s/@QT_TRANSLATIONS_VERSION@/$(dpkg-query -W -f='${Version}' qt6-translations-l10n)/g" \
+        installer/third-party-notices.txt
+    section "Qt: Debian's copyright file for qt6-base" /usr/share/doc/libqt6core6/copyright
+    section "Qt's translations: Debian's copyright file for qt6-translations-l10n" \
+        /usr/share/doc/qt6-translations-l10n/copyright
+    section "GNU Lesser General Public License, version 3" /usr/share/common-licenses/LGPL-3
+    section "GNU General Public License, version 3" /usr/share/common-licenses/GPL-3
+    section "GCC's runtime libraries: Debian's copyright file for them" \
+        /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright
+    section "winpthreads: Debian's copyright file for mingw-w64" \
+        /usr/share/doc/mingw-w64-x86-64-dev/copyright
+} | sed 's/$/\r/' >"$bundle/THIRD-PARTY-NOTICES.txt"
+sed 's/$/\r/' LICENSE >"$bundle/LICENSE.txt"
 (cd build-windows && zip -qr "$name.zip" "$name")
 
 # The setup program installs exactly the portable folder's files, and its uninstaller removes
@@ -105,8 +126,16 @@ done
 (cd "$bundle" && find . -mindepth 1 -type d | sort -r) | while read -r folder; do
     echo "RMDir \"\$INSTDIR$(echo "${folder#.}" | tr / '\\')\"" >>"$installer/unfiles.nsh"
 done
+# The licence page: a word in Chinese before the licence's own text, in UTF-8 with its mark.
+{
+    printf '\xEF\xBB\xBF'
+    echo "Mivora生成器 是自由软件，按 GNU 通用公共许可证第 3 版或（由你选择）任何更新的版本发布，全文如下。"
+    echo "程序附带的第三方库及其许可证见安装文件夹里的 THIRD-PARTY-NOTICES.txt。"
+    echo
+    cat LICENSE
+} | sed 's/$/\r/' >"$installer/license.txt"
 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DICON="$root/resources/mivora.ico" \
-    -DLICENSE="$root/LICENSE" -DFILES="$root/$installer/files.nsh" \
+    -DLICENSE="$root/$installer/license.txt" -DFILES="$root/$installer/files.nsh" \
     -DUNFILES="$root/$installer/unfiles.nsh" -DSIZE_KB="$(du -sk "$bundle" | cut -f1)" \
     -DOUTFILE="$root/build-windows/$name-setup.exe" installer/mivora.nsi
 echo "Built $bundle, $bundle.zip ($(du -h "$bundle.zip" | cut -f1)) and $bundle-setup.exe" \

@@ -12,7 +12,7 @@ packages=(
     poppler-utils cups printer-driver-cups-pdf
     g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev-tools wine wine64 zip nsis
     qrencode zbar-tools librsvg2-bin
-    desktop-file-utils appstream dpkg-dev file libx11-dev hyperfine
+    desktop-file-utils appstream dpkg-dev file lintian libx11-dev hyperfine
 )
 
 missing=()

@@ -25,6 +25,12 @@ command -v wine >/dev/null || skip "wine is not installed (scripts/setup.sh inst
 [ -f "$setup" ] || fail "the Windows build has no setup program at $setup"
 [ "$(id -u)" -eq 0 ] || skip "running Wine as the unprivileged user nobody needs root"
 
+# The portable zip carries the licences too.
+zipped=$(python3 -m zipfile -l "$bundle.zip")
+for file in LICENSE.txt THIRD-PARTY-NOTICES.txt; do
+    grep -q "/$file " <<<"$zipped" || { echo "FAIL: the zip lacks $file" >&2; exit 1; }
+done
+
 source "$(dirname "$0")/x_session.sh"
 start_x
 # Wine runs as an unprivileged user, as Windows users are: root would pass every file permission.
@@ -157,7 +163,8 @@ rm -f "$drive_c"/Mivora*.txt
 chmod 555 "$drive_c"
 as_user wine "$user_dir/setup.exe" /S || fail "the silent per-user install failed"
 installed="$drive_c/users/nobody/AppData/Local/Programs/Mivora"
-for file in mivora.exe Qt6Core.dll plugins/platforms/qwindows.dll qt.conf LICENSE.txt uninstall.exe; do
+for file in mivora.exe Qt6Core.dll plugins/platforms/qwindows.dll qt.conf LICENSE.txt \
+    THIRD-PARTY-NOTICES.txt uninstall.exe; do
     [ -f "$installed/$file" ] || fail "the install lacks $file"
 done
 shortcuts=("$drive_c/users/nobody/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Mivora生成器.lnk"

@@ -30,4 +30,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6widgets6 libqt6gui6 libqt6core6 fonts-noto-cjk qt6-translations-l10n; do
     grep -q "\b$package\b" <<<"$depends" || fail "the package does not depend on $package"
 done
-echo "PASS: $(basename "$deb"): $depends"
+# Debian's own checks, as a maintainer runs them: no error and no warning.
+if ! report=$(lintian --fail-on error,warning "$deb" 2>&1); then
+    grep -v 'running with root privileges' <<<"$report" >&2 || true
+    fail "lintian finds errors or warnings"
+fi
+echo "PASS: $(basename "$deb"): $depends; lintian clean"
