@@ -2,6 +2,7 @@
 // (addition, result range 0, operand range 999, 999 problems: only 0 + 0 passes, so about
 // 10^9 attempts), beside a straightforward version of the same loop.
 #include "exercise_sheet.h"
+#include "sheet_spelling.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -20,8 +21,13 @@ void ProjectRun(benchmark::State& state, const ParameterTexts& texts)
 {
     for (auto _ : state) {
         mivora::DefaultRandomSource source;
-        auto outcome = mivora::Run(mivora::Operation::Addition, texts, false, source);
-        benchmark::DoNotOptimize(outcome);
+        const auto outcome = mivora::Run(mivora::Operation::Addition, texts, false, source);
+        // What a generate click makes of it: the two texts.
+        const auto& sheet = std::get<mivora::ExerciseSheet>(outcome);
+        auto problems = mivora::ProblemText(sheet);
+        auto answers = mivora::AnswerText(sheet);
+        benchmark::DoNotOptimize(problems);
+        benchmark::DoNotOptimize(answers);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "random_source.h"
 #include "sheet_document.h"
 #include "sheet_printing.h"
+#include "sheet_spelling.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -12,31 +12,24 @@
 
 namespace mivora {
 
-// The line break of the sheet texts, the panel and the saved files.
-inline constexpr std::string_view LineBreak = "\r\n";
-
-// One problem of a sheet as data, for those who lay the sheet out anew (print, PDF).
+// One problem of a sheet.
 struct SheetProblem
 {
-    int number = 0; // from 1, as in the texts
+    int number = 0; // from 1
     std::int16_t left = 0;
     std::int16_t right = 0;
-    std::string answer; // exactly as the answer text writes it
+    std::string answer; // the answer as the sheet writes it: "82", "-4", "3.5"
 };
 
-// One exercise sheet. Its two texts are UTF-8 with CR LF line breaks: numbered problem entries
-// and answer entries, five to a row, each full row followed by an empty line.
+// One exercise sheet as data: what was asked for and the problems drawn. Its texts are spelled
+// from it (sheet_spelling.h).
 struct ExerciseSheet
 {
-    std::string js; // the problems
-    std::string jg; // the answers
     Operation operation = Operation::Addition;
     GenerationParameters parameters;
-    std::vector<SheetProblem> problems; // the same problems, in order
+    bool allowNegative = false; // the subtraction option it was made with
+    std::vector<SheetProblem> problems;
 };
-
-// What the output panel shows after a run: the problems, a line break, then the answers.
-std::string PanelText(const ExerciseSheet& sheet);
 
 // The parameters are fine, but no pair of operands can ever pass the operation's test.
 struct NoAcceptablePair

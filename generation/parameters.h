@@ -1,10 +1,15 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 namespace mivora {
+
+// The parameter fields, in the order they are checked.
+enum class ParameterField { ResultLimit, OperandRange, ProblemCount };
 
 // The three numbers of one generation run, each a whole number from 0 to 999.
 struct GenerationParameters
@@ -12,10 +17,37 @@ struct GenerationParameters
     int ResultLimit = 0;  // largest result of +, - and ×; division ignores it
     int OperandRange = 0; // operands are drawn from 0 to OperandRange - 1
     int ProblemCount = 0;
+
+    int valueOf(ParameterField field) const
+    {
+        return field == ParameterField::ResultLimit    ? ResultLimit
+               : field == ParameterField::OperandRange ? OperandRange
+                                                       : ProblemCount;
+    }
 };
 
-// The parameter fields, in the order they are checked.
-enum class ParameterField { ResultLimit, OperandRange, ProblemCount };
+// What the program says of a parameter field, wherever it says it.
+struct FieldFacts
+{
+    ParameterField field;
+    std::string_view name;        // read aloud, and on paper beside its value: "题数"
+    std::string_view caption;     // the label beside the field: "题数："
+    std::string_view description; // what a screen reader adds to the name
+    std::string_view defaultText; // the field's text at start
+};
+
+// In field order.
+inline constexpr std::array<FieldFacts, 3> Fields{{
+    {ParameterField::ResultLimit, "结果范围", "结果范围",
+     "加、减、乘的答案不超过这个数；除法不看它", "100"},
+    {ParameterField::OperandRange, "运算范围", "运算范围", "两个数都从0到这个数减1中抽取", "100"},
+    {ParameterField::ProblemCount, "题数", "题数：", "0到999的整数", "100"},
+}};
+
+constexpr const FieldFacts& FactsOf(ParameterField field)
+{
+    return Fields[static_cast<std::size_t>(field)];
+}
 
 struct ParameterRefusal
 {

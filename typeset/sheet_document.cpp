@@ -2,57 +2,39 @@
 
 #include "exercise_sheet.h"
 
+#include <QStringList>
+
 namespace mivora {
 namespace {
 
-// The sheet's text files write × as "*"; on paper pupils read the signs they learn at school.
-QString SchoolSign(Operation operation)
+QString Text(std::string_view text)
 {
-    switch (operation) {
-    case Operation::Addition:
-        return QStringLiteral("+");
-    case Operation::Subtraction:
-        return QStringLiteral("-");
-    case Operation::Multiplication:
-        return QStringLiteral("×");
-    case Operation::Division:
-        return QStringLiteral("÷");
-    }
-    return {};
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString OperationName(Operation operation)
+// "结果范围 100　运算范围 100　题数 100": division has no use for the result range.
+QString ParameterLine(const ExerciseSheet& sheet)
 {
-    switch (operation) {
-    case Operation::Addition:
-        return QStringLiteral("加法");
-    case Operation::Subtraction:
-        return QStringLiteral("减法");
-    case Operation::Multiplication:
-        return QStringLiteral("乘法");
-    case Operation::Division:
-        return QStringLiteral("除法");
+    QStringList parts;
+    for (const FieldFacts& field : Fields) {
+        if (field.field == ParameterField::ResultLimit && sheet.operation == Operation::Division)
+            continue;
+        parts << Text(field.name) + u' ' + QString::number(sheet.parameters.valueOf(field.field));
     }
-    return {};
+    return parts.join(u'\u3000');
 }
 
 } // namespace
 
 SheetDocument DocumentOf(const ExerciseSheet& sheet)
 {
+    const OperationFacts& operation = FactsOf(sheet.operation);
     SheetDocument document;
-    document.operationName = OperationName(sheet.operation);
+    document.operationName = Text(operation.name);
     document.title = document.operationName + QStringLiteral("练习");
-    const GenerationParameters& p = sheet.parameters;
-    document.parameters =
-        sheet.operation == Operation::Division
-            ? QStringLiteral("运算范围 %1　题数 %2").arg(p.OperandRange).arg(p.ProblemCount)
-            : QStringLiteral("结果范围 %1　运算范围 %2　题数 %3")
-                  .arg(p.ResultLimit)
-                  .arg(p.OperandRange)
-                  .arg(p.ProblemCount);
+    document.parameters = ParameterLine(sheet);
     document.fileTitle = QStringLiteral("口算练习：") + document.title;
-    const QString sign = SchoolSign(sheet.operation);
+    const QString sign = Text(operation.paperSign);
     document.problems.reserve(sheet.problems.size());
     for (const SheetProblem& problem : sheet.problems) {
         document.problems.push_back(

@@ -1,6 +1,7 @@
 #include "sheet_layout.h"
 
 #include "sheet_document.h"
+#include "sheet_spelling.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -12,7 +13,6 @@
 namespace mivora {
 namespace {
 
-constexpr int ProblemsPerRow = 5; // where the page holds them; wider pages take more
 constexpr qreal Millimetre = 72 / 25.4;
 // A fifth of A4's printable width: a page holds one more column for every such width beyond five.
 constexpr qreal ReferenceCellWidth = 107;

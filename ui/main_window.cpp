@@ -6,6 +6,7 @@
 #include "layout.h"
 #include "message_box.h"
 #include "sheet_files.h"
+#include "sheet_spelling.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -47,6 +48,22 @@ public:
 
 } // namespace
 
+QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Where each parameter field and its label sit, and their names: the spelling of the facts
+// (caption, default, description) is the core's.
+const std::array<MainWindow::FieldPlace, 3> MainWindow::FieldPlaces{{
+    {ParameterField::ResultLimit, &MainWindow::Text3, "Text3", layout::ResultLimitField, 1,
+     "Label1[1]", layout::ResultLimitLabel},
+    {ParameterField::OperandRange, &MainWindow::Text5, "Text5", layout::OperandRangeField, 2,
+     "Label1[2]", layout::OperandRangeLabel},
+    {ParameterField::ProblemCount, &MainWindow::Text6, "Text6", layout::ProblemCountField, 0,
+     "Label1[0]", layout::ProblemCountLabel},
+}};
+
 MainWindow::MainWindow(RandomSource& source, QString sheetDirectory, QString fallbackDirectory,
                        QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), source_(source),
@@ -75,12 +92,13 @@ MainWindow::MainWindow(RandomSource& source, QString sheetDirectory, QString fal
 
 void MainWindow::setupOperationChoice()
 {
-    Option2 = Place(new QRadioButton(QStringLiteral("+"), this), "Option2", layout::OptionAddition);
-    Option1 =
-        Place(new QRadioButton(QStringLiteral("-"), this), "Option1", layout::OptionSubtraction);
-    Option3 =
-        Place(new QRadioButton(QStringLiteral("×"), this), "Option3", layout::OptionMultiplication);
-    Option4 = Place(new QRadioButton(QStringLiteral("÷"), this), "Option4", layout::OptionDivision);
+    const auto option = [this](Operation operation, const char* name, const QRect& place) {
+        return Place(new QRadioButton(Text(FactsOf(operation).caption), this), name, place);
+    };
+    Option2 = option(Operation::Addition, "Option2", layout::OptionAddition);
+    Option1 = option(Operation::Subtraction, "Option1", layout::OptionSubtraction);
+    Option3 = option(Operation::Multiplication, "Option3", layout::OptionMultiplication);
+    Option4 = option(Operation::Division, "Option4", layout::OptionDivision);
 
     const std::array<QRect, 3> separators{layout::OperationSeparator, layout::ResultSeparator,
                                           layout::OperandSeparator};
@@ -94,19 +112,17 @@ void MainWindow::setupOperationChoice()
 
 void MainWindow::setupParameterFields()
 {
-    Label1[1] =
-        Place(new QLabel(QStringLiteral("结果范围"), this), "Label1[1]", layout::ResultLimitLabel);
-    Text3 = Place(new QLineEdit(QStringLiteral("100"), this), "Text3", layout::ResultLimitField);
-    Check1 =
-        Place(new QCheckBox(QStringLiteral("允许负值"), this), "Check1", layout::AllowNegativeBox);
-    Label1[2] =
-        Place(new QLabel(QStringLiteral("运算范围"), this), "Label1[2]", layout::OperandRangeLabel);
-    Text5 = Place(new QLineEdit(QStringLiteral("100"), this), "Text5", layout::OperandRangeField);
-    Label1[0] =
-        Place(new QLabel(QStringLiteral("题数："), this), "Label1[0]", layout::ProblemCountLabel);
-    Text6 = Place(new QLineEdit(QStringLiteral("100"), this), "Text6", layout::ProblemCountField);
-    for (QLineEdit* field : {Text3, Text5, Text6})
-        MakeDigitField(field);
+    for (const FieldPlace& place : FieldPlaces) {
+        const FieldFacts& facts = FactsOf(place.field);
+        Label1[place.labelIndex] =
+            Place(new QLabel(Text(facts.caption), this), place.labelName, place.label);
+        this->*place.widget =
+            Place(new QLineEdit(Text(facts.defaultText), this), place.name, place.place);
+        MakeDigitField(this->*place.widget);
+        if (place.field == ParameterField::ResultLimit)
+            Check1 = Place(new QCheckBox(QStringLiteral("允许负值"), this), "Check1",
+                           layout::AllowNegativeBox);
+    }
 }
 
 void MainWindow::setupButtons()
@@ -218,21 +234,20 @@ void MainWindow::generate(Operation operation)
         ShowMessage(this, NoProblemPossibleMessage);
     } else {
         const auto& sheet = std::get<ExerciseSheet>(outcome);
-        js_ = QString::fromStdString(sheet.js);
-        jg_ = QString::fromStdString(sheet.jg);
-        document_ = DocumentOf(sheet);
+        sheet_ = sheet;
         updatePrintActions();
-        showPanelText(QString::fromStdString(PanelText(sheet)));
+        // The panel breaks each line once, where the texts have CR LF.
+        Text1->setPlainText(QString::fromStdString(PanelText(sheet_, "\n")));
     }
 }
 
 void MainWindow::save()
 {
-    const SaveResult result = Save(js_, jg_, sheetDirectory_, fallbackDirectory_);
+    const SaveResult result = Save(js(), jg(), sheetDirectory_, fallbackDirectory_);
     if (const auto* error = std::get_if<SaveError>(&result))
         ShowMessage(this, error->message(), QMessageBox::Warning);
     else
-        showPanelText(std::get<QString>(result));
+        Text1->setPlainText(std::get<QString>(result));
 }
 
 void MainWindow::showSupport()
@@ -248,10 +263,14 @@ void MainWindow::showSupport()
     Text1->hide();
 }
 
-void MainWindow::showPanelText(const QString& text)
+QString MainWindow::js() const
 {
-    // The sheets break lines with CR LF; the panel shows each as one plain line break.
-    Text1->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    return QString::fromStdString(ProblemText(sheet_));
+}
+
+QString MainWindow::jg() const
+{
+    return QString::fromStdString(AnswerText(sheet_));
 }
 
 } // namespace mivora

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "exercise_sheet.h"
 #include "operation.h"
-#include "sheet_document.h"
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <string_view>
 
 class QAction;
 class QCheckBox;
@@ -21,6 +23,9 @@ namespace mivora {
 class ClickablePicture;
 class RandomSource;
 
+// A text of the core's, UTF-8, as Qt holds it.
+QString Text(std::string_view text);
+
 // The program's one window: the parameter strip, the output panel and the support picture.
 class MainWindow : public QWidget
 {
@@ -33,8 +38,8 @@ public:
     MainWindow(RandomSource& source, QString sheetDirectory, QString fallbackDirectory = {},
                QWidget* parent = nullptr);
 
-    const QString& js() const { return js_; } // the problems of the current sheet
-    const QString& jg() const { return jg_; } // the answers of the current sheet
+    QString js() const; // the problems of the current sheet
+    QString jg() const; // the answers of the current sheet
 
 private:
     void setupOperationChoice();
@@ -52,7 +57,6 @@ private:
     void generate(Operation operation);
     void save();
     void showSupport();
-    void showPanelText(const QString& text);
     void updatePrintActions();
     void showPanelMenu(const QPoint& position);
     void printPreview();
@@ -61,9 +65,7 @@ private:
     RandomSource& source_;
     const QString sheetDirectory_;
     const QString fallbackDirectory_;
-    QString js_;
-    QString jg_;
-    SheetDocument document_; // the current sheet as it goes on paper
+    ExerciseSheet sheet_; // the current sheet: shown, saved and printed from here
     QAction* printPreviewAction_ = nullptr;
     QAction* exportPdfAction_ = nullptr;
 
@@ -85,6 +87,19 @@ private:
     QPushButton* Command2 = nullptr;    // shows the support picture
     QPlainTextEdit* Text1 = nullptr;    // the output panel
     ClickablePicture* Image1 = nullptr; // the support picture, under the panel
+
+    // A parameter field of the window: its facts, widget, object names and places.
+    struct FieldPlace
+    {
+        ParameterField field;
+        QLineEdit* MainWindow::*widget;
+        const char* name;
+        QRect place;
+        std::size_t labelIndex; // in Label1
+        const char* labelName;
+        QRect label;
+    };
+    static const std::array<FieldPlace, 3> FieldPlaces;
 
     struct Mode
     {

@@ -29,22 +29,15 @@ void MainWindow::setupAccessibility()
 {
     AnnounceMainWindowAsFrame();
     // Each label announces its field; the field's own name drops the label's colon.
-    const std::array<QLineEdit*, 3> fields{Text6, Text3, Text5};
-    const std::array<QString, 3> fieldNames{QStringLiteral("题数"), QStringLiteral("结果范围"),
-                                            QStringLiteral("运算范围")};
-    const std::array<QString, 3> fieldDescriptions{
-        QStringLiteral("0到999的整数"), QStringLiteral("加、减、乘的答案不超过这个数；除法不看它"),
-        QStringLiteral("两个数都从0到这个数减1中抽取")};
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        Label1[i]->setBuddy(fields[i]);
-        Name(fields[i], fieldNames[i], fieldDescriptions[i]);
+    for (const FieldPlace& place : FieldPlaces) {
+        const FieldFacts& facts = FactsOf(place.field);
+        Label1[place.labelIndex]->setBuddy(this->*place.widget);
+        Name(this->*place.widget, Text(facts.name), Text(facts.description));
     }
-
-    const std::array<QString, 4> operationNames{QStringLiteral("加法"), QStringLiteral("减法"),
-                                                QStringLiteral("乘法"), QStringLiteral("除法")};
-    for (std::size_t i = 0; i < modes_.size(); ++i) {
-        Name(modes_[i].option, operationNames[i]);
-        Name(modes_[i].generate, QStringLiteral("生成%1题目").arg(operationNames[i]));
+    for (const Mode& mode : modes_) {
+        const QString name = Text(FactsOf(mode.operation).name);
+        Name(mode.option, name);
+        Name(mode.generate, QStringLiteral("生成%1题目").arg(name));
     }
     Name(Check1, QStringLiteral("允许负值"),
          QStringLiteral("只在减法时可选；勾上后答案可以是0或负数"));

@@ -3,6 +3,7 @@
 #include "file_export.h"
 #include "main_window.h"
 #include "message_box.h"
+#include "sheet_document.h"
 #include "sheet_printing.h"
 
 #include <QAction>
@@ -35,7 +36,7 @@ void MainWindow::setupPrinting()
 
 void MainWindow::updatePrintActions()
 {
-    const bool anything = !document_.problems.empty();
+    const bool anything = !sheet_.problems.empty();
     printPreviewAction_->setEnabled(anything);
     exportPdfAction_->setEnabled(anything);
 }
@@ -54,14 +55,15 @@ void MainWindow::showPanelMenu(const QPoint& position)
 // Both are reached only through their actions, which are disabled while the sheet is empty.
 void MainWindow::printPreview()
 {
+    const SheetDocument document = DocumentOf(sheet_);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(SheetPageLayout());
-    printer.setDocName(document_.fileTitle);
+    printer.setDocName(document.fileTitle);
     QPrintPreviewDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("打印预览"));
     bool painted = true;
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [&](QPrinter* target) { painted = PrintSheet(document_, *target) && painted; });
+            [&](QPrinter* target) { painted = PrintSheet(document, *target) && painted; });
     dialog.exec();
     if (!painted)
         ShowMessage(this, QStringLiteral("打印失败：打印机无法接收这份练习"), QMessageBox::Warning);
@@ -69,9 +71,10 @@ void MainWindow::printPreview()
 
 void MainWindow::exportPdf()
 {
+    const SheetDocument document = DocumentOf(sheet_);
     const QString suggested =
         QStringLiteral("口算练习-%1-%2.pdf")
-            .arg(document_.operationName, QDate::currentDate().toString(Qt::ISODate));
+            .arg(document.operationName, QDate::currentDate().toString(Qt::ISODate));
     QFileDialog dialog(this, QStringLiteral("导出PDF"), QDir::home().filePath(suggested),
                        QStringLiteral("PDF 文件 (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -80,7 +83,7 @@ void MainWindow::exportPdf()
         return;
     const QString path = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 
-    const auto bytes = SheetPdf(document_);
+    const auto bytes = SheetPdf(document);
     if (!bytes) {
         ShowMessage(this, QStringLiteral("导出失败：无法生成 %1 的内容").arg(path),
                     QMessageBox::Warning);

@@ -5,6 +5,7 @@
 // already given, then the three field texts separated by '\n'.
 #include "exercise_sheet.h"
 #include "random_source.h"
+#include "reference_spelling.h"
 #include "sheet_spelling.h"
 
 #include <algorithm>
@@ -172,8 +173,10 @@ void CheckAnswer(Operation operation, long a, long b, std::string_view answer)
 void CheckSheet(const ExerciseSheet& sheet, Operation operation, const GenerationParameters& p,
                 bool allowNegative)
 {
-    std::string_view problems = sheet.js;
-    std::string_view answers = sheet.jg;
+    const std::string problemText = ProblemText(sheet);
+    const std::string answerText = AnswerText(sheet);
+    std::string_view problems = problemText;
+    std::string_view answers = answerText;
     for (long n = 1; n <= p.ProblemCount; ++n) {
         Require(TakeNumber(problems) == n && Take(problems, "："), "problem number");
         const auto a = TakeNumber(problems);
@@ -197,9 +200,9 @@ void CheckSheet(const ExerciseSheet& sheet, Operation operation, const Generatio
     // The problems as data spell the same sheet.
     Require(sheet.problems.size() == static_cast<std::size_t>(p.ProblemCount), "problem data");
     Require(sheet.operation == operation, "the sheet's operation");
-    Require(test::SpellSheet(sheet) == std::pair(sheet.js, sheet.jg),
+    Require(test::SpellSheet(sheet) == std::pair(ProblemText(sheet), AnswerText(sheet)),
             "problem data spells the texts");
-    Require(PanelText(sheet) == sheet.js + "\r\n" + sheet.jg, "panel text");
+    Require(PanelText(sheet) == ProblemText(sheet) + "\r\n" + AnswerText(sheet), "panel text");
 }
 
 constexpr double MaxAttempts = 200000; // bounds the work of one input
@@ -262,7 +265,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto plainSheet =
         std::get<ExerciseSheet>(Run(operation, parameterTexts, allowNegative, plain));
-    Require(plainSheet.js == sheet.js && plainSheet.jg == sheet.jg,
+    Require(ProblemText(plainSheet) == ProblemText(sheet) &&
+                AnswerText(plainSheet) == AnswerText(sheet),
             "fast scan and plain loop agree");
     Require(fast.NextDraw() == plain.NextDraw(), "both streams at the same place");
     return 0;

@@ -1,8 +1,12 @@
 #include "exercise_sheet.h"
+#include "fixture_sheets.h"
+#include "reference_spelling.h"
 #include "scripted_random_source.h"
 #include "sheet_spelling.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -42,8 +46,8 @@ TEST_P(OneProblemSheet, WritesTheEntriesExactly)
     test::ScriptedRandomSource source(row.draws);
     const auto sheet =
         SheetOf(RunWith(row.operation, {"100", "8", "1"}, source, row.allowNegative));
-    EXPECT_EQ(sheet.js, row.js);
-    EXPECT_EQ(sheet.jg, row.jg);
+    EXPECT_EQ(ProblemText(sheet), row.js);
+    EXPECT_EQ(AnswerText(sheet), row.jg);
     EXPECT_EQ(PanelText(sheet), std::string(row.js) + "\r\n" + row.jg);
 }
 
@@ -82,7 +86,8 @@ void ExpectWellFormedAdditionSheet(const ExerciseSheet& sheet, int count, int li
     std::string js;
     std::string jg;
     int n = 0;
-    for (auto it = std::sregex_iterator(sheet.js.begin(), sheet.js.end(), entry);
+    const std::string problems = ProblemText(sheet);
+    for (auto it = std::sregex_iterator(problems.begin(), problems.end(), entry);
          it != std::sregex_iterator(); ++it) {
         ++n;
         const int a = std::stoi((*it)[2]);
@@ -96,8 +101,8 @@ void ExpectWellFormedAdditionSheet(const ExerciseSheet& sheet, int count, int li
         }
     }
     EXPECT_EQ(n, count);
-    EXPECT_EQ(sheet.js, js);
-    EXPECT_EQ(sheet.jg, jg);
+    EXPECT_EQ(ProblemText(sheet), js);
+    EXPECT_EQ(AnswerText(sheet), jg);
 }
 
 TEST(Run, DefaultSheetHasAHundredAdditionsWithinTheLimit)
@@ -116,8 +121,8 @@ TEST(Run, RowBreaksFollowEveryFifthProblem)
         const auto sheet = SheetOf(RunWith(Operation::Addition, {"20", "10", text}, source));
         ExpectWellFormedAdditionSheet(sheet, count, 20);
         const bool fullLastRow = count > 0 && count % 5 == 0;
-        EXPECT_EQ(sheet.js.ends_with("\r\n\r\n"), fullLastRow);
-        EXPECT_EQ(sheet.jg.ends_with("\r\n\r\n"), fullLastRow);
+        EXPECT_EQ(ProblemText(sheet).ends_with("\r\n\r\n"), fullLastRow);
+        EXPECT_EQ(AnswerText(sheet).ends_with("\r\n\r\n"), fullLastRow);
     }
 }
 
@@ -125,8 +130,8 @@ TEST(Run, EmptySheetShowsOnlyTheJoint)
 {
     DefaultRandomSource source;
     const auto sheet = SheetOf(RunWith(Operation::Division, {"0", "0", "0"}, source));
-    EXPECT_EQ(sheet.js, "");
-    EXPECT_EQ(sheet.jg, "");
+    EXPECT_EQ(ProblemText(sheet), "");
+    EXPECT_EQ(AnswerText(sheet), "");
     EXPECT_EQ(PanelText(sheet), "\r\n");
 }
 
@@ -136,10 +141,12 @@ TEST(Run, SameClicksAfterAFreshStartGiveTheSameSheets)
     DefaultRandomSource second;
     const ParameterTexts texts{"50", "30", "20"};
     const auto firstSheet = SheetOf(RunWith(Operation::Subtraction, texts, first, true));
-    EXPECT_EQ(firstSheet.js, SheetOf(RunWith(Operation::Subtraction, texts, second, true)).js);
+    EXPECT_EQ(ProblemText(firstSheet),
+              ProblemText(SheetOf(RunWith(Operation::Subtraction, texts, second, true))));
 
     const auto nextSheet = SheetOf(RunWith(Operation::Subtraction, texts, first, true));
-    EXPECT_NE(nextSheet.js, firstSheet.js) << "the stream goes on from one run to the next";
+    EXPECT_NE(ProblemText(nextSheet), ProblemText(firstSheet))
+        << "the stream goes on from one run to the next";
 }
 
 TEST(Run, FastScanAndPlainLoopGiveTheSameSheet)
@@ -149,8 +156,9 @@ TEST(Run, FastScanAndPlainLoopGiveTheSameSheet)
     DefaultRandomSource fast;
     test::PlainRandomSource plain;
     const auto fastSheet = SheetOf(RunWith(Operation::Addition, texts, fast));
-    EXPECT_EQ(fastSheet.js, SheetOf(RunWith(Operation::Addition, texts, plain)).js);
-    EXPECT_EQ(fastSheet.jg, "1：(0)    2：(0)    3：(0)    ");
+    EXPECT_EQ(ProblemText(fastSheet),
+              ProblemText(SheetOf(RunWith(Operation::Addition, texts, plain))));
+    EXPECT_EQ(AnswerText(fastSheet), "1：(0)    2：(0)    3：(0)    ");
 }
 
 TEST(Run, RefusesBlankOrMalformedFieldsWithoutDrawing)
@@ -203,10 +211,28 @@ TEST(Run, ProblemsAsDataSpellTheSameTexts)
         EXPECT_EQ(sheet.operation, operation);
         EXPECT_EQ(sheet.parameters.ProblemCount, 12);
         const auto [js, jg] = test::SpellSheet(sheet);
-        EXPECT_EQ(sheet.js, js);
-        EXPECT_EQ(sheet.jg, jg);
+        EXPECT_EQ(ProblemText(sheet), js);
+        EXPECT_EQ(AnswerText(sheet), jg);
     }
 }
 
 } // namespace
+// The texts stay byte for byte what they were when the sheet was first held as data.
+TEST(KeptSheets, SpellTheirPanelTextAsBefore)
+{
+    for (const auto& kept : fixtures::FixtureSheets) {
+        DefaultRandomSource source;
+        for (int run = 0; run < kept.warmUp; ++run)
+            mivora::Run(Operation::Multiplication, {"50", "20", "37"}, false, source);
+        const auto sheet = SheetOf(
+            mivora::Run(kept.operation, {kept.resultLimit, kept.operandRange, kept.problemCount},
+                        kept.allowNegative, source));
+        std::ifstream file(std::string(MIVORA_FIXTURES "/") + kept.name + "/panel.txt",
+                           std::ios::binary);
+        ASSERT_TRUE(file) << kept.name;
+        const std::string panel{std::istreambuf_iterator<char>(file), {}};
+        EXPECT_EQ(PanelText(sheet), panel) << kept.name;
+    }
+}
+
 } // namespace mivora

@@ -1,6 +1,7 @@
 // The PDF of a sheet, read back with poppler's tools as a reader would see it. Without them the
 // cases report "SKIP" with the reason, which CTest shows as skipped.
 #include "exercise_sheet.h"
+#include "fixture_sheets.h"
 #include "random_source.h"
 #include "sheet_document.h"
 #include "sheet_printing.h"
@@ -36,6 +37,7 @@ private slots:
     void init();
     void readsBackAsTheSheet();
     void paperTooSmallSaysSo();
+    void keptSheetsReadBackAsBefore();
 
 private:
     QTemporaryDir folder_;
@@ -125,6 +127,30 @@ void SheetPdfTest::paperTooSmallSaysSo()
     QString text = Run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     text.remove(QRegularExpression(QStringLiteral("\\s")));
     QVERIFY2(text.contains(QStringLiteral("放不下这份练习")), qPrintable(text));
+}
+
+// The PDF's text stays what it was when the sheet was first held as data.
+void SheetPdfTest::keptSheetsReadBackAsBefore()
+{
+    for (const auto& kept : fixtures::FixtureSheets) {
+        DefaultRandomSource source;
+        for (int run = 0; run < kept.warmUp; ++run)
+            mivora::Run(Operation::Multiplication, {"50", "20", "37"}, false, source);
+        const auto sheet = std::get<ExerciseSheet>(
+            mivora::Run(kept.operation, {kept.resultLimit, kept.operandRange, kept.problemCount},
+                        kept.allowNegative, source));
+        const auto bytes = SheetPdf(DocumentOf(sheet));
+        QVERIFY(bytes);
+        const QString path = folder_.filePath(QString::fromLatin1(kept.name) + ".pdf");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size());
+        file.close();
+        QFile expected(QStringLiteral(MIVORA_FIXTURES "/%1/pdf.txt").arg(kept.name));
+        QVERIFY(expected.open(QIODevice::ReadOnly));
+        QCOMPARE(
+            Run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")}),
+            QString::fromUtf8(expected.readAll()));
+    }
 }
 
 QTEST_MAIN(SheetPdfTest)

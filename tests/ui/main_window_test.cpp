@@ -1,3 +1,4 @@
+#include "fixture_sheets.h"
 #include "main_window.h"
 #include "modal_answerer.h"
 #include "random_source.h"
@@ -51,6 +52,7 @@ private slots:
     void secondRunReplacesTheFirst();
     void impossibleParametersChangeNothing();
     void saveWritesTheFilesAndReportsIt();
+    void keptSheetsShowAndSaveAsBefore();
     void failedSaveKeepsThePanel();
     void supportPictureSwapsWithThePanel();
     void pictureRowBelowThePanelShowsFromTheStart();
@@ -454,6 +456,44 @@ void MainWindowTest::saveWritesTheFilesAndReportsIt()
     QCOMPARE(answers.readAll(), gbk(window_->jg()));
     QCOMPARE(panelText(), QStringLiteral("已保存到%1，Mivora答案.txt")
                               .arg(QDir::toNativeSeparators(problems.fileName())));
+}
+
+// What the window shows and saves stays byte for byte what it was when the sheet was first held
+// as data.
+void MainWindowTest::keptSheetsShowAndSaveAsBefore()
+{
+    const auto fill = [this](const char* limit, const char* range, const char* count) {
+        child<QLineEdit>("Text3")->setText(QString::fromLatin1(limit));
+        child<QLineEdit>("Text5")->setText(QString::fromLatin1(range));
+        child<QLineEdit>("Text6")->setText(QString::fromLatin1(count));
+    };
+    const char* options[] = {"Option2", "Option1", "Option3", "Option4"};
+    const char* buttons[] = {"Command1", "Command4", "Command5", "Command6"};
+    for (const auto& kept : fixtures::FixtureSheets) {
+        init(); // a fresh start for each
+        for (int run = 0; run < kept.warmUp; ++run) {
+            click("Option3");
+            fill("50", "20", "37");
+            click("Command5");
+        }
+        const auto operation = static_cast<std::size_t>(kept.operation);
+        click(options[operation]);
+        child<QCheckBox>("Check1")->setChecked(kept.allowNegative);
+        fill(kept.resultLimit, kept.operandRange, kept.problemCount);
+        click(buttons[operation]);
+        const QDir fixture(QStringLiteral(MIVORA_FIXTURES "/%1").arg(kept.name));
+        QFile panel(fixture.filePath(QStringLiteral("panel.txt")));
+        QVERIFY(panel.open(QIODevice::ReadOnly));
+        QCOMPARE(panelText(), QString::fromUtf8(panel.readAll()).replace("\r\n", "\n"));
+        click("Command3");
+        for (const QString& name :
+             {QStringLiteral("Mivora题目.txt"), QStringLiteral("Mivora答案.txt")}) {
+            QFile saved(QDir(folder_->path()).filePath(name));
+            QFile expected(fixture.filePath(name));
+            QVERIFY(saved.open(QIODevice::ReadOnly) && expected.open(QIODevice::ReadOnly));
+            QCOMPARE(saved.readAll(), expected.readAll());
+        }
+    }
 }
 
 void MainWindowTest::failedSaveKeepsThePanel()
