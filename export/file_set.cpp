@@ -1,5 +1,7 @@
 #include "file_set.h"
 
+#include "system_file.h"
+
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
@@ -25,7 +27,7 @@ std::variant<std::vector<StagedFile>, FileFault> StageAll(std::vector<NewContent
     for (NewContent& content : contents)
         content.path = FinalTarget(content.path);
     for (const NewContent& content : contents) {
-        if (const int error = CheckWritable(content.path))
+        if (const int error = system::CheckWritable(content.path))
             return FileFault{content.path, error};
     }
 
@@ -43,7 +45,7 @@ std::variant<std::vector<StagedFile>, FileFault> StageAll(std::vector<NewContent
 
     // The files mostly share a folder, so the first one tells whether it takes new files.
     auto fault = stage(contents.front());
-    if (fault && RefusesNewFiles(fault->error) && AllExist(contents)) {
+    if (fault && system::RefusesNewFiles(fault->error) && AllExist(contents)) {
         inPlace = true;
         fault = stage(contents.front());
     }
@@ -67,21 +69,21 @@ std::optional<CommitFault> CommitAll(std::vector<StagedFile>& staged)
             folders.append(FolderOf(file.path()));
     }
     for (const QString& folder : folders)
-        SyncFolder(folder);
+        system::SyncFolder(folder);
     return std::nullopt;
 }
 
 std::optional<FileFault> ReplaceFile(const QString& link, const QByteArray& bytes)
 {
     const QString path = FinalTarget(link);
-    if (const int error = CheckWritable(path))
+    if (const int error = system::CheckWritable(path))
         return FileFault{path, error};
     auto staging = StagedFile::Beside(path, bytes);
     if (const int* error = std::get_if<int>(&staging))
         return FileFault{path, *error};
     if (const int error = std::get<StagedFile>(staging).Commit())
         return FileFault{path, error};
-    SyncFolder(FolderOf(path));
+    system::SyncFolder(FolderOf(path));
     return std::nullopt;
 }
 

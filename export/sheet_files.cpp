@@ -3,15 +3,17 @@
 #include "failure_reason.h"
 #include "file_set.h"
 #include "gbk.h"
-#include "home_folder.h"
+#include "sheet_spelling.h"
+#include "system_file.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 namespace mivora {
 namespace {
 
 const QString Unchanged = QStringLiteral("两个文件都没有改动。");
+// Each file is its text and one more line break.
+const QString FileEnding = QString::fromLatin1(LineBreak.data(), LineBreak.size());
 
 QString NativePath(const QString& directory, const QString& fileName)
 {
@@ -19,24 +21,6 @@ QString NativePath(const QString& directory, const QString& fileName)
 }
 
 } // namespace
-
-QString DefaultSheetDirectory()
-{
-#ifdef Q_OS_WIN
-    return QStringLiteral("c:\\");
-#else
-    return HomeFolder();
-#endif
-}
-
-QString FallbackSheetDirectory()
-{
-#ifdef Q_OS_WIN
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-#else
-    return {};
-#endif
-}
 
 QString StateAfter(const CommitFault& fault, const QString& problemPath, const QString& answerPath)
 {
@@ -75,7 +59,7 @@ Attempt SaveIn(const QString& directory, const QByteArray& problemBytes,
     auto staging = StageAll({{problemPath, problemBytes}, {answerPath, answerBytes}});
     if (const auto* fault = std::get_if<FileFault>(&staging))
         return {SaveError{fault->path, FailureReason(fault->error), Unchanged},
-                RefusesNewFiles(fault->error)};
+                system::RefusesNewFiles(fault->error)};
     if (const auto fault = CommitAll(std::get<std::vector<StagedFile>>(staging)))
         return {SaveError{fault->fault.path, FailureReason(fault->fault.error),
                           StateAfter(*fault, problemPath, answerPath)}};
@@ -95,7 +79,7 @@ SaveResult Save(const QString& js, const QString& jg, const QString& directory,
     const QString names[] = {ProblemFileName, AnswerFileName};
     QByteArray bytes[2];
     for (int i = 0; i < 2; ++i) {
-        const auto encoded = EncodeGbk(texts[i] + QStringLiteral("\r\n"));
+        const auto encoded = EncodeGbk(texts[i] + FileEnding);
         if (!encoded)
             return SaveError{NativePath(directory, names[i]),
                              QStringLiteral("内容含有 GBK 编码无法表示的字符"), Unchanged};

@@ -44,10 +44,10 @@ private:
 
     QString path_;
     bool inPlace_ = false;
-    QString temporaryPath_;         // Beside: the temporary file, until it is renamed
-    QByteArray bytes_;              // InPlace: the content still to be written
-    std::intptr_t descriptor_ = -1; // InPlace: the open file (a handle on Windows)
-    long long originalSize_ = 0;
+    QString temporaryPath_;   // Beside: the temporary file, until it is renamed
+    QByteArray bytes_;        // InPlace: the content still to be written
+    std::intptr_t file_ = -1; // InPlace: the open file (system::Handle)
+    qint64 originalSize_ = 0;
 };
 
 // The longest file name, in bytes, that the usual file systems take.
@@ -60,20 +60,5 @@ QString TemporaryNameBeside(const QString& target);
 // The file that `path` stands for: itself, or where its chain of symbolic links ends (a link
 // that points nowhere yet ends at the name it points to). Writing there keeps the links.
 QString FinalTarget(const QString& path);
-
-// Whether the file at `path` may be written: 0, or why not (a folder of that name, a file
-// without write permission, a read-only file system). A file that does not exist may be.
-int CheckWritable(const QString& path);
-
-// Makes the renames done in `folder` survive a power cut; best effort, as they are already made.
-void SyncFolder(const QString& folder);
-
-#ifdef _WIN32
-// ERROR_DIRECTORY_NOT_SUPPORTED, which mingw-w64's headers lack: the name is a folder's.
-inline constexpr int ErrorIsAFolder = 336;
-#endif
-
-// Whether an error from creating a file means that its folder takes no new files.
-bool RefusesNewFiles(int error);
 
 } // namespace mivora

@@ -1,0 +1,17 @@
+#include "home_folder.h"
+#include "sheet_files.h"
+
+// Without drive letters, the sheets go to the user's home folder.
+namespace mivora {
+
+QString DefaultSheetDirectory()
+{
+    return HomeFolder();
+}
+
+QString FallbackSheetDirectory()
+{
+    return {};
+}
+
+} // namespace mivora
