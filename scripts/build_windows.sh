@@ -8,10 +8,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-scripts/setup.sh
+scripts/setup.sh --tests
 
 QT_CACHE=../shared/windows/qt6.4.2-mingw64.tar.xz
 QT_CACHE_SHA256=684bcd7177fd613477e2ca10e024395febc2d470f53aab12c357f0eba9dab78d
+QT_SOURCE_VERSION=6.4.2+dfsg-10 # Debian's qt6-base that the cache was built from
 qt_root=build-windows-qt
 qt=$qt_root/qt6-win
 
@@ -32,13 +33,14 @@ build_qt() {
     if ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
         local as_root=()
         [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+        echo "Adding Debian's source packages to apt: /etc/apt/sources.list.d/mivora-deb-src.sources" >&2
         sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
             "${as_root[@]}" tee /etc/apt/sources.list.d/mivora-deb-src.sources >/dev/null
         "${as_root[@]}" apt-get update -qq
     fi
     rm -rf "$work"
     mkdir -p "$work"
-    (cd "$work" && apt-get source -qq qt6-base=6.4.2+dfsg-10)
+    (cd "$work" && apt-get source -qq "qt6-base=$QT_SOURCE_VERSION")
     local source
     source=$(find "$work" -maxdepth 1 -mindepth 1 -type d -name 'qt6-base-*' | head -n 1)
     local off=(testlib network sql xml concurrent dbus opengl vulkan icu freetype fontconfig
@@ -62,55 +64,21 @@ if [ ! -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
     unpack_cache || build_qt
 fi
 
-cmake --preset windows >/dev/null
+cmake --preset windows -DMIVORA_QT_SOURCE_VERSION="$QT_SOURCE_VERSION" >/dev/null
 cmake --build --preset windows
 
+# The portable folder is what the install rules put in place; CPack packs the same as the zip.
+build=build-windows # the windows preset's build folder
 version=$(sed -n 's/^project(Mivora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 name=mivora-$version-windows-x64
-bundle=build-windows/$name
+bundle=$build/$name
 rm -rf "$bundle" "$bundle.zip"
-mkdir -p "$bundle/plugins/platforms" "$bundle/plugins/imageformats" "$bundle/translations"
-cp build-windows/mivora.exe "$bundle/" # Qt puts executables at the top of the build on Windows
-for library in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport; do
-    cp "$qt/bin/$library.dll" "$bundle/"
-done
-cp "$qt/plugins/platforms/qwindows.dll" "$bundle/plugins/platforms/"
-cp "$qt/plugins/imageformats/qjpeg.dll" "$bundle/plugins/imageformats/"
-mingw=/usr/lib/gcc/x86_64-w64-mingw32/12-posix
-cp "$mingw/libstdc++-6.dll" "$mingw/libgcc_s_seh-1.dll" \
-    /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$bundle/"
-# Symbols are for debugging, not for users: the C++ library alone comes with 21 MB of them.
-x86_64-w64-mingw32-strip --strip-unneeded "$bundle"/*.dll "$bundle"/plugins/*/*.dll \
-    "$bundle/mivora.exe"
-cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$bundle/translations/"
-printf '[Paths]\r\nPlugins = plugins\r\nTranslations = translations\r\n' >"$bundle/qt.conf"
-# The program's licence and every third-party licence the folder needs, with CR LF for Notepad.
-QT_SOURCE_VERSION=6.4.2+dfsg-10
-section() {
-    printf '\n\n%s\n%s\n\n' "$1" "$(echo "$1" | tr -c '\n' '=')"
-    cat "$2"
-}
-{
-    printf '\xEF\xBB\xBF' # Chinese inside: the mark tells older Notepads it is UTF-8
-    sed -e "s/@QT_SOURCE_VERSION@/$QT_SOURCE_VERSION/g" \
-        -e "s/@QT_TRANSLATIONS_VERSION@/$(dpkg-query -W -f='${Version}' qt6-translations-l10n)/g" \
-        installer/third-party-notices.txt
-    section "Qt: Debian's copyright file for qt6-base" /usr/share/doc/libqt6core6/copyright
-    section "Qt's translations: Debian's copyright file for qt6-translations-l10n" \
-        /usr/share/doc/qt6-translations-l10n/copyright
-    section "GNU Lesser General Public License, version 3" /usr/share/common-licenses/LGPL-3
-    section "GNU General Public License, version 3" /usr/share/common-licenses/GPL-3
-    section "GCC's runtime libraries: Debian's copyright file for them" \
-        /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright
-    section "winpthreads: Debian's copyright file for mingw-w64" \
-        /usr/share/doc/mingw-w64-x86-64-dev/copyright
-} | sed 's/$/\r/' >"$bundle/THIRD-PARTY-NOTICES.txt"
-sed 's/$/\r/' LICENSE >"$bundle/LICENSE.txt"
-(cd build-windows && zip -qr "$name.zip" "$name")
+cmake --install "$build" --prefix "$bundle" >/dev/null
+(cd "$build" && cpack --config CPackConfig.cmake -B . >/dev/null && rm -rf _CPack_Packages)
 
 # The setup program installs exactly the portable folder's files, and its uninstaller removes
 # exactly those: both lists are made from the folder.
-installer=build-windows/installer
+installer=$build/installer
 mkdir -p "$installer"
 : >"$installer/files.nsh"
 : >"$installer/unfiles.nsh"
@@ -137,6 +105,6 @@ done
 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DICON="$root/resources/mivora.ico" \
     -DLICENSE="$root/$installer/license.txt" -DFILES="$root/$installer/files.nsh" \
     -DUNFILES="$root/$installer/unfiles.nsh" -DSIZE_KB="$(du -sk "$bundle" | cut -f1)" \
-    -DOUTFILE="$root/build-windows/$name-setup.exe" installer/mivora.nsi
+    -DOUTFILE="$root/$build/$name-setup.exe" installer/mivora.nsi
 echo "Built $bundle, $bundle.zip ($(du -h "$bundle.zip" | cut -f1)) and $bundle-setup.exe" \
     "($(du -h "$bundle-setup.exe" | cut -f1))"

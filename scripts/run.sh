@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and opens the window.
+# Installs what building and running need, builds the program alone, and opens the window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh
-exec build/app/mivora
+scripts/setup.sh
+cmake --preset run >/dev/null
+cmake --build --preset run --target run

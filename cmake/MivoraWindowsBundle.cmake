@@ -1,0 +1,72 @@
+# The portable Windows folder, made by the install rules and packed by CPack as
+# mivora-<version>-windows-x64.zip: the program, the Qt libraries and plugins it loads, the
+# compiler's runtime libraries, Qt's Chinese texts, a qt.conf that points Qt at them, and the
+# licences of all of it.
+
+install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
+              $<TARGET_FILE:Qt6::PrintSupport>
+        DESTINATION .)
+install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION plugins/platforms)
+install(FILES $<TARGET_FILE:Qt6::QJpegPlugin> DESTINATION plugins/imageformats)
+
+# The runtime libraries that the compiler links the program against, where the compiler has them.
+foreach(library libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${library}
+                    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
+        message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not know where ${library} is")
+    endif()
+    install(FILES ${path} DESTINATION .)
+endforeach()
+
+# Qt's own texts (buttons of its dialogs) in Chinese; the file is the same on every system.
+install(FILES ${QT_HOST_PATH}/share/qt6/translations/qtbase_zh_CN.qm DESTINATION translations)
+
+# Text files for Notepad: CR LF, and UTF-8 marked as such where they hold Chinese.
+function(mivora_windows_text output text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE ${output} "${text}")
+endfunction()
+
+mivora_windows_text(${CMAKE_CURRENT_BINARY_DIR}/qt.conf
+    "[Paths]\nPlugins = plugins\nTranslations = translations\n")
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+mivora_windows_text(${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt "${licence}")
+
+# The notices (their head begins with UTF-8's mark) name the exact Qt source and append every
+# licence text, from Debian's own files.
+set(MIVORA_QT_SOURCE_VERSION "6.4.2+dfsg-10" CACHE STRING "Debian's qt6-base source that Qt was built from")
+execute_process(COMMAND dpkg-query -W -f=\${Version} qt6-translations-l10n
+                OUTPUT_VARIABLE translations_version)
+file(READ ${PROJECT_SOURCE_DIR}/installer/third-party-notices.txt notices)
+string(REPLACE "@QT_SOURCE_VERSION@" "${MIVORA_QT_SOURCE_VERSION}" notices "${notices}")
+string(REPLACE "@QT_TRANSLATIONS_VERSION@" "${translations_version}" notices "${notices}")
+foreach(section
+        "Qt: Debian's copyright file for qt6-base|/usr/share/doc/libqt6core6/copyright"
+        "Qt's translations: Debian's copyright file for qt6-translations-l10n|/usr/share/doc/qt6-translations-l10n/copyright"
+        "GNU Lesser General Public License, version 3|/usr/share/common-licenses/LGPL-3"
+        "GNU General Public License, version 3|/usr/share/common-licenses/GPL-3"
+        "GCC's runtime libraries: Debian's copyright file for them|/usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright"
+        "winpthreads: Debian's copyright file for mingw-w64|/usr/share/doc/mingw-w64-x86-64-dev/copyright")
+    string(REPLACE "|" ";" section "${section}")
+    list(GET section 0 title)
+    list(GET section 1 source)
+    file(READ ${source} text)
+    string(LENGTH "${title}" length)
+    string(REPEAT "=" ${length} rule)
+    string(APPEND notices "\n\n${title}\n${rule}\n\n${text}")
+endforeach()
+mivora_windows_text(${CMAKE_CURRENT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt "${notices}")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qt.conf ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
+              ${CMAKE_CURRENT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt
+        DESTINATION .)
+
+# Symbols are for debugging, not for users: the C++ library alone comes with 21 MB of them.
+install(CODE "
+    file(GLOB_RECURSE binaries \"\${CMAKE_INSTALL_PREFIX}/*.dll\" \"\${CMAKE_INSTALL_PREFIX}/*.exe\")
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \${binaries} COMMAND_ERROR_IS_FATAL ANY)")
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME mivora-${PROJECT_VERSION}-windows-x64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+include(CPack)
