@@ -1,7 +1,7 @@
 #include "exercise_sheet.h"
 
+#include "chosen_problems.h"
 #include "operation_rules.h"
-#include "quotient_text.h"
 
 #include <string>
 #include <utility>
@@ -9,35 +9,49 @@
 namespace mivora {
 namespace {
 
-std::string AnswerValueText(const Answer& answer)
-{
-    if (const auto* quotient = std::get_if<double>(&answer))
-        return QuotientText(*quotient);
-    return std::to_string(std::get<std::int16_t>(answer));
-}
-
 ExerciseSheet BuildSheet(Operation operation, const GenerationParameters& parameters,
                          bool allowNegative, RandomSource& source)
 {
-    ExerciseSheet sheet{operation, parameters, allowNegative, {}};
+    ExerciseSheet sheet{operation, parameters, allowNegative, {}, {}};
     sheet.problems.reserve(static_cast<std::size_t>(parameters.ProblemCount));
     for (int n = 1; n <= parameters.ProblemCount; ++n) {
         const Problem problem = NextProblem(operation, parameters, allowNegative, source);
-        sheet.problems.push_back({n, problem.left, problem.right, AnswerValueText(problem.answer)});
+        sheet.problems.push_back({n, problem.left, problem.right, SpelledAnswer(problem.answer)});
     }
+    return sheet;
+}
+
+RunOutcome BuildSheetUnderOptions(Operation operation, const GenerationParameters& parameters,
+                                  bool allowNegative, const ProblemOptions& options,
+                                  RandomSource& source)
+{
+    if (parameters.ProblemCount == 0)
+        return ExerciseSheet{operation, parameters, allowNegative, options, {}};
+    auto pairs = AcceptablePairs(operation, parameters, allowNegative, options);
+    if (pairs.empty() || (options.noRepeats && pairs.size() < std::size_t(parameters.ProblemCount)))
+        return TooFewProblems{pairs.size()};
+    ExerciseSheet sheet{operation, parameters, allowNegative, options, {}};
+    sheet.problems.reserve(static_cast<std::size_t>(parameters.ProblemCount));
+    int n = 0;
+    for (const OperandPair pair :
+         DrawPairs(std::move(pairs), parameters.ProblemCount, options.noRepeats, source))
+        sheet.problems.push_back(
+            {++n, pair.left, pair.right, AnswerUnderOptions(operation, options, pair)});
     return sheet;
 }
 
 } // namespace
 
 RunOutcome Run(Operation operation, const ParameterTexts& texts, bool allowNegative,
-               RandomSource& source)
+               RandomSource& source, const ProblemOptions& options)
 {
     auto reading = ReadParameters(texts.resultLimit, texts.operandRange, texts.problemCount);
     if (auto* refusal = std::get_if<ParameterRefusal>(&reading))
         return std::move(*refusal);
 
     const auto& parameters = std::get<GenerationParameters>(reading);
+    if (options.concern(operation))
+        return BuildSheetUnderOptions(operation, parameters, allowNegative, options, source);
     if (parameters.ProblemCount > 0 && !HasAcceptablePair(operation, parameters, allowNegative))
         return NoAcceptablePair{};
     return BuildSheet(operation, parameters, allowNegative, source);

@@ -2,6 +2,7 @@
 
 #include "operation.h"
 #include "parameters.h"
+#include "problem_options.h"
 #include "random_source.h"
 
 #include <cstdint>
@@ -28,6 +29,7 @@ struct ExerciseSheet
     Operation operation = Operation::Addition;
     GenerationParameters parameters;
     bool allowNegative = false; // the subtraction option it was made with
+    ProblemOptions options;     // the teacher's options it was made with
     std::vector<SheetProblem> problems;
 };
 
@@ -36,7 +38,14 @@ struct NoAcceptablePair
 {
 };
 
-using RunOutcome = std::variant<ExerciseSheet, ParameterRefusal, NoAcceptablePair>;
+// The options leave fewer acceptable problems (different ones, where repeats are not wanted)
+// than the sheet asks for; perhaps none.
+struct TooFewProblems
+{
+    std::size_t available = 0;
+};
+
+using RunOutcome = std::variant<ExerciseSheet, ParameterRefusal, NoAcceptablePair, TooFewProblems>;
 
 // The texts of the three parameter fields as the user typed them.
 struct ParameterTexts
@@ -47,8 +56,10 @@ struct ParameterTexts
 };
 
 // One generation run: reads the parameters, then builds a sheet of ProblemCount problems of the
-// operation. `allowNegative` matters for subtraction only.
+// operation. `allowNegative` matters for subtraction only. Where `options` concern the
+// operation, the problems are drawn uniformly from those the options accept; otherwise the run
+// and its draws are exactly the specified ones.
 RunOutcome Run(Operation operation, const ParameterTexts& texts, bool allowNegative,
-               RandomSource& source);
+               RandomSource& source, const ProblemOptions& options = {});
 
 } // namespace mivora

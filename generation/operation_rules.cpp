@@ -1,5 +1,7 @@
 #include "operation_rules.h"
 
+#include "quotient_text.h"
+
 #include <limits>
 #include <optional>
 
@@ -8,9 +10,10 @@ namespace {
 
 constexpr int NoLimit = std::numeric_limits<std::int16_t>::max();
 
-// The answer when the pair passes the operation's test.
-std::optional<Answer> Accept(Operation operation, const GenerationParameters& parameters,
-                             bool allowNegative, std::int16_t a, std::int16_t b)
+} // namespace
+
+std::optional<Answer> AnswerIfAccepted(Operation operation, const GenerationParameters& parameters,
+                                       bool allowNegative, std::int16_t a, std::int16_t b)
 {
     const int limit = parameters.ResultLimit;
     switch (operation) {
@@ -37,6 +40,15 @@ std::optional<Answer> Accept(Operation operation, const GenerationParameters& pa
     }
     return std::nullopt;
 }
+
+std::string SpelledAnswer(const Answer& answer)
+{
+    if (const auto* quotient = std::get_if<double>(&answer))
+        return QuotientText(*quotient);
+    return std::to_string(std::get<std::int16_t>(answer));
+}
+
+namespace {
 
 // Every first operand for which some second operand can pass lies in this window; attempts
 // whose first draw falls outside it are passed over without looking at their second draw.
@@ -83,7 +95,7 @@ Problem NextProblem(Operation operation, const GenerationParameters& parameters,
     for (;;) {
         const auto a = OperandFromDraw(parameters.OperandRange, source.SkipToFirstDrawIn(usable));
         const auto b = DrawOperand(parameters.OperandRange, source);
-        if (auto answer = Accept(operation, parameters, allowNegative, a, b))
+        if (auto answer = AnswerIfAccepted(operation, parameters, allowNegative, a, b))
             return {a, b, *answer};
     }
 }

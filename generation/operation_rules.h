@@ -5,6 +5,8 @@
 #include "random_source.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <variant>
 
 namespace mivora {
@@ -19,6 +21,13 @@ struct Problem
     std::int16_t right = 0;
     Answer answer;
 };
+
+// The answer when the pair passes the operation's test.
+std::optional<Answer> AnswerIfAccepted(Operation operation, const GenerationParameters& parameters,
+                                       bool allowNegative, std::int16_t a, std::int16_t b);
+
+// An answer as the sheet writes it: "82", "-4", "3.5".
+std::string SpelledAnswer(const Answer& answer);
 
 // Whether any pair of operands in the operand range passes the operation's test. When none
 // does, NextProblem would draw for ever.

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "operation.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace mivora {
+
+// Which problems a teacher wants beyond the three fields. Each is off by default, and a run
+// whose operation none of them concerns is exactly the specified run.
+enum class CarryRule { Any, Never, Always };  // addition: 不限 / 不进位 / 必须进位
+enum class BorrowRule { Any, Never, Always }; // subtraction: 不限 / 不退位 / 必须退位
+enum class DivisionForm { Decimal, Exact, Remainder }; // division: 小数 / 只出整除 / 有余数
+
+struct ProblemOptions
+{
+    CarryRule carry = CarryRule::Any;
+    BorrowRule borrow = BorrowRule::Any;
+    DivisionForm division = DivisionForm::Decimal;
+    bool noRepeats = false; // no two problems with the same operands in the same order
+
+    // Whether any option changes which problems `operation` draws.
+    bool concern(Operation operation) const;
+
+    bool operator==(const ProblemOptions&) const = default;
+};
+
+// What the options are called, in the dialog and on paper, by their enumerators' order.
+inline constexpr std::array<std::string_view, 3> CarryNames{"不限", "不进位", "必须进位"};
+inline constexpr std::array<std::string_view, 3> BorrowNames{"不限", "不退位", "必须退位"};
+inline constexpr std::array<std::string_view, 3> DivisionNames{"小数", "只出整除", "有余数"};
+inline constexpr std::string_view NoRepeatsName = "不出重复的题";
+
+// Whether adding a and b (0 to 999) carries in any column: the column's digits and the carry
+// into it reach 10.
+bool Carries(int a, int b);
+
+// Whether taking the smaller of a and b (0 to 999) from the larger borrows in any column.
+bool Borrows(int a, int b);
+
+// A whole quotient as an answer: "7", or "7……3" with a remainder.
+std::string WholeQuotientText(int quotient, int remainder);
+
+} // namespace mivora
