@@ -1,8 +1,9 @@
 // Fuzzes a whole generation run: the operation, the check box and the three field texts come
 // from the input, and every outcome is checked against rules computed here independently.
 //
-// Input: byte 0 the operation, byte 1 the check box, bytes 2-3 how many draws the stream has
-// already given, then the three field texts separated by '\n'.
+// Input: byte 0 the operation, byte 1 the check box (bit 0) and the problem options (bits 1-2
+// carrying, 3-4 borrowing, 5-6 the division form, 7 no repeats), bytes 2-3 how many draws the
+// stream has already given, then the three field texts separated by '\n'.
 #include "exercise_sheet.h"
 #include "random_source.h"
 #include "reference_spelling.h"
@@ -44,6 +45,43 @@ public:
 private:
     DefaultRandomSource inner_;
 };
+
+bool Accepts(Operation operation, int limit, bool allowNegative, long a, long b);
+
+// Column by column, as on paper, for the larger number and the smaller.
+bool ColumnCarries(long a, long b, bool subtract)
+{
+    long top = subtract ? std::max(a, b) : a;
+    long bottom = subtract ? std::min(a, b) : b;
+    for (int carry = 0; top > 0 || bottom > 0; top /= 10, bottom /= 10) {
+        carry =
+            subtract ? (top % 10 - carry < bottom % 10) : (top % 10 + bottom % 10 + carry >= 10);
+        if (carry)
+            return true;
+    }
+    return false;
+}
+
+bool AcceptsUnder(const ProblemOptions& options, Operation operation, int limit, bool allowNegative,
+                  long a, long b)
+{
+    if (!Accepts(operation, limit, allowNegative, a, b))
+        return false;
+    switch (operation) {
+    case Operation::Addition:
+        return options.carry == CarryRule::Any ||
+               ColumnCarries(a, b, false) == (options.carry == CarryRule::Always);
+    case Operation::Subtraction:
+        return options.borrow == BorrowRule::Any ||
+               ColumnCarries(a, b, true) == (options.borrow == BorrowRule::Always);
+    case Operation::Multiplication:
+        return true;
+    case Operation::Division:
+        return options.division == DivisionForm::Decimal ||
+               (a / b <= limit && (a % b == 0) == (options.division == DivisionForm::Exact));
+    }
+    return false;
+}
 
 bool Accepts(Operation operation, int limit, bool allowNegative, long a, long b)
 {
@@ -150,8 +188,16 @@ bool Take(std::string_view& text, std::string_view piece)
     return true;
 }
 
-void CheckAnswer(Operation operation, long a, long b, std::string_view answer)
+void CheckAnswer(Operation operation, long a, long b, std::string_view answer,
+                 const ProblemOptions& options)
 {
+    if (operation == Operation::Division && options.division != DivisionForm::Decimal) {
+        std::string whole = std::to_string(a / b);
+        if (a % b != 0)
+            whole += "……" + std::to_string(a % b);
+        Require(answer == whole, "whole quotient and remainder");
+        return;
+    }
     if (operation != Operation::Division) {
         long value = 0;
         const auto [end, error] =
@@ -171,8 +217,9 @@ void CheckAnswer(Operation operation, long a, long b, std::string_view answer)
 }
 
 void CheckSheet(const ExerciseSheet& sheet, Operation operation, const GenerationParameters& p,
-                bool allowNegative)
+                bool allowNegative, const ProblemOptions& options)
 {
+    std::vector<std::pair<long, long>> seen;
     const std::string problemText = ProblemText(sheet);
     const std::string answerText = AnswerText(sheet);
     std::string_view problems = problemText;
@@ -185,17 +232,23 @@ void CheckSheet(const ExerciseSheet& sheet, Operation operation, const Generatio
         Require(b && Take(problems, "=     "), "right operand and ending");
         const long values = OperandValues(p.OperandRange);
         Require(*a >= 0 && *a < values && *b >= 0 && *b < values, "operand range");
-        Require(Accepts(operation, p.ResultLimit, allowNegative, *a, *b), "operation's rule");
+        Require(AcceptsUnder(options, operation, p.ResultLimit, allowNegative, *a, *b),
+                "operation's rule and the options");
+        seen.emplace_back(*a, *b);
 
         Require(TakeNumber(answers) == n && Take(answers, "：("), "answer number");
         const auto close = answers.find(")    ");
         Require(close != std::string_view::npos && close > 0, "answer ending");
-        CheckAnswer(operation, *a, *b, answers.substr(0, close));
+        CheckAnswer(operation, *a, *b, answers.substr(0, close), options);
         answers.remove_prefix(close + 5);
         if (n % 5 == 0)
             Require(Take(problems, "\r\n\r\n") && Take(answers, "\r\n\r\n"), "row break");
     }
     Require(problems.empty() && answers.empty(), "nothing after the last entry");
+    if (options.noRepeats && options.concern(operation)) {
+        std::sort(seen.begin(), seen.end());
+        Require(std::adjacent_find(seen.begin(), seen.end()) == seen.end(), "no repeats");
+    }
 
     // The problems as data spell the same sheet.
     Require(sheet.problems.size() == static_cast<std::size_t>(p.ProblemCount), "problem data");
@@ -215,6 +268,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const auto operation = static_cast<Operation>(data[0] % 4);
     const bool allowNegative = (data[1] & 1) != 0;
+    const ProblemOptions options{static_cast<CarryRule>((data[1] >> 1 & 3) % 3),
+                                 static_cast<BorrowRule>((data[1] >> 3 & 3) % 3),
+                                 static_cast<DivisionForm>((data[1] >> 5 & 3) % 3),
+                                 (data[1] & 0x80) != 0};
+    const bool optioned = options.concern(operation);
     const unsigned alreadyDrawn = data[2] | (data[3] << 8);
     std::string_view rest(reinterpret_cast<const char*>(data + 4), size - 4);
     std::array<std::string, 3> fields;
@@ -224,9 +282,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
 
-    // Fewer problems where each takes long to find, so that one input stays quick.
-    if (StateOf(fields[0]) == FieldState::Number && StateOf(fields[1]) == FieldState::Number &&
-        StateOf(fields[2]) == FieldState::Number) {
+    // Fewer problems where each takes long to find, so that one input stays quick (under
+    // options each problem is one draw or a few).
+    if (!optioned && StateOf(fields[0]) == FieldState::Number &&
+        StateOf(fields[1]) == FieldState::Number && StateOf(fields[2]) == FieldState::Number) {
         const int limit = std::stoi(fields[0]);
         const int range = std::stoi(fields[1]);
         const long accepted = AcceptedPairs(operation, limit, range, allowNegative);
@@ -245,7 +304,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fast.NextDraw();
         plain.NextDraw();
     }
-    const RunOutcome outcome = Run(operation, parameterTexts, allowNegative, fast);
+    const RunOutcome outcome = Run(operation, parameterTexts, allowNegative, fast, options);
 
     if (const auto* refusal = std::get_if<ParameterRefusal>(&outcome)) {
         CheckRefusal(*refusal, texts);
@@ -253,6 +312,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const GenerationParameters parameters{std::stoi(fields[0]), std::stoi(fields[1]),
                                           std::stoi(fields[2])};
+    if (optioned) {
+        long available = 0;
+        for (long a = 0; a < OperandValues(parameters.OperandRange); ++a)
+            for (long b = 0; b < OperandValues(parameters.OperandRange); ++b)
+                available +=
+                    AcceptsUnder(options, operation, parameters.ResultLimit, allowNegative, a, b);
+        const bool tooFew =
+            parameters.ProblemCount > 0 &&
+            (available == 0 || (options.noRepeats && available < parameters.ProblemCount));
+        Require(std::holds_alternative<TooFewProblems>(outcome) == tooFew, "refused under options");
+        if (tooFew) {
+            Require(std::get<TooFewProblems>(outcome).available == std::size_t(available),
+                    "the count of acceptable problems");
+            return 0;
+        }
+    }
+    Require(!std::holds_alternative<TooFewProblems>(outcome), "refused without options");
     const long accepted =
         AcceptedPairs(operation, parameters.ResultLimit, parameters.OperandRange, allowNegative);
     if (std::holds_alternative<NoAcceptablePair>(outcome)) {
@@ -261,10 +337,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Require(parameters.ProblemCount == 0 || accepted > 0, "a sheet where no pair passes");
     const auto& sheet = std::get<ExerciseSheet>(outcome);
-    CheckSheet(sheet, operation, parameters, allowNegative);
+    CheckSheet(sheet, operation, parameters, allowNegative, options);
 
     const auto plainSheet =
-        std::get<ExerciseSheet>(Run(operation, parameterTexts, allowNegative, plain));
+        std::get<ExerciseSheet>(Run(operation, parameterTexts, allowNegative, plain, options));
     Require(ProblemText(plainSheet) == ProblemText(sheet) &&
                 AnswerText(plainSheet) == AnswerText(sheet),
             "fast scan and plain loop agree");
