@@ -4,6 +4,7 @@
 #include "translations.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <csignal>
 
 int main(int argc, char* argv[])
@@ -23,8 +24,11 @@ int main(int argc, char* argv[])
         qWarning("Qt's Chinese translations are missing; its own texts stay in English.");
 
     mivora::DefaultRandomSource source;
+    // The registry on Windows, ~/.config/Mivora/mivora.conf elsewhere.
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Mivora"),
+                       QStringLiteral("mivora"));
     mivora::MainWindow window(source, mivora::DefaultSheetDirectory(),
-                              mivora::FallbackSheetDirectory());
+                              mivora::FallbackSheetDirectory(), &settings);
     window.show();
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 // The generation run on the default sheet and on the worst sheet that can still be made
 // (addition, result range 0, operand range 999, 999 problems: only 0 + 0 passes, so about
-// 10^9 attempts), beside a straightforward version of the same loop.
+// 10^9 attempts), beside a straightforward version of the same loop; and the narrowest sheets
+// under problem options.
 #include "exercise_sheet.h"
 #include "sheet_spelling.h"
 
@@ -17,11 +18,13 @@ using mivora::ParameterTexts;
 const ParameterTexts DefaultSheet{"100", "100", "100"};
 const ParameterTexts WorstSheet{"0", "999", "999"};
 
-void ProjectRun(benchmark::State& state, const ParameterTexts& texts)
+void ProjectRun(benchmark::State& state, const ParameterTexts& texts,
+                const mivora::ProblemOptions& options = {})
 {
     for (auto _ : state) {
         mivora::DefaultRandomSource source;
-        const auto outcome = mivora::Run(mivora::Operation::Addition, texts, false, source);
+        const auto outcome =
+            mivora::Run(mivora::Operation::Addition, texts, false, source, options);
         // What a generate click makes of it: the two texts.
         const auto& sheet = std::get<mivora::ExerciseSheet>(outcome);
         auto problems = mivora::ProblemText(sheet);
@@ -71,6 +74,16 @@ BENCHMARK_CAPTURE(ProjectRun, WorstSheet, WorstSheet)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BaselineRun, WorstSheet, 0, 999, 999)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The narrowest sheets that options can still make: 999 problems from the one acceptable pair of
+// 999 × 999 (0 + 0, without carrying), and every one of the 990 sums up to 43, none repeated.
+const mivora::ProblemOptions NoCarry{mivora::CarryRule::Never, {}, {}, false};
+const mivora::ProblemOptions NoRepeats{{}, {}, {}, true};
+BENCHMARK_CAPTURE(ProjectRun, OnePairWithOptions, WorstSheet, NoCarry)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ProjectRun, EveryPairOnceWithOptions, ParameterTexts{"43", "999", "990"},
+                  NoRepeats)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

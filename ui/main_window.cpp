@@ -5,6 +5,7 @@
 #include "exercise_sheet.h"
 #include "layout.h"
 #include "message_box.h"
+#include "options_store.h"
 #include "sheet_files.h"
 #include "sheet_spelling.h"
 
@@ -65,10 +66,13 @@ const std::array<MainWindow::FieldPlace, 3> MainWindow::FieldPlaces{{
 }};
 
 MainWindow::MainWindow(RandomSource& source, QString sheetDirectory, QString fallbackDirectory,
-                       QWidget* parent)
+                       QSettings* settings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), source_(source),
-      sheetDirectory_(std::move(sheetDirectory)), fallbackDirectory_(std::move(fallbackDirectory))
+      sheetDirectory_(std::move(sheetDirectory)), fallbackDirectory_(std::move(fallbackDirectory)),
+      settings_(settings)
 {
+    if (settings_)
+        options_ = LoadOptions(*settings_);
     setWindowTitle(Caption);
     QIcon icon;
     // Small sizes only: decoding them is part of start-up, and the desktop takes larger ones
@@ -220,7 +224,7 @@ void MainWindow::generate(Operation operation)
     const ParameterTexts texts{view(resultLimit), view(operandRange), view(problemCount)};
     RunOutcome outcome = [&] {
         WaitCursor busy;
-        return Run(operation, texts, Check1->isChecked(), source_);
+        return Run(operation, texts, Check1->isChecked(), source_, options_);
     }();
 
     if (const auto* refusal = std::get_if<ParameterRefusal>(&outcome)) {
@@ -232,6 +236,12 @@ void MainWindow::generate(Operation operation)
         }
     } else if (std::holds_alternative<NoAcceptablePair>(outcome)) {
         ShowMessage(this, NoProblemPossibleMessage);
+    } else if (const auto* tooFew = std::get_if<TooFewProblems>(&outcome)) {
+        ShowMessage(this,
+                    tooFew->available == 0
+                        ? QStringLiteral("符合条件的题目一道也没有，请调整参数或放宽出题选项")
+                        : QStringLiteral("符合条件的不同题目只有 %1 道，请减少题数或放宽出题选项")
+                              .arg(tooFew->available));
     } else {
         const auto& sheet = std::get<ExerciseSheet>(outcome);
         sheet_ = sheet;

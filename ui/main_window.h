@@ -2,6 +2,7 @@
 
 #include "exercise_sheet.h"
 #include "operation.h"
+#include "problem_options.h"
 
 #include <QRect>
 #include <QString>
@@ -17,6 +18,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSettings;
 
 namespace mivora {
 
@@ -35,8 +37,9 @@ public:
     // `source` is the random stream shared by every run; `sheetDirectory` is where a save
     // writes the problem and answer files, and `fallbackDirectory` where they go instead when
     // that folder refuses the user new files (empty: nowhere).
+    // `settings`, where given, keeps the problem options between runs.
     MainWindow(RandomSource& source, QString sheetDirectory, QString fallbackDirectory = {},
-               QWidget* parent = nullptr);
+               QSettings* settings = nullptr, QWidget* parent = nullptr);
 
     QString js() const; // the problems of the current sheet
     QString jg() const; // the answers of the current sheet
@@ -60,12 +63,16 @@ private:
     void updatePrintActions();
     void showPanelMenu(const QPoint& position);
     void printPreview();
+    void editOptions();
     void exportPdf();
 
     RandomSource& source_;
     const QString sheetDirectory_;
     const QString fallbackDirectory_;
     ExerciseSheet sheet_; // the current sheet: shown, saved and printed from here
+    QSettings* settings_ = nullptr;
+    ProblemOptions options_; // the teacher's choice of problems, for the next runs
+    QAction* optionsAction_ = nullptr;
     QAction* printPreviewAction_ = nullptr;
     QAction* exportPdfAction_ = nullptr;
 

@@ -1,8 +1,10 @@
-// Printing and PDF export of the current sheet. They reach the user through Ctrl+P and the
-// panel's context menu only; the window's strip stays as it is.
+// The problem options, printing and PDF export of the current sheet. They reach the user through
+// shortcuts (Ctrl+O, Ctrl+P) and the panel's context menu only; the window's strip stays as it is.
 #include "file_export.h"
 #include "main_window.h"
 #include "message_box.h"
+#include "options_store.h"
+#include "problem_options_dialog.h"
 #include "sheet_document.h"
 #include "sheet_printing.h"
 
@@ -19,6 +21,13 @@ namespace mivora {
 
 void MainWindow::setupPrinting()
 {
+    optionsAction_ = new QAction(QStringLiteral("出题选项…"), this);
+    optionsAction_->setObjectName(QStringLiteral("optionsAction"));
+    optionsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    optionsAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(optionsAction_);
+    connect(optionsAction_, &QAction::triggered, this, &MainWindow::editOptions);
+
     printPreviewAction_ = new QAction(QStringLiteral("打印预览…"), this);
     printPreviewAction_->setObjectName(QStringLiteral("printPreviewAction"));
     printPreviewAction_->setShortcut(QKeySequence::Print);
@@ -31,6 +40,9 @@ void MainWindow::setupPrinting()
 
     Text1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Text1, &QWidget::customContextMenuRequested, this, &MainWindow::showPanelMenu);
+    // Shown only while the panel is empty; its text stays empty.
+    Text1->setPlaceholderText(
+        QStringLiteral("在这里点右键：出题选项…（Ctrl+O）、打印预览…（Ctrl+P）、导出PDF…"));
     updatePrintActions();
 }
 
@@ -46,6 +58,7 @@ void MainWindow::showPanelMenu(const QPoint& position)
     // Qt's own entries first (copy, select all), then the sheet's.
     QMenu* menu = Text1->createStandardContextMenu(position);
     menu->addSeparator();
+    menu->addAction(optionsAction_);
     menu->addAction(printPreviewAction_);
     menu->addAction(exportPdfAction_);
     menu->exec(Text1->viewport()->mapToGlobal(position));
@@ -67,6 +80,18 @@ void MainWindow::printPreview()
     dialog.exec();
     if (!painted)
         ShowMessage(this, QStringLiteral("打印失败：打印机无法接收这份练习"), QMessageBox::Warning);
+}
+
+void MainWindow::editOptions()
+{
+    ProblemOptionsDialog dialog(options_, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    options_ = dialog.options();
+    if (settings_ && !SaveOptions(*settings_, options_))
+        ShowMessage(this,
+                    QStringLiteral("出题选项没能保存：这次仍然有效，下次打开程序时会恢复默认"),
+                    QMessageBox::Warning);
 }
 
 void MainWindow::exportPdf()

@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
@@ -18,9 +20,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
+#include <QSettings>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 using mivora::MainWindow;
@@ -62,6 +68,9 @@ private slots:
     void ctrlPPreviewsTheCurrentSheet();
     void exportWritesThePdf();
     void failedExportSaysWhy();
+    void optionsChooseTheProblemsAndAreKept();
+    void tooFewProblemsForTheOptionsChangeNothing();
+    void emptyPanelHintsAtItsMenu();
 
 private:
     template <typename T = QWidget>
@@ -73,7 +82,9 @@ private:
     }
     QString panelText() const { return child<QPlainTextEdit>("Text1")->toPlainText(); }
     void click(const char* name) const { QTest::mouseClick(child(name), Qt::LeftButton); }
-    void makeWindow(const QString& sheetDirectory);
+    void makeWindow(const QString& sheetDirectory, QSettings* settings = nullptr);
+    // Opens 出题选项 with Ctrl+O, lets `choose` work the dialog, then presses `key` in it.
+    void inOptionsDialog(const std::function<void(QDialog*)>& choose, Qt::Key key = Qt::Key_Return);
 
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<mivora::DefaultRandomSource> source_;
@@ -87,11 +98,11 @@ void MainWindowTest::init()
     makeWindow(folder_->path());
 }
 
-void MainWindowTest::makeWindow(const QString& sheetDirectory)
+void MainWindowTest::makeWindow(const QString& sheetDirectory, QSettings* settings)
 {
     window_.reset();
     source_ = std::make_unique<mivora::DefaultRandomSource>();
-    window_ = std::make_unique<MainWindow>(*source_, sheetDirectory);
+    window_ = std::make_unique<MainWindow>(*source_, sheetDirectory, QString(), settings);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
@@ -612,9 +623,9 @@ void MainWindowTest::panelMenuAddsPrintAndPdf()
     QVERIFY2(entries.first().contains(QStringLiteral("Ctrl+C")) &&
                  !entries.filter(QStringLiteral("Ctrl+A")).isEmpty(),
              qPrintable(entries.join(u',')));
-    QCOMPARE(entries.mid(entries.size() - 3),
-             QStringList({QStringLiteral("|"), QStringLiteral("打印预览…[Ctrl+P]"),
-                          QStringLiteral("导出PDF…")}));
+    QCOMPARE(entries.mid(entries.size() - 4),
+             QStringList({QStringLiteral("|"), QStringLiteral("出题选项…[Ctrl+O]"),
+                          QStringLiteral("打印预览…[Ctrl+P]"), QStringLiteral("导出PDF…")}));
 }
 
 void MainWindowTest::ctrlPPreviewsTheCurrentSheet()
@@ -674,6 +685,95 @@ void MainWindowTest::failedExportSaysWhy()
                                  QStringLiteral("\n原因：文件夹不存在（")),
              qPrintable(box.text));
     QCOMPARE(panelText(), panel);
+}
+
+void MainWindowTest::inOptionsDialog(const std::function<void(QDialog*)>& choose, Qt::Key key)
+{
+    bool seen = false;
+    QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("出题选项"));
+        seen = true;
+        choose(dialog);
+        QTest::keyClick(QApplication::focusWidget(), key);
+    });
+    QTest::keyClick(child("Command2"), Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(seen);
+}
+
+// Set by keyboard: 不进位 and 不出重复的题; the next sheets follow them, also after a restart;
+// 恢复默认 brings back the specified sheets.
+void MainWindowTest::optionsChooseTheProblemsAndAreKept()
+{
+    QTemporaryDir config;
+    QSettings settings(config.filePath(QStringLiteral("mivora.conf")), QSettings::IniFormat);
+    makeWindow(folder_->path(), &settings);
+    inOptionsDialog([](QDialog* dialog) {
+        auto* carry = dialog->findChild<QComboBox*>(QStringLiteral("carry"));
+        QCOMPARE(carry->accessibleName(), QStringLiteral("加法进位"));
+        carry->setFocus();
+        QTest::keyClick(carry, Qt::Key_Down); // 不进位
+        QTest::keyClick(carry, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // to 不出重复的题
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(dialog->findChild<QCheckBox*>(QStringLiteral("noRepeats"))->isChecked());
+    });
+
+    const auto checkSheet = [this] {
+        child<QLineEdit>("Text6")->setText(QStringLiteral("50"));
+        click("Command1");
+        static const QRegularExpression problem(QStringLiteral("\\d+：(\\d+)\\+(\\d+)="));
+        QSet<QString> pairs;
+        for (auto it = problem.globalMatch(window_->js()); it.hasNext();) {
+            const auto match = it.next();
+            const int a = match.captured(1).toInt();
+            const int b = match.captured(2).toInt();
+            QVERIFY2(a % 10 + b % 10 < 10 && a / 10 + b / 10 < 10, qPrintable(match.captured()));
+            pairs.insert(match.captured(1) + u'+' + match.captured(2));
+        }
+        QCOMPARE(pairs.size(), 50);
+    };
+    checkSheet();
+    makeWindow(folder_->path(), &settings); // a fresh start reads them back
+    checkSheet();
+
+    makeWindow(folder_->path(), &settings);
+    inOptionsDialog([](QDialog* dialog) {
+        auto* defaults = dialog->findChild<QPushButton*>(QStringLiteral("restoreDefaults"));
+        defaults->setFocus();
+        QTest::keyClick(defaults, Qt::Key_Space);
+    });
+    makeWindow(folder_->path(), &settings);
+    click("Command1");
+    QFile kept(QStringLiteral(MIVORA_FIXTURES "/addition-default/panel.txt"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(panelText(), QString::fromUtf8(kept.readAll()).replace("\r\n", "\n"));
+}
+
+void MainWindowTest::tooFewProblemsForTheOptionsChangeNothing()
+{
+    click("Command1");
+    const QString panel = panelText();
+    inOptionsDialog([](QDialog* dialog) {
+        dialog->findChild<QCheckBox*>(QStringLiteral("noRepeats"))->setChecked(true);
+    });
+    child<QLineEdit>("Text5")->setText(QStringLiteral("5")); // 25 pairs of 0 to 4, all within 100
+    ModalAnswerer answerer;
+    click("Command1");
+    QCOMPARE(answerer.boxes().size(), 1);
+    QCOMPARE(answerer.boxes().front().text,
+             QStringLiteral("符合条件的不同题目只有 25 道，请减少题数或放宽出题选项"));
+    QCOMPARE(panelText(), panel);
+}
+
+void MainWindowTest::emptyPanelHintsAtItsMenu()
+{
+    auto* panel = child<QPlainTextEdit>("Text1");
+    QVERIFY(panel->toPlainText().isEmpty());
+    QVERIFY(panel->placeholderText().contains(QStringLiteral("出题选项…（Ctrl+O）")));
+    QVERIFY(panel->placeholderText().contains(QStringLiteral("打印预览…（Ctrl+P）")));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -1,0 +1,91 @@
+#include "problem_options_dialog.h"
+
+#include "main_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace mivora {
+namespace {
+
+template <std::size_t Count>
+QComboBox* Choice(const std::array<std::string_view, Count>& names, const char* objectName,
+                  const QString& accessibleName, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    for (const std::string_view name : names)
+        box->addItem(Text(name));
+    box->setObjectName(QString::fromLatin1(objectName));
+    box->setAccessibleName(accessibleName);
+    return box;
+}
+
+} // namespace
+
+ProblemOptionsDialog::ProblemOptionsDialog(const ProblemOptions& options, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("出题选项"));
+    carry_ = Choice(CarryNames, "carry", QStringLiteral("加法进位"), this);
+    borrow_ = Choice(BorrowNames, "borrow", QStringLiteral("减法退位"), this);
+    division_ = Choice(DivisionNames, "division", QStringLiteral("除法答案"), this);
+    noRepeats_ = new QCheckBox(Text(NoRepeatsName), this);
+    noRepeats_->setObjectName(QStringLiteral("noRepeats"));
+    noRepeats_->setAccessibleDescription(QStringLiteral("同一份练习里没有两道完全相同的题"));
+
+    auto* form = new QFormLayout;
+    // The labels carry mnemonics, and name their fields for screen readers.
+    form->addRow(QStringLiteral("加法进位(&J)："), carry_);
+    form->addRow(QStringLiteral("减法退位(&T)："), borrow_);
+    form->addRow(QStringLiteral("除法答案(&C)："), division_);
+    form->addRow(noRepeats_);
+
+    auto* note = new QLabel(
+        QStringLiteral(
+            "只出整除和有余数时，商也不超过结果范围。选项保存在本机，下次打开仍然有效。"),
+        this);
+    note->setWordWrap(true);
+
+    auto* buttons = new QDialogButtonBox(
+        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::RestoreDefaults, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    QPushButton* defaults = buttons->button(QDialogButtonBox::RestoreDefaults);
+    defaults->setText(QStringLiteral("恢复默认(&R)"));
+    defaults->setObjectName(QStringLiteral("restoreDefaults"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Back at the first choice, Enter then confirms, as it does everywhere else in the dialog.
+    connect(defaults, &QPushButton::clicked, this, [this] {
+        showChoices(ProblemOptions{});
+        carry_->setFocus();
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(note);
+    layout->addWidget(buttons);
+    showChoices(options);
+}
+
+ProblemOptions ProblemOptionsDialog::options() const
+{
+    return {static_cast<CarryRule>(carry_->currentIndex()),
+            static_cast<BorrowRule>(borrow_->currentIndex()),
+            static_cast<DivisionForm>(division_->currentIndex()), noRepeats_->isChecked()};
+}
+
+void ProblemOptionsDialog::showChoices(const ProblemOptions& options)
+{
+    carry_->setCurrentIndex(static_cast<int>(options.carry));
+    borrow_->setCurrentIndex(static_cast<int>(options.borrow));
+    division_->setCurrentIndex(static_cast<int>(options.division));
+    noRepeats_->setChecked(options.noRepeats);
+}
+
+} // namespace mivora
