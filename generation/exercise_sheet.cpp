@@ -57,4 +57,19 @@ RunOutcome Run(Operation operation, const ParameterTexts& texts, bool allowNegat
     return BuildSheet(operation, parameters, allowNegative, source);
 }
 
+std::vector<ExerciseSheet> ClassSet(const ExerciseSheet& first, int copies, RandomSource& source)
+{
+    std::vector<ExerciseSheet> sheets{first};
+    const GenerationParameters& p = first.parameters;
+    const std::string texts[] = {std::to_string(p.ResultLimit), std::to_string(p.OperandRange),
+                                 std::to_string(p.ProblemCount)};
+    for (int copy = 1; copy < copies; ++copy) {
+        auto outcome = Run(first.operation, {texts[0], texts[1], texts[2]}, first.allowNegative,
+                           source, first.options);
+        // The same fields and options that made the first sheet make every other.
+        sheets.push_back(std::move(std::get<ExerciseSheet>(outcome)));
+    }
+    return sheets;
+}
+
 } // namespace mivora

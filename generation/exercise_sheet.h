@@ -62,4 +62,9 @@ struct ParameterTexts
 RunOutcome Run(Operation operation, const ParameterTexts& texts, bool allowNegative,
                RandomSource& source, const ProblemOptions& options = {});
 
+// A class set: `first`, then the sheets that the next `copies` − 1 clicks of the same generate
+// button would give with the same fields and options, drawn from `source`, which stands where
+// the stream was right after `first` (a copy, so that the window's own stream stays put).
+std::vector<ExerciseSheet> ClassSet(const ExerciseSheet& first, int copies, RandomSource& source);
+
 } // namespace mivora

@@ -96,4 +96,9 @@ DrawWindow DrawsGivingOperands(int operandRange, int minOperand, int maxOperand)
     return {low, std::max(low, high)};
 }
 
+std::unique_ptr<RandomSource> DefaultRandomSource::Clone() const
+{
+    return std::make_unique<DefaultRandomSource>(*this);
+}
+
 } // namespace mivora

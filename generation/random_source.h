@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace mivora {
 
@@ -30,6 +31,10 @@ public:
     // window, and returns that first draw; its second draw is still to be taken. Sources
     // may override this with a faster scan, provided the stream advances exactly as here.
     virtual std::uint32_t SkipToFirstDrawIn(DrawWindow window);
+
+    // An independent copy at the same place in the stream, to look ahead without moving this
+    // one; nothing where the source cannot be copied.
+    virtual std::unique_ptr<RandomSource> Clone() const { return nullptr; }
 };
 
 // The program's own generator: never seeded, it starts from the same state in every process.
@@ -40,6 +45,7 @@ class DefaultRandomSource final : public RandomSource
 public:
     std::uint32_t NextDraw() override;
     std::uint32_t SkipToFirstDrawIn(DrawWindow window) override;
+    std::unique_ptr<RandomSource> Clone() const override;
 
 private:
     std::uint64_t position_ = 0; // index of the next draw in the stream

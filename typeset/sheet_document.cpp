@@ -36,6 +36,29 @@ QString ParameterLine(const ExerciseSheet& sheet)
     return parts.join(u'\u3000');
 }
 
+// The blank a problem leaves for 填空, the same each time the sheet is printed: the first
+// operand, the second or the result, by its own numbers. An operand is left out only where it
+// follows as a whole number from the rest: never beside a decimal quotient.
+void FillIn(PaperProblem& problem, const QString& sign)
+{
+    const QString blank = QStringLiteral("(    )");
+    const QString left = QString::number(problem.left);
+    const QString right = QString::number(problem.right);
+    int choice = (problem.number.toInt() + problem.left + problem.right) % 3;
+    if (problem.answer.contains(u'.'))
+        choice = 2;
+    if (choice == 0) {
+        problem.blanked = blank + sign + right + u'=' + problem.answer;
+        problem.blankAnswer = left;
+    } else if (choice == 1) {
+        problem.blanked = left + sign + blank + u'=' + problem.answer;
+        problem.blankAnswer = right;
+    } else {
+        problem.blanked = left + sign + right + u'=' + blank;
+        problem.blankAnswer = problem.answer;
+    }
+}
+
 } // namespace
 
 SheetDocument DocumentOf(const ExerciseSheet& sheet)
@@ -47,12 +70,18 @@ SheetDocument DocumentOf(const ExerciseSheet& sheet)
     document.parameters = ParameterLine(sheet);
     document.fileTitle = QStringLiteral("口算练习：") + document.title;
     const QString sign = Text(operation.paperSign);
+    document.operation = sheet.operation;
+    document.sign = sign;
     document.problems.reserve(sheet.problems.size());
     for (const SheetProblem& problem : sheet.problems) {
-        document.problems.push_back(
-            {QString::number(problem.number),
-             QString::number(problem.left) + sign + QString::number(problem.right) + u'=',
-             QString::fromStdString(problem.answer)});
+        PaperProblem& paper = document.problems.emplace_back();
+        paper.number = QString::number(problem.number);
+        paper.expression =
+            QString::number(problem.left) + sign + QString::number(problem.right) + u'=';
+        paper.answer = QString::fromStdString(problem.answer);
+        paper.left = problem.left;
+        paper.right = problem.right;
+        FillIn(paper, sign);
     }
     return document;
 }

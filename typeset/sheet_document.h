@@ -1,5 +1,7 @@
 #pragma once
 
+#include "operation.h"
+
 #include <QString>
 #include <vector>
 
@@ -13,11 +15,17 @@ struct PaperProblem
     QString number;     // "12"
     QString expression; // "37+45=", with the school signs × and ÷
     QString answer;     // exactly the answer text of the sheet, such as "82" or "0.5"
+    int left = 0;
+    int right = 0;
+    QString blanked;     // 填空: "37+(    )=82", one number left out
+    QString blankAnswer; // 填空: the number left out
 };
 
 // What a printed sheet says: its title, a line with its parameters, and its problems.
 struct SheetDocument
 {
+    Operation operation = Operation::Addition;
+    QString sign;          // the school sign: "×"
     QString operationName; // "加法"
     QString title;         // "加法练习"
     QString parameters;    // "结果范围 100　运算范围 100　题数 100"

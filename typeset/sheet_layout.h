@@ -27,8 +27,11 @@ struct PlacedText
 struct SheetPage
 {
     std::vector<PlacedText> texts;
-    std::vector<QLineF> rules; // lines to write on: the name fields and after every "="
-    bool answers = false;      // an answer page
+    std::vector<QLineF> rules;   // lines to write on: the name fields and after every "="
+    std::vector<QLineF> strokes; // the lines of a written calculation (竖式)
+    std::vector<QRectF> rooms;   // room kept free to write a 竖式's answer and working in
+    bool answers = false;        // an answer page
+    int sheet = 0;               // which sheet of a set, from 0
 };
 
 // Lays the sheet out on pages whose printable area is `area` points: the problem pages, then the

@@ -26,10 +26,14 @@ SheetDocument Generated(Operation operation, const char* limit, const char* rang
 SheetDocument Longest()
 {
     SheetDocument document;
+    document.operation = Operation::Division;
+    document.sign = QStringLiteral("÷");
     document.title = QStringLiteral("除法练习");
     document.parameters = QStringLiteral("运算范围 999　题数 999");
     for (int n = 1; n <= 999; ++n)
         document.problems.push_back({QString::number(n), QStringLiteral("998÷998="),
+                                     QStringLiteral("0.00100200400801603"), 998, 998,
+                                     QStringLiteral("998÷998=(    )"),
                                      QStringLiteral("0.00100200400801603")});
     return document;
 }
