@@ -38,7 +38,7 @@ class PageWriter
 public:
     explicit PageWriter(const QSizeF& area) : area_(area)
     {
-        for (int style = 0; style <= static_cast<int>(TextStyle::Footer); ++style) {
+        for (int style = 0; style <= static_cast<int>(TextStyle::Figures); ++style) {
             fonts_.push_back(FontFor(static_cast<TextStyle>(style)));
             metrics_.emplace_back(fonts_.back());
         }
@@ -177,3 +177,13 @@ void WriteHeading(PageWriter& writer, const QString& title, const QString& param
 int MostColumns(const PageWriter& writer);
 
 } // namespace mivora::layout_parts
+
+namespace mivora {
+
+struct SheetDocument;
+
+// The problems as written calculations (竖式), under `title`; false where the page is too small.
+bool WriteVerticalProblems(layout_parts::PageWriter& writer, const SheetDocument& document,
+                           const QString& title, int sheet);
+
+} // namespace mivora

@@ -20,6 +20,8 @@ int PointSize(TextStyle style)
         return 12;
     case TextStyle::Expression:
         return 14;
+    case TextStyle::Figures:
+        return 16;
     }
     return 12;
 }
@@ -29,9 +31,14 @@ int PointSize(TextStyle style)
 QFont FontFor(TextStyle style, int points)
 {
     QFont font;
-    // The CJK font the package depends on, or its alternative.
-    font.setFamilies(
-        QStringList{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
+    // The CJK font the package depends on, or its alternative; for written calculations their
+    // monospaced cuts, whose digits stand in columns.
+    font.setFamilies(style == TextStyle::Figures
+                         ? QStringList{QStringLiteral("Noto Sans Mono CJK SC"),
+                                       QStringLiteral("WenQuanYi Micro Hei Mono"),
+                                       QStringLiteral("DejaVu Sans Mono")}
+                         : QStringList{QStringLiteral("Noto Sans CJK SC"),
+                                       QStringLiteral("WenQuanYi Micro Hei")});
     font.setPixelSize(points > 0 ? points : PointSize(style));
     font.setBold(style == TextStyle::Title);
     font.setHintingPreference(QFont::PreferNoHinting);

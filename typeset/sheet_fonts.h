@@ -13,6 +13,7 @@ enum class TextStyle {
     Expression, // "37+45="
     Answer,     // an answer on the answer pages
     Footer,     // 第 n 页，共 m 页
+    Figures,    // the numbers of a written calculation (竖式), in figures of one width
 };
 
 // The smallest size of the problems' operands, in points.

@@ -16,6 +16,17 @@ namespace {
 
 using namespace layout_parts;
 
+// What a problem shows in a row: "37+45=" with a line after it, or with a blank in it (填空).
+const QString& ProblemText(const PaperProblem& problem, PaperForm form)
+{
+    return form == PaperForm::FillIn ? problem.blanked : problem.expression;
+}
+
+const QString& AnswerText(const PaperProblem& problem, PaperForm form)
+{
+    return form == PaperForm::FillIn ? problem.blankAnswer : problem.answer;
+}
+
 // Numbers are set right-aligned in a column as wide as the sheet's widest, "999：".
 qreal NumberColumn(const PageWriter& writer, const SheetDocument& document)
 {
@@ -31,16 +42,16 @@ struct ProblemGrid
 
 // The widest problem at each operand size. Unhinted widths grow with the size, so the problems
 // widest at the largest size are measured again at the smaller ones.
-std::vector<qreal> WidestExpressions(const SheetDocument& document)
+std::vector<qreal> WidestExpressions(const SheetDocument& document, PaperForm form)
 {
     const QFontMetricsF largest(FontFor(TextStyle::Expression, ExpressionSize));
     QHash<QString, qreal> widths;
     qreal widest = 0;
     for (const PaperProblem& problem : document.problems) {
-        auto found = widths.constFind(problem.expression);
+        const QString& text = ProblemText(problem, form);
+        auto found = widths.constFind(text);
         if (found == widths.cend())
-            found =
-                widths.insert(problem.expression, largest.horizontalAdvance(problem.expression));
+            found = widths.insert(text, largest.horizontalAdvance(text));
         widest = std::max(widest, *found);
     }
     std::vector<qreal> widestAt(ExpressionSize + 1, 0);
@@ -59,28 +70,33 @@ std::vector<qreal> WidestExpressions(const SheetDocument& document)
 // comfortably; fewer where it is not. In each row count the operands get smaller, down to the
 // smallest size, before the room to write shrinks, down to its minimum; only then are there fewer
 // to a row. Nothing where one problem a row cannot keep the minimum.
+// A blank is its own room to write in: 填空 rows need no line after the problem.
 std::optional<ProblemGrid> ChooseGrid(const PageWriter& writer, const SheetDocument& document,
-                                      qreal numberWidth)
+                                      PaperForm form, qreal numberWidth)
 {
-    const std::vector<qreal> widestAt = WidestExpressions(document);
+    const std::vector<qreal> widestAt = WidestExpressions(document, form);
+    const bool lines = form != PaperForm::FillIn;
+    const qreal wished = lines ? WritingRoom : 0;
+    const qreal least = lines ? MinimumWritingRoom : 0;
     for (int columns = MostColumns(writer); columns >= 1; --columns) {
         const qreal space =
             writer.pageWidth() / columns - numberWidth - NumberGap - RuleGap - CellGap;
         for (int points = ExpressionSize; points >= SmallestExpressionSize; --points) {
-            if (space - widestAt[points] >= WritingRoom)
+            if (space - widestAt[points] >= wished)
                 return ProblemGrid{columns, points};
         }
-        if (columns <= ProblemsPerRow &&
-            space - widestAt[SmallestExpressionSize] >= MinimumWritingRoom)
+        if (columns <= ProblemsPerRow && space - widestAt[SmallestExpressionSize] >= least)
             return ProblemGrid{columns, SmallestExpressionSize};
     }
     return std::nullopt;
 }
 
-bool WriteProblems(PageWriter& writer, const SheetDocument& document)
+// The problems in rows, 横式 or 填空.
+bool WriteProblems(PageWriter& writer, const SheetDocument& document, PaperForm form,
+                   const QString& title, int sheet)
 {
     const qreal numberWidth = NumberColumn(writer, document);
-    const auto grid = ChooseGrid(writer, document, numberWidth);
+    const auto grid = ChooseGrid(writer, document, form, numberWidth);
     if (!grid)
         return false;
     writer.setFont(TextStyle::Expression, FontFor(TextStyle::Expression, grid->expressionSize));
@@ -90,8 +106,8 @@ bool WriteProblems(PageWriter& writer, const SheetDocument& document)
     const auto& problems = document.problems;
     for (std::size_t index = 0; index < problems.size();) {
         const bool first = index == 0;
-        writer.startPage(false);
-        WriteHeading(writer, document.title, document.parameters, first);
+        writer.startPage(false, sheet);
+        WriteHeading(writer, title, document.parameters, first);
         if (!writer.rowFits(ProblemPitch, true))
             return false;
         for (; index < problems.size() && writer.rowFits(ProblemPitch);
@@ -102,12 +118,11 @@ bool WriteProblems(PageWriter& writer, const SheetDocument& document)
                 writer.placeRight(TextStyle::Number, problems[index].number + NumberMark,
                                   x + numberWidth, baseline);
                 const qreal expressionX = x + numberWidth + NumberGap;
-                writer.place(TextStyle::Expression, problems[index].expression, expressionX,
-                             baseline);
-                writer.rule(expressionX +
-                                writer.width(TextStyle::Expression, problems[index].expression) +
-                                RuleGap,
-                            x + cellWidth - CellGap, baseline);
+                const QString& text = ProblemText(problems[index], form);
+                writer.place(TextStyle::Expression, text, expressionX, baseline);
+                if (form != PaperForm::FillIn)
+                    writer.rule(expressionX + writer.width(TextStyle::Expression, text) + RuleGap,
+                                x + cellWidth - CellGap, baseline);
             }
         }
     }
@@ -116,19 +131,22 @@ bool WriteProblems(PageWriter& writer, const SheetDocument& document)
 
 // As many columns as the widest answer leaves room for, up to the problems' most; none where not
 // even one answer fits.
-int AnswerColumns(const PageWriter& writer, const SheetDocument& document, qreal numberWidth)
+int AnswerColumns(const PageWriter& writer, const SheetDocument& document, PaperForm form,
+                  qreal numberWidth)
 {
     qreal widest = 0;
     for (const PaperProblem& problem : document.problems)
-        widest = std::max(widest, writer.width(TextStyle::Answer, problem.answer));
+        widest = std::max(widest, writer.width(TextStyle::Answer, AnswerText(problem, form)));
     const qreal cell = numberWidth + NumberGap + widest + CellGap;
     return std::min(static_cast<int>(std::floor(writer.pageWidth() / cell)), MostColumns(writer));
 }
 
-bool WriteAnswers(PageWriter& writer, const SheetDocument& document)
+// The answers (填空: the numbers left out) under `heading`, from a new page.
+bool WriteAnswers(PageWriter& writer, const SheetDocument& document, PaperForm form,
+                  const QString& heading, int sheet)
 {
     const qreal numberWidth = NumberColumn(writer, document);
-    const int columns = AnswerColumns(writer, document, numberWidth);
+    const int columns = AnswerColumns(writer, document, form, numberWidth);
     if (columns < 1)
         return false;
     const qreal cellWidth = writer.pageWidth() / columns;
@@ -136,8 +154,8 @@ bool WriteAnswers(PageWriter& writer, const SheetDocument& document)
         std::max(writer.ascent(TextStyle::Answer), writer.ascent(TextStyle::Number));
     const auto& problems = document.problems;
     for (std::size_t index = 0; index < problems.size();) {
-        writer.startPage(true);
-        writer.line(TextStyle::Title, QStringLiteral("答案"), SectionGap);
+        writer.startPage(true, sheet);
+        writer.line(TextStyle::Title, heading, SectionGap);
         if (!writer.rowFits(AnswerPitch, true))
             return false;
         for (; index < problems.size() && writer.rowFits(AnswerPitch); writer.endRow(AnswerPitch)) {
@@ -145,8 +163,8 @@ bool WriteAnswers(PageWriter& writer, const SheetDocument& document)
                 const qreal x = cellWidth * column;
                 writer.placeRight(TextStyle::Number, problems[index].number + NumberMark,
                                   x + numberWidth, baseline);
-                writer.place(TextStyle::Answer, problems[index].answer, x + numberWidth + NumberGap,
-                             baseline);
+                writer.place(TextStyle::Answer, AnswerText(problems[index], form),
+                             x + numberWidth + NumberGap, baseline);
             }
         }
     }
@@ -167,11 +185,44 @@ bool AllInside(const std::vector<SheetPage>& pages, const QSizeF& area)
 
 std::optional<std::vector<SheetPage>> LayOutSheet(const SheetDocument& document, const QSizeF& area)
 {
-    if (document.problems.empty())
+    return LayOutSheets({document}, PaperSettings{}, area);
+}
+
+std::optional<std::vector<SheetPage>> LayOutSheets(const std::vector<SheetDocument>& sheets,
+                                                   const PaperSettings& settings,
+                                                   const QSizeF& area)
+{
+    if (sheets.empty() || sheets.front().problems.empty())
         return std::vector<SheetPage>();
     PageWriter writer(area);
-    if (!WriteProblems(writer, document) || !WriteAnswers(writer, document))
-        return std::nullopt;
+    const bool set = sheets.size() > 1;
+    const auto numbered = [set](const QString& text, int sheet) {
+        return set ? text + QStringLiteral("　第 %1 份").arg(sheet + 1) : text;
+    };
+    for (int sheet = 0; sheet < static_cast<int>(sheets.size()); ++sheet) {
+        const SheetDocument& document = sheets[static_cast<std::size_t>(sheet)];
+        writer.startNumbering();
+        const QString title = numbered(document.title, sheet);
+        const bool written = settings.form == PaperForm::Vertical
+                                 ? WriteVerticalProblems(writer, document, title, sheet)
+                                 : WriteProblems(writer, document, settings.form, title, sheet);
+        if (!written)
+            return std::nullopt;
+        if (settings.answers == AnswerPlacement::AfterEachSheet &&
+            !WriteAnswers(writer, document, settings.form, numbered(QStringLiteral("答案"), sheet),
+                          sheet))
+            return std::nullopt;
+    }
+    if (settings.answers == AnswerPlacement::AtTheEnd) {
+        writer.startNumbering();
+        for (int sheet = 0; sheet < static_cast<int>(sheets.size()); ++sheet) {
+            const QString heading =
+                set ? QStringLiteral("第 %1 份答案").arg(sheet + 1) : QStringLiteral("答案");
+            if (!WriteAnswers(writer, sheets[static_cast<std::size_t>(sheet)], settings.form,
+                              heading, sheet))
+                return std::nullopt;
+        }
+    }
     auto pages = writer.finish();
     if (!AllInside(pages, area))
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "paper_settings.h"
 #include "sheet_fonts.h"
 
 #include <QLineF>
@@ -42,5 +43,12 @@ struct SheetPage
 // where the page is too small to hold the sheet so.
 std::optional<std::vector<SheetPage>> LayOutSheet(const SheetDocument& document,
                                                   const QSizeF& area);
+
+// A set of sheets in the form the settings give, by the same rule: each sheet's pages numbered
+// on their own, its title followed by "第 k 份" where there are several, and the answers after
+// each sheet, all together at the end (each sheet's under its own heading), or not at all.
+std::optional<std::vector<SheetPage>> LayOutSheets(const std::vector<SheetDocument>& sheets,
+                                                   const PaperSettings& settings,
+                                                   const QSizeF& area);
 
 } // namespace mivora

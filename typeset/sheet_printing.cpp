@@ -14,13 +14,17 @@ namespace {
 
 const QColor NumberColour(0x55, 0x55, 0x55); // numbers are there to find a problem, not to read
 const QColor RuleColour(0x88, 0x88, 0x88);
-constexpr qreal RuleWidth = 0.6; // points
+constexpr qreal RuleWidth = 0.6;   // points
+constexpr qreal StrokeWidth = 0.8; // the lines of a written calculation
 
 void PaintPage(QPainter& painter, const SheetPage& page)
 {
     painter.setPen(QPen(RuleColour, RuleWidth));
     for (const QLineF& rule : page.rules)
         painter.drawLine(rule);
+    painter.setPen(QPen(Qt::black, StrokeWidth, Qt::SolidLine, Qt::RoundCap));
+    for (const QLineF& stroke : page.strokes)
+        painter.drawLine(stroke);
     for (const PlacedText& text : page.texts) {
         painter.setFont(text.font);
         painter.setPen(text.style == TextStyle::Number ? NumberColour : Qt::black);
@@ -66,6 +70,13 @@ std::optional<std::vector<SheetPage>> LayOutFor(const SheetDocument& document,
     return LayOutSheet(document, device.pageLayout().paintRect(QPageLayout::Point).size());
 }
 
+std::optional<std::vector<SheetPage>> LayOutFor(const std::vector<SheetDocument>& sheets,
+                                                const PaperSettings& settings,
+                                                const QPagedPaintDevice& device)
+{
+    return LayOutSheets(sheets, settings, device.pageLayout().paintRect(QPageLayout::Point).size());
+}
+
 bool PaintSheet(const std::vector<SheetPage>& pages, QPagedPaintDevice& device)
 {
     QPainter painter;
@@ -81,12 +92,25 @@ bool PaintSheet(const std::vector<SheetPage>& pages, QPagedPaintDevice& device)
 
 bool PrintSheet(const SheetDocument& document, QPagedPaintDevice& device)
 {
-    const auto pages = LayOutFor(document, device);
+    return PrintSheets({document}, PaperSettings{}, device);
+}
+
+bool PrintSheets(const std::vector<SheetDocument>& sheets, const PaperSettings& settings,
+                 QPagedPaintDevice& device)
+{
+    const auto pages = LayOutFor(sheets, settings, device);
     return pages ? PaintSheet(*pages, device) : PaintNotice(PageTooSmallMessage, device);
 }
 
 std::optional<QByteArray> SheetPdf(const SheetDocument& document)
 {
+    return SheetsPdf({document}, PaperSettings{});
+}
+
+std::optional<QByteArray> SheetsPdf(const std::vector<SheetDocument>& sheets,
+                                    const PaperSettings& settings)
+{
+    const SheetDocument& document = sheets.front();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly))
@@ -96,7 +120,7 @@ std::optional<QByteArray> SheetPdf(const SheetDocument& document)
         writer.setPageLayout(SheetPageLayout());
         writer.setTitle(document.fileTitle);
         writer.setCreator(QStringLiteral("Mivora生成器"));
-        const auto pages = LayOutFor(document, writer);
+        const auto pages = LayOutFor(sheets, settings, writer);
         if (!pages || !PaintSheet(*pages, writer))
             return std::nullopt;
     }

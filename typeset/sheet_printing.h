@@ -34,8 +34,18 @@ bool PaintSheet(const std::vector<SheetPage>& pages, QPagedPaintDevice& device);
 // that says so (PageTooSmallMessage). False when the device refuses to be painted on.
 bool PrintSheet(const SheetDocument& document, QPagedPaintDevice& device);
 
+// The same for a set of sheets in the form and with the answers that `settings` give.
+std::optional<std::vector<SheetPage>> LayOutFor(const std::vector<SheetDocument>& sheets,
+                                                const PaperSettings& settings,
+                                                const QPagedPaintDevice& device);
+bool PrintSheets(const std::vector<SheetDocument>& sheets, const PaperSettings& settings,
+                 QPagedPaintDevice& device);
+
 // The sheet as a PDF document, or nothing when it could not be made. Same layout and painting
 // as a printout; the text stays text and the fonts are embedded.
 std::optional<QByteArray> SheetPdf(const SheetDocument& document);
+// A set of sheets (at least one) as one A4 PDF, titled after the first.
+std::optional<QByteArray> SheetsPdf(const std::vector<SheetDocument>& sheets,
+                                    const PaperSettings& settings);
 
 } // namespace mivora

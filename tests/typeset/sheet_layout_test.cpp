@@ -88,6 +88,10 @@ private slots:
     void everyEntryFitsItsPage_data();
     void everyEntryFitsItsPage();
     void columnsFollowThePageWidth();
+    void everyFormHoldsOnEveryPage_data();
+    void everyFormHoldsOnEveryPage();
+    void classSetsNumberEachSheet_data();
+    void classSetsNumberEachSheet();
     void pagesTooSmallAreRefused();
     void noProblemsNoPages();
 };
@@ -222,6 +226,133 @@ void SheetLayoutTest::columnsFollowThePageWidth()
     const auto divisions = Generated(Operation::Division, "0", "999", "999");
     QCOMPARE(firstRow(PagesOf(divisions, A4Area())), 5);
     QVERIFY(firstRow(PagesOf(divisions, AreaOf(QPageSize(QPageSize::A5)))) < 5);
+}
+
+void SheetLayoutTest::everyFormHoldsOnEveryPage_data()
+{
+    QTest::addColumn<SheetDocument>("document");
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QSizeF>("area");
+
+    const std::pair<const char*, QSizeF> papers[] = {
+        {"A4", A4Area()},
+        {"A5", AreaOf(QPageSize(QPageSize::A5))},
+        {"A4 landscape", AreaOf(QPageSize(QPageSize::A4), QPageLayout::Landscape)},
+        {"A6", AreaOf(QPageSize(QPageSize::A6))},
+    };
+    const std::pair<const char*, SheetDocument> sheets[] = {
+        {"999 divisions", Generated(Operation::Division, "0", "999", "999")},
+        {"999 multiplications", Generated(Operation::Multiplication, "999", "999", "999")},
+        {"100 subtractions below zero", Generated(Operation::Subtraction, "100", "100", "100", true)},
+        {"100 additions", Generated(Operation::Addition, "100", "100", "100")},
+    };
+    for (const auto& [paper, area] : papers) {
+        for (const auto& [name, document] : sheets) {
+            QTest::addRow("竖式: %s on %s", name, paper)
+                << document << static_cast<int>(PaperForm::Vertical) << area;
+            QTest::addRow("填空: %s on %s", name, paper)
+                << document << static_cast<int>(PaperForm::FillIn) << area;
+        }
+    }
+}
+
+// Every box inside the page and apart from the others, the room to write in a 竖式 at least
+// 8 mm high and free of print, blanks only where the number left out is whole, and every answer
+// the number that the problem lacks.
+void SheetLayoutTest::everyFormHoldsOnEveryPage()
+{
+    QFETCH(SheetDocument, document);
+    QFETCH(int, form);
+    QFETCH(QSizeF, area);
+    const PaperSettings settings{static_cast<PaperForm>(form), 1, AnswerPlacement::AfterEachSheet};
+    const auto laid = LayOutSheets({document}, settings, area);
+    QVERIFY(laid);
+    const QRectF printable(QPointF(0, 0), area);
+    int rooms = 0;
+    for (const SheetPage& page : *laid) {
+        for (std::size_t i = 0; i < page.texts.size(); ++i) {
+            QVERIFY2(printable.contains(page.texts[i].box), qPrintable(page.texts[i].text));
+            for (std::size_t j = i + 1; j < page.texts.size(); ++j)
+                QVERIFY2(!page.texts[i].box.intersects(page.texts[j].box),
+                         qPrintable(page.texts[i].text + " / " + page.texts[j].text));
+            for (const QRectF& room : page.rooms)
+                QVERIFY2(!room.intersects(page.texts[i].box), qPrintable(page.texts[i].text));
+        }
+        for (const QLineF& stroke : page.strokes)
+            QVERIFY(printable.contains(stroke.p1()) && printable.contains(stroke.p2()));
+        for (const QRectF& room : page.rooms) {
+            QVERIFY(printable.contains(room));
+            QVERIFY2(room.height() >= 8 * Millimetre - 1e-9, qPrintable(QString::number(room.height())));
+            ++rooms;
+        }
+    }
+    if (form == static_cast<int>(PaperForm::Vertical))
+        QVERIFY(rooms >= static_cast<int>(document.problems.size()));
+    if (form == static_cast<int>(PaperForm::FillIn)) {
+        const QStringList blanked = TextsOf(*laid, TextStyle::Expression);
+        const QStringList answers = TextsOf(*laid, TextStyle::Answer);
+        QCOMPARE(blanked.size(), static_cast<qsizetype>(document.problems.size()));
+        for (qsizetype i = 0; i < blanked.size(); ++i) {
+            const PaperProblem& problem = document.problems[static_cast<std::size_t>(i)];
+            QCOMPARE(blanked[i].count(QStringLiteral("(    )")), 1);
+            QVERIFY2(!answers[i].contains(u'.') || blanked[i].endsWith(QStringLiteral("=(    )")),
+                     qPrintable(blanked[i]));
+            // Putting the answer in the blank gives the problem back.
+            QString filled = blanked[i];
+            filled.replace(QStringLiteral("(    )"), answers[i]);
+            QCOMPARE(filled, problem.expression + problem.answer);
+        }
+    }
+}
+
+void SheetLayoutTest::classSetsNumberEachSheet_data()
+{
+    QTest::addColumn<int>("answers");
+    QTest::addColumn<QStringList>("titles"); // the first text of every page, in order
+
+    const QString a = QStringLiteral("加法练习　第 %1 份");
+    QTest::newRow("answers after each sheet")
+        << static_cast<int>(AnswerPlacement::AfterEachSheet)
+        << QStringList{a.arg(1), QStringLiteral("答案　第 1 份"), a.arg(2),
+                       QStringLiteral("答案　第 2 份"), a.arg(3), QStringLiteral("答案　第 3 份")};
+    QTest::newRow("answers at the end")
+        << static_cast<int>(AnswerPlacement::AtTheEnd)
+        << QStringList{a.arg(1), a.arg(2), a.arg(3), QStringLiteral("第 1 份答案"),
+                       QStringLiteral("第 2 份答案"), QStringLiteral("第 3 份答案")};
+    QTest::newRow("no answers") << static_cast<int>(AnswerPlacement::None)
+                                << QStringList{a.arg(1), a.arg(2), a.arg(3)};
+}
+
+void SheetLayoutTest::classSetsNumberEachSheet()
+{
+    QFETCH(int, answers);
+    QFETCH(QStringList, titles);
+    DefaultRandomSource source;
+    const auto first =
+        std::get<ExerciseSheet>(Run(Operation::Addition, {"100", "100", "100"}, false, source));
+    std::vector<SheetDocument> documents;
+    for (const ExerciseSheet& sheet : ClassSet(first, 3, source))
+        documents.push_back(DocumentOf(sheet));
+    const auto laid = LayOutSheets(
+        documents, {PaperForm::Horizontal, 3, static_cast<AnswerPlacement>(answers)}, A4Area());
+    QVERIFY(laid);
+    QStringList firsts;
+    QStringList footers;
+    for (const SheetPage& page : *laid) {
+        firsts << page.texts.front().text;
+        footers << page.texts.back().text;
+    }
+    QCOMPARE(firsts, titles);
+    // One page a sheet, and one of answers for each: each counted on its own.
+    const bool together = answers == static_cast<int>(AnswerPlacement::AfterEachSheet);
+    for (qsizetype n = 0; n < footers.size(); ++n) {
+        const bool atTheEnd = answers == static_cast<int>(AnswerPlacement::AtTheEnd) && n >= 3;
+        const QString expected =
+            together ? QStringLiteral("第 %1 页，共 2 页").arg(n % 2 + 1)
+            : atTheEnd ? QStringLiteral("第 %1 页，共 3 页").arg(n - 2)
+                       : QStringLiteral("第 1 页，共 1 页");
+        QCOMPARE(footers[n], expected);
+    }
 }
 
 void SheetLayoutTest::pagesTooSmallAreRefused()
