@@ -1,6 +1,7 @@
 // The PDF of a sheet, read back with poppler's tools as a reader would see it. Without them the
 // cases report "SKIP" with the reason, which CTest shows as skipped.
 #include "exercise_sheet.h"
+#include "paper_settings.h"
 #include "fixture_sheets.h"
 #include "random_source.h"
 #include "sheet_document.h"
@@ -38,6 +39,8 @@ private slots:
     void readsBackAsTheSheet();
     void paperTooSmallSaysSo();
     void keptSheetsReadBackAsBefore();
+    void classSetsReadBackSheetBySheet_data();
+    void classSetsReadBackSheetBySheet();
 
 private:
     QTemporaryDir folder_;
@@ -151,6 +154,89 @@ void SheetPdfTest::keptSheetsReadBackAsBefore()
             Run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")}),
             QString::fromUtf8(expected.readAll()));
     }
+}
+
+void SheetPdfTest::classSetsReadBackSheetBySheet_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("operation");
+    QTest::newRow("横式 subtraction") << int(PaperForm::Horizontal) << int(Operation::Subtraction);
+    QTest::newRow("竖式 multiplication") << int(PaperForm::Vertical) << int(Operation::Multiplication);
+    QTest::newRow("竖式 division") << int(PaperForm::Vertical) << int(Operation::Division);
+    QTest::newRow("填空 addition") << int(PaperForm::FillIn) << int(Operation::Addition);
+}
+
+// Three sheets of twelve, their answers after each: every sheet on its own pages, its problems
+// and answers read back in order, sheet k being what k − 1 further runs of the core give.
+void SheetPdfTest::classSetsReadBackSheetBySheet()
+{
+    QFETCH(int, form);
+    QFETCH(int, operation);
+    DefaultRandomSource source;
+    const auto first = std::get<ExerciseSheet>(
+        mivora::Run(Operation(operation), {"100", "50", "12"}, false, source));
+    auto lookAhead = source.Clone();
+    std::vector<SheetDocument> documents;
+    for (const ExerciseSheet& sheet : ClassSet(first, 3, *lookAhead))
+        documents.push_back(DocumentOf(sheet));
+    // The core's own next runs, from the window's stream, which the set left where it was.
+    for (int k = 1; k < 3; ++k) {
+        const auto next = std::get<ExerciseSheet>(
+            mivora::Run(Operation(operation), {"100", "50", "12"}, false, source));
+        QCOMPARE(DocumentOf(next).problems.front().expression,
+                 documents[std::size_t(k)].problems.front().expression);
+    }
+    const PaperSettings settings{PaperForm(form), 3, AnswerPlacement::AfterEachSheet};
+    const auto bytes = SheetsPdf(documents, settings);
+    QVERIFY(bytes);
+    const QString path = folder_.filePath(QStringLiteral("set.pdf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size());
+    file.close();
+
+    const QStringList fonts =
+        Run(QStringLiteral("pdffonts"), {path}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    for (const QString& font : fonts)
+        QVERIFY2(font.contains(QRegularExpression(QStringLiteral(" yes +(yes|no) +(yes|no) +\\d"))),
+                 qPrintable(font));
+    QStringList pages =
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")})
+            .split(u'\f');
+    pages.removeLast(); // what follows the last form feed
+    for (QString& page : pages)
+        page.remove(QRegularExpression(QStringLiteral("\\s")));
+    int at = 0;
+    for (std::size_t k = 0; k < documents.size(); ++k) {
+        // Its problem pages, then its answer pages, each set counting its own.
+        QString problems;
+        for (; at < pages.size() && !pages[at].startsWith(QStringLiteral("答案")); ++at)
+            problems += pages[at];
+        QString answers;
+        for (; at < pages.size() && pages[at].startsWith(QStringLiteral("答案")); ++at)
+            answers += pages[at];
+        QVERIFY2(problems.startsWith(documents[k].title + QStringLiteral("第%1份").arg(k + 1)),
+                 qPrintable(problems.left(20)));
+        QVERIFY(problems.contains(QStringLiteral("第1页")));
+        qsizetype inProblems = 0;
+        qsizetype inAnswers = 0;
+        for (const PaperProblem& problem : documents[k].problems) {
+            const QString n = problem.number + u':';
+            QString shown = PaperForm(form) == PaperForm::FillIn ? problem.blanked : problem.expression;
+            if (PaperForm(form) == PaperForm::Vertical)
+                shown = Operation(operation) == Operation::Division
+                            ? QString::number(problem.right) + QString::number(problem.left)
+                            : QString::number(problem.left) + documents[k].sign +
+                                  QString::number(problem.right);
+            shown.remove(u' ');
+            inProblems = problems.indexOf(n + shown, inProblems);
+            QVERIFY2(inProblems >= 0, qPrintable(n + shown));
+            const QString answer =
+                PaperForm(form) == PaperForm::FillIn ? problem.blankAnswer : problem.answer;
+            inAnswers = answers.indexOf(n + answer, inAnswers);
+            QVERIFY2(inAnswers >= 0, qPrintable(n + answer));
+        }
+    }
+    QCOMPARE(at, pages.size());
 }
 
 QTEST_MAIN(SheetPdfTest)
