@@ -39,8 +39,7 @@ int MostColumns(const PageWriter& writer)
     return std::max(ProblemsPerRow, static_cast<int>(writer.pageWidth() / ReferenceCellWidth));
 }
 
-void WriteHeading(PageWriter& writer, const QString& title, const QString& parameters,
-                  bool first)
+void WriteHeading(PageWriter& writer, const QString& title, const QString& parameters, bool first)
 {
     writer.line(TextStyle::Title, title, first ? 4 : SectionGap);
     if (first) {

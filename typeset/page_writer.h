@@ -136,7 +136,8 @@ public:
             const std::size_t first = units_[unit];
             const std::size_t count = units_[unit + 1] - first;
             for (std::size_t n = 1; n <= count; ++n)
-                footer(pages_[first + n - 1], QStringLiteral("第 %1 页，共 %2 页").arg(n).arg(count));
+                footer(pages_[first + n - 1],
+                       QStringLiteral("第 %1 页，共 %2 页").arg(n).arg(count));
         }
         return std::move(pages_);
     }
@@ -146,10 +147,9 @@ private:
     {
         const qreal textWidth = width(TextStyle::Footer, text);
         const qreal height = lineHeight(TextStyle::Footer);
-        page.texts.push_back({QRectF((area_.width() - textWidth) / 2, area_.height() - height,
-                                     textWidth, height),
-                              text, TextStyle::Footer,
-                              fonts_[static_cast<std::size_t>(TextStyle::Footer)]});
+        page.texts.push_back(
+            {QRectF((area_.width() - textWidth) / 2, area_.height() - height, textWidth, height),
+             text, TextStyle::Footer, fonts_[static_cast<std::size_t>(TextStyle::Footer)]});
     }
 
     const QFontMetricsF& metricsOf(TextStyle style) const
@@ -167,11 +167,9 @@ private:
     int rowsOnPage_ = 0;
 };
 
-
 // The sheet's heading on a problem page: its title; on its first page also the parameters and
 // the name fields.
-void WriteHeading(PageWriter& writer, const QString& title, const QString& parameters,
-                  bool first);
+void WriteHeading(PageWriter& writer, const QString& title, const QString& parameters, bool first);
 
 // The most columns a page of this width takes: five, or more on a wider page.
 int MostColumns(const PageWriter& writer);

@@ -14,11 +14,11 @@ namespace {
 
 using namespace layout_parts;
 
-constexpr int MostVerticalColumns = 4;   // workbooks set three or four a row
+constexpr int MostVerticalColumns = 4;       // workbooks set three or four a row
 constexpr qreal WritingRow = 8 * Millimetre; // the height of a row written by hand
-constexpr qreal SignGap = 4;              // between the sign and the digits
-constexpr qreal BracketGap = 5;           // between the divisor and the bracket
-constexpr qreal CellBottom = 10;          // below each calculation
+constexpr qreal SignGap = 4;                 // between the sign and the digits
+constexpr qreal BracketGap = 5;              // between the divisor and the bracket
+constexpr qreal CellBottom = 10;             // below each calculation
 
 // The measures of the sheet's calculations, the same for all, so that the rows line up.
 struct Calculation
@@ -51,7 +51,8 @@ Calculation Measure(const PageWriter& writer, const SheetDocument& document)
         c.height = WritingRow + 2 + line + 4 + rows * WritingRow;
         return c;
     }
-    c.partials = document.operation == Operation::Multiplication && rightDigits > 1 ? rightDigits : 0;
+    c.partials =
+        document.operation == Operation::Multiplication && rightDigits > 1 ? rightDigits : 0;
     c.width = writer.width(TextStyle::Figures, document.sign) + SignGap + (c.digits + 1) * c.digit;
     const qreal rule = line * 0.35 + 2 * line + 1;
     c.height = rule + (c.partials > 0 ? (c.partials + 1) * WritingRow : WritingRow);

@@ -71,8 +71,10 @@ MainWindow::MainWindow(RandomSource& source, QString sheetDirectory, QString fal
       sheetDirectory_(std::move(sheetDirectory)), fallbackDirectory_(std::move(fallbackDirectory)),
       settings_(settings)
 {
-    if (settings_)
+    if (settings_) {
         options_ = LoadOptions(*settings_);
+        paperSettings_ = LoadPaperSettings(*settings_);
+    }
     setWindowTitle(Caption);
     QIcon icon;
     // Small sizes only: decoding them is part of start-up, and the desktop takes larger ones

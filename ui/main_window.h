@@ -2,13 +2,16 @@
 
 #include "exercise_sheet.h"
 #include "operation.h"
+#include "paper_settings.h"
 #include "problem_options.h"
+#include "sheet_document.h"
 
 #include <QRect>
 #include <QString>
 #include <QWidget>
 #include <array>
 #include <string_view>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -63,6 +66,8 @@ private:
     void updatePrintActions();
     void showPanelMenu(const QPoint& position);
     void printPreview();
+    void exportPdfOf(const PaperSettings& paper);
+    std::vector<SheetDocument> setOf(int copies) const;
     void editOptions();
     void exportPdf();
 
@@ -71,7 +76,8 @@ private:
     const QString fallbackDirectory_;
     ExerciseSheet sheet_; // the current sheet: shown, saved and printed from here
     QSettings* settings_ = nullptr;
-    ProblemOptions options_; // the teacher's choice of problems, for the next runs
+    ProblemOptions options_;      // the teacher's choice of problems, for the next runs
+    PaperSettings paperSettings_; // how the sheet goes on paper
     QAction* optionsAction_ = nullptr;
     QAction* printPreviewAction_ = nullptr;
     QAction* exportPdfAction_ = nullptr;

@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "message_box.h"
 #include "options_store.h"
+#include "print_preview_dialog.h"
 #include "problem_options_dialog.h"
 #include "sheet_document.h"
 #include "sheet_printing.h"
@@ -14,8 +15,6 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 namespace mivora {
 
@@ -65,21 +64,32 @@ void MainWindow::showPanelMenu(const QPoint& position)
     delete menu;
 }
 
+// The sheets of a set: the window's sheet, then what the next clicks would give, from a copy of
+// the stream, so that nothing in the window changes.
+std::vector<SheetDocument> MainWindow::setOf(int copies) const
+{
+    std::vector<SheetDocument> documents;
+    const auto lookAhead = source_.Clone();
+    const auto sheets =
+        lookAhead ? ClassSet(sheet_, copies, *lookAhead) : std::vector<ExerciseSheet>{sheet_};
+    for (const ExerciseSheet& sheet : sheets)
+        documents.push_back(DocumentOf(sheet));
+    return documents;
+}
+
 // Both are reached only through their actions, which are disabled while the sheet is empty.
 void MainWindow::printPreview()
 {
-    const SheetDocument document = DocumentOf(sheet_);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(SheetPageLayout());
-    printer.setDocName(document.fileTitle);
-    QPrintPreviewDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("打印预览"));
-    bool painted = true;
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [&](QPrinter* target) { painted = PrintSheet(document, *target) && painted; });
+    PrintPreviewDialog dialog([this](int copies) { return setOf(copies); },
+                              [this](const PaperSettings& chosen) { exportPdfOf(chosen); },
+                              paperSettings_, this);
     dialog.exec();
-    if (!painted)
-        ShowMessage(this, QStringLiteral("打印失败：打印机无法接收这份练习"), QMessageBox::Warning);
+    if (dialog.settings() != paperSettings_) {
+        paperSettings_ = dialog.settings();
+        if (settings_ && !SavePaperSettings(*settings_, paperSettings_))
+            ShowMessage(this, QStringLiteral("版式没能保存：下次打开程序时会恢复默认"),
+                        QMessageBox::Warning);
+    }
 }
 
 void MainWindow::editOptions()
@@ -96,7 +106,13 @@ void MainWindow::editOptions()
 
 void MainWindow::exportPdf()
 {
-    const SheetDocument document = DocumentOf(sheet_);
+    exportPdfOf(paperSettings_);
+}
+
+void MainWindow::exportPdfOf(const PaperSettings& paper)
+{
+    const std::vector<SheetDocument> documents = setOf(paper.copies);
+    const SheetDocument& document = documents.front();
     const QString suggested =
         QStringLiteral("口算练习-%1-%2.pdf")
             .arg(document.operationName, QDate::currentDate().toString(Qt::ISODate));
@@ -108,7 +124,7 @@ void MainWindow::exportPdf()
         return;
     const QString path = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 
-    const auto bytes = SheetPdf(document);
+    const auto bytes = SheetsPdf(documents, paper);
     if (!bytes) {
         ShowMessage(this, QStringLiteral("导出失败：无法生成 %1 的内容").arg(path),
                     QMessageBox::Warning);

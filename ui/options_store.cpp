@@ -34,4 +34,22 @@ bool SaveOptions(QSettings& settings, const ProblemOptions& options)
     return settings.status() == QSettings::NoError;
 }
 
+PaperSettings LoadPaperSettings(const QSettings& settings)
+{
+    bool number = false;
+    const int copies = settings.value(QStringLiteral("paper/copies")).toInt(&number);
+    return {Read<PaperForm>(settings, "paper/form"),
+            number && copies >= 1 && copies <= MostCopies ? copies : 1,
+            Read<AnswerPlacement>(settings, "paper/answers")};
+}
+
+bool SavePaperSettings(QSettings& settings, const PaperSettings& paper)
+{
+    settings.setValue(QStringLiteral("paper/form"), static_cast<int>(paper.form));
+    settings.setValue(QStringLiteral("paper/copies"), paper.copies);
+    settings.setValue(QStringLiteral("paper/answers"), static_cast<int>(paper.answers));
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
 } // namespace mivora

@@ -31,10 +31,9 @@ SheetDocument Longest()
     document.title = QStringLiteral("除法练习");
     document.parameters = QStringLiteral("运算范围 999　题数 999");
     for (int n = 1; n <= 999; ++n)
-        document.problems.push_back({QString::number(n), QStringLiteral("998÷998="),
-                                     QStringLiteral("0.00100200400801603"), 998, 998,
-                                     QStringLiteral("998÷998=(    )"),
-                                     QStringLiteral("0.00100200400801603")});
+        document.problems.push_back(
+            {QString::number(n), QStringLiteral("998÷998="), QStringLiteral("0.00100200400801603"),
+             998, 998, QStringLiteral("998÷998=(    )"), QStringLiteral("0.00100200400801603")});
     return document;
 }
 
@@ -243,7 +242,8 @@ void SheetLayoutTest::everyFormHoldsOnEveryPage_data()
     const std::pair<const char*, SheetDocument> sheets[] = {
         {"999 divisions", Generated(Operation::Division, "0", "999", "999")},
         {"999 multiplications", Generated(Operation::Multiplication, "999", "999", "999")},
-        {"100 subtractions below zero", Generated(Operation::Subtraction, "100", "100", "100", true)},
+        {"100 subtractions below zero",
+         Generated(Operation::Subtraction, "100", "100", "100", true)},
         {"100 additions", Generated(Operation::Addition, "100", "100", "100")},
     };
     for (const auto& [paper, area] : papers) {
@@ -282,7 +282,8 @@ void SheetLayoutTest::everyFormHoldsOnEveryPage()
             QVERIFY(printable.contains(stroke.p1()) && printable.contains(stroke.p2()));
         for (const QRectF& room : page.rooms) {
             QVERIFY(printable.contains(room));
-            QVERIFY2(room.height() >= 8 * Millimetre - 1e-9, qPrintable(QString::number(room.height())));
+            QVERIFY2(room.height() >= 8 * Millimetre - 1e-9,
+                     qPrintable(QString::number(room.height())));
             ++rooms;
         }
     }
@@ -313,12 +314,16 @@ void SheetLayoutTest::classSetsNumberEachSheet_data()
     const QString a = QStringLiteral("加法练习　第 %1 份");
     QTest::newRow("answers after each sheet")
         << static_cast<int>(AnswerPlacement::AfterEachSheet)
-        << QStringList{a.arg(1), QStringLiteral("答案　第 1 份"), a.arg(2),
-                       QStringLiteral("答案　第 2 份"), a.arg(3), QStringLiteral("答案　第 3 份")};
-    QTest::newRow("answers at the end")
-        << static_cast<int>(AnswerPlacement::AtTheEnd)
-        << QStringList{a.arg(1), a.arg(2), a.arg(3), QStringLiteral("第 1 份答案"),
-                       QStringLiteral("第 2 份答案"), QStringLiteral("第 3 份答案")};
+        << QStringList{a.arg(1), QStringLiteral("答案　第 1 份"),
+                       a.arg(2), QStringLiteral("答案　第 2 份"),
+                       a.arg(3), QStringLiteral("答案　第 3 份")};
+    QTest::newRow("answers at the end") << static_cast<int>(AnswerPlacement::AtTheEnd)
+                                        << QStringList{a.arg(1),
+                                                       a.arg(2),
+                                                       a.arg(3),
+                                                       QStringLiteral("第 1 份答案"),
+                                                       QStringLiteral("第 2 份答案"),
+                                                       QStringLiteral("第 3 份答案")};
     QTest::newRow("no answers") << static_cast<int>(AnswerPlacement::None)
                                 << QStringList{a.arg(1), a.arg(2), a.arg(3)};
 }
@@ -347,10 +352,9 @@ void SheetLayoutTest::classSetsNumberEachSheet()
     const bool together = answers == static_cast<int>(AnswerPlacement::AfterEachSheet);
     for (qsizetype n = 0; n < footers.size(); ++n) {
         const bool atTheEnd = answers == static_cast<int>(AnswerPlacement::AtTheEnd) && n >= 3;
-        const QString expected =
-            together ? QStringLiteral("第 %1 页，共 2 页").arg(n % 2 + 1)
-            : atTheEnd ? QStringLiteral("第 %1 页，共 3 页").arg(n - 2)
-                       : QStringLiteral("第 1 页，共 1 页");
+        const QString expected = together ? QStringLiteral("第 %1 页，共 2 页").arg(n % 2 + 1)
+                                 : atTheEnd ? QStringLiteral("第 %1 页，共 3 页").arg(n - 2)
+                                            : QStringLiteral("第 1 页，共 1 页");
         QCOMPARE(footers[n], expected);
     }
 }

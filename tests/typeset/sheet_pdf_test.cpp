@@ -1,8 +1,8 @@
 // The PDF of a sheet, read back with poppler's tools as a reader would see it. Without them the
 // cases report "SKIP" with the reason, which CTest shows as skipped.
 #include "exercise_sheet.h"
-#include "paper_settings.h"
 #include "fixture_sheets.h"
+#include "paper_settings.h"
 #include "random_source.h"
 #include "sheet_document.h"
 #include "sheet_printing.h"
@@ -161,7 +161,8 @@ void SheetPdfTest::classSetsReadBackSheetBySheet_data()
     QTest::addColumn<int>("form");
     QTest::addColumn<int>("operation");
     QTest::newRow("横式 subtraction") << int(PaperForm::Horizontal) << int(Operation::Subtraction);
-    QTest::newRow("竖式 multiplication") << int(PaperForm::Vertical) << int(Operation::Multiplication);
+    QTest::newRow("竖式 multiplication")
+        << int(PaperForm::Vertical) << int(Operation::Multiplication);
     QTest::newRow("竖式 division") << int(PaperForm::Vertical) << int(Operation::Division);
     QTest::newRow("填空 addition") << int(PaperForm::FillIn) << int(Operation::Addition);
 }
@@ -221,7 +222,8 @@ void SheetPdfTest::classSetsReadBackSheetBySheet()
         qsizetype inAnswers = 0;
         for (const PaperProblem& problem : documents[k].problems) {
             const QString n = problem.number + u':';
-            QString shown = PaperForm(form) == PaperForm::FillIn ? problem.blanked : problem.expression;
+            QString shown =
+                PaperForm(form) == PaperForm::FillIn ? problem.blanked : problem.expression;
             if (PaperForm(form) == PaperForm::Vertical)
                 shown = Operation(operation) == Operation::Division
                             ? QString::number(problem.right) + QString::number(problem.left)

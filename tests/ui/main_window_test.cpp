@@ -1,6 +1,7 @@
 #include "fixture_sheets.h"
 #include "main_window.h"
 #include "modal_answerer.h"
+#include "options_store.h"
 #include "random_source.h"
 #include "translations.h"
 
@@ -17,11 +18,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +74,7 @@ private slots:
     void optionsChooseTheProblemsAndAreKept();
     void tooFewProblemsForTheOptionsChangeNothing();
     void emptyPanelHintsAtItsMenu();
+    void classSetPreviewChangesNothingInTheWindow();
 
 private:
     template <typename T = QWidget>
@@ -636,7 +640,7 @@ void MainWindowTest::ctrlPPreviewsTheCurrentSheet()
     ModalAnswerer answerer;
     QTest::keyClick(window_.get(), Qt::Key_P, Qt::ControlModifier);
     QTRY_COMPARE(answerer.boxes().size(), 1);
-    QCOMPARE(answerer.boxes().front().kind, "QPrintPreviewDialog");
+    QCOMPARE(answerer.boxes().front().kind, "mivora::PrintPreviewDialog");
     QCOMPARE(answerer.boxes().front().previewPages, 2); // the problems, then the answers
 }
 
@@ -774,6 +778,40 @@ void MainWindowTest::emptyPanelHintsAtItsMenu()
     QVERIFY(panel->toPlainText().isEmpty());
     QVERIFY(panel->placeholderText().contains(QStringLiteral("出题选项…（Ctrl+O）")));
     QVERIFY(panel->placeholderText().contains(QStringLiteral("打印预览…（Ctrl+P）")));
+}
+
+// 份数 3 in the 版式 panel: three sheets of two pages each; the window's sheet, its stream and
+// what the next click gives stay as they were; the choice is kept.
+void MainWindowTest::classSetPreviewChangesNothingInTheWindow()
+{
+    QTemporaryDir config;
+    QSettings settings(config.filePath(QStringLiteral("mivora.conf")), QSettings::IniFormat);
+    makeWindow(folder_->path(), &settings);
+    click("Command1");
+    const QString js = window_->js();
+    int pages = 0;
+    QTimer::singleShot(50, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        auto* copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies"));
+        QCOMPARE(copies->accessibleName(), QStringLiteral("份数"));
+        copies->setValue(3);
+        auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+        preview->updatePreview();
+        pages = preview->pageCount();
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    QTest::keyClick(child("Command2"), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(pages, 6);
+    QCOMPARE(window_->js(), js);
+    QCOMPARE(mivora::LoadPaperSettings(settings).copies, 3);
+
+    click("Command1");
+    const QString second = window_->js();
+    makeWindow(folder_->path());
+    click("Command1");
+    click("Command1");
+    QCOMPARE(window_->js(), second);
 }
 
 QTEST_MAIN(MainWindowTest)

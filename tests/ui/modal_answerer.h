@@ -2,16 +2,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QList>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QTimer>
 
 // Answers every modal dialog that opens while it lives, and keeps what each one showed: a
 // message box is confirmed, a file dialog given `chosenFile` (or cancelled when there is none),
-// a print preview looked at and closed.
+// a print preview (any dialog that shows one) looked at and closed.
 class ModalAnswerer : public QObject
 {
 public:
@@ -62,11 +62,10 @@ private:
                 // Queued: accepting may ask about overwriting, which this timer then answers.
                 QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
             }
-        } else if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modal)) {
-            if (auto* pages = preview->findChild<QPrintPreviewWidget*>())
-                box.previewPages = pages->pageCount();
+        } else if (auto* pages = modal->findChild<QPrintPreviewWidget*>()) {
+            box.previewPages = pages->pageCount();
             boxes_.append(box);
-            preview->reject();
+            qobject_cast<QDialog*>(modal)->reject();
         }
     }
 
