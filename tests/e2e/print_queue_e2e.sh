@@ -4,8 +4,8 @@
 # folder, so that neither the system's scheduler nor its cups-pdf settings are touched) with a
 # cups-pdf virtual printer. The sheet is printed twice: by print_sheet through QPrinter, and by
 # the real program as a user does it (Ctrl+P, the preview's print button, the print dialog's
-# Enter) on an X server of the test's own. Both PDFs that come out of the queue are compared
-# with the program's own PDF of the same sheet.
+# Enter) on an X server of the test's own; and a class set of three 竖式 sheets by print_sheet.
+# Every PDF that comes out of the queue is compared with the program's own PDF of the same pages.
 #   print_queue_e2e.sh PATH_TO_PRINT_SHEET PATH_TO_MIVORA
 set -euo pipefail
 
@@ -102,16 +102,20 @@ pages_of() {
     done
 }
 difference() { { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/'; }
+# Compares the printout $1 with the program's own PDF $2 of the same pages: each page must be
+# close to its own page and much further from its neighbour (problems beside answers).
 check_printout() {
-    local pages
+    local pages expected
     pages=$(pdfinfo "$work/$1.pdf" 2>/dev/null | awk '/^Pages:/ {print $2}')
-    [ "$pages" -eq 2 ] || fail "the printout by $1 has $pages pages, not 2"
+    expected=$(pdfinfo "$work/$2.pdf" 2>/dev/null | awk '/^Pages:/ {print $2}')
+    [ "$pages" -eq "$expected" ] || fail "the printout by $1 has $pages pages, not $expected"
     pdfinfo "$work/$1.pdf" 2>/dev/null | grep -q 'A4' || fail "the printout by $1 is not A4"
     pages_of "$1"
-    for page in 1 2; do
-        same=$(difference "$work/$1-$page.png" "$work/own-$page.png")
-        other=$(difference "$work/$1-$page.png" "$work/own-$((3 - page)).png")
-        echo "$1, page $page: differs from the program's PDF by $same, from its other page by $other"
+    for ((page = 1; page <= pages; ++page)); do
+        local neighbour=$((page % 2 == 1 ? page + 1 : page - 1))
+        same=$(difference "$work/$1-$page.png" "$work/$2-$page.png")
+        other=$(difference "$work/$1-$page.png" "$work/$2-$neighbour.png")
+        echo "$1, page $page: differs from the program's PDF by $same, from page $neighbour by $other"
         awk -v s="$same" -v o="$other" 'BEGIN { exit !(s < 0.04 && s * 3 < o) }' ||
             fail "page $page of the printout by $1 does not match the sheet"
     done
@@ -120,7 +124,13 @@ check_printout() {
 "$print_sheet" mivora-test "$work/own.pdf" || fail "print_sheet could not print ($?)"
 pages_of own
 take_printout print_sheet
-check_printout print_sheet
+check_printout print_sheet own
+
+# A class set of three 竖式 sheets, each followed by its answers.
+"$print_sheet" mivora-test "$work/own-set.pdf" vertical-set || fail "print_sheet could not print a set"
+pages_of own-set
+take_printout print_sheet-set
+check_printout print_sheet-set own-set
 
 # The same sheet from the real program: its first sheet after start is the default one.
 start_x 1600x1200x24
@@ -135,13 +145,12 @@ xdotool windowfocus --sync "$window" key ctrl+p
 preview=$(timeout 20 xdotool search --sync --onlyvisible --name '^打印预览$' | head -n 1)
 [ -n "$preview" ] || fail "Ctrl+P opened no print preview"
 sleep 1
-eval "$(xdotool getwindowgeometry --shell "$preview")"
-xdotool mousemove --window "$preview" $((WIDTH - 20)) 18 click 1 # the toolbar's last button: print
+xdotool windowfocus --sync "$preview" key alt+p # the 版式 panel's 打印…
 dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^打印$' | head -n 1)
 [ -n "$dialog" ] || fail "the preview's print button opened no print dialog"
 sleep 0.5
 xdotool windowfocus --sync "$dialog" key Return
 take_printout program
-check_printout program
+check_printout program own
 echo "PASS: printed through a private CUPS queue to cups-pdf, by QPrinter and from the program's" \
-    "print dialog: 2 A4 pages each, matching the sheet"
+    "print dialog (2 A4 pages each) and a 竖式 class set (6 pages), matching the sheets"
