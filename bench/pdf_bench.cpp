@@ -1,5 +1,7 @@
 // The PDF of a 999-problem sheet, beside the straightforward way (the panel's text in a
-// QTextDocument printed to PDF), and the print preview of the default sheet as it opens.
+// QTextDocument printed to PDF), and the print preview of the default sheet as it opens; then a
+// class set of 40 sheets of 100 problems in each form, as a PDF (its time per page is what
+// counts) and as the preview that shows it.
 #include "exercise_sheet.h"
 #include "random_source.h"
 #include "sheet_document.h"
@@ -63,9 +65,63 @@ void DefaultPreview(benchmark::State& state)
     }
 }
 
+// A class set of 40 default-sized sheets, as the window's set would be.
+std::vector<mivora::SheetDocument> ClassOf40(mivora::Operation operation)
+{
+    mivora::DefaultRandomSource source;
+    const auto first = std::get<mivora::ExerciseSheet>(
+        mivora::Run(operation, {"100", "100", "100"}, false, source));
+    std::vector<mivora::SheetDocument> documents;
+    for (const auto& sheet : mivora::ClassSet(first, 40, source))
+        documents.push_back(mivora::DocumentOf(sheet));
+    return documents;
+}
+
+void ClassSetPdf(benchmark::State& state, mivora::PaperForm form)
+{
+    const auto documents = ClassOf40(mivora::Operation::Multiplication);
+    const mivora::PaperSettings settings{form, 40, mivora::AnswerPlacement::AfterEachSheet};
+    QPdfWriter probe(new QBuffer);
+    probe.setPageLayout(mivora::SheetPageLayout());
+    const auto pages = mivora::LayOutFor(documents, settings, probe)->size();
+    for (auto _ : state) {
+        auto pdf = mivora::SheetsPdf(documents, settings);
+        benchmark::DoNotOptimize(pdf);
+    }
+    state.counters["pages"] = static_cast<double>(pages);
+    state.counters["per page"] = benchmark::Counter(static_cast<double>(pages),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
+// The preview of a 40-sheet 竖式 set: all its pages are laid out and painted before the first
+// shows.
+void ClassSetPreview(benchmark::State& state)
+{
+    const auto documents = ClassOf40(mivora::Operation::Multiplication);
+    const mivora::PaperSettings settings{mivora::PaperForm::Vertical, 40,
+                                         mivora::AnswerPlacement::AfterEachSheet};
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(mivora::SheetPageLayout());
+        QPrintPreviewWidget preview(&printer);
+        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* target) {
+            mivora::PrintSheets(documents, settings, *target);
+        });
+        preview.updatePreview();
+        benchmark::DoNotOptimize(preview.pageCount());
+    }
+}
+
 BENCHMARK(ProjectPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BaselinePdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(DefaultPreview)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ClassSetPdf, Horizontal, mivora::PaperForm::Horizontal)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ClassSetPdf, Vertical, mivora::PaperForm::Vertical)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ClassSetPdf, FillIn, mivora::PaperForm::FillIn)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClassSetPreview)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -45,8 +45,11 @@ public:
         widths_.resize(fonts_.size());
     }
 
+    // The widths measured so far stay where the font stays the same.
     void setFont(TextStyle style, const QFont& font)
     {
+        if (fonts_[static_cast<std::size_t>(style)] == font)
+            return;
         fonts_[static_cast<std::size_t>(style)] = font;
         metrics_[static_cast<std::size_t>(style)] = QFontMetricsF(font);
         widths_[static_cast<std::size_t>(style)].clear();

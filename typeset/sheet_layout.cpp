@@ -42,17 +42,18 @@ struct ProblemGrid
 
 // The widest problem at each operand size. Unhinted widths grow with the size, so the problems
 // widest at the largest size are measured again at the smaller ones.
-std::vector<qreal> WidestExpressions(const SheetDocument& document, PaperForm form)
+// The writer measures at the largest size, and keeps what it measured for the placing.
+std::vector<qreal> WidestExpressions(PageWriter& writer, const SheetDocument& document,
+                                     PaperForm form)
 {
-    const QFontMetricsF largest(FontFor(TextStyle::Expression, ExpressionSize));
+    writer.setFont(TextStyle::Expression, FontFor(TextStyle::Expression, ExpressionSize));
     QHash<QString, qreal> widths;
     qreal widest = 0;
     for (const PaperProblem& problem : document.problems) {
         const QString& text = ProblemText(problem, form);
-        auto found = widths.constFind(text);
-        if (found == widths.cend())
-            found = widths.insert(text, largest.horizontalAdvance(text));
-        widest = std::max(widest, *found);
+        const qreal width = writer.width(TextStyle::Expression, text);
+        widths.insert(text, width);
+        widest = std::max(widest, width);
     }
     std::vector<qreal> widestAt(ExpressionSize + 1, 0);
     widestAt[ExpressionSize] = widest;
@@ -71,10 +72,10 @@ std::vector<qreal> WidestExpressions(const SheetDocument& document, PaperForm fo
 // smallest size, before the room to write shrinks, down to its minimum; only then are there fewer
 // to a row. Nothing where one problem a row cannot keep the minimum.
 // A blank is its own room to write in: 填空 rows need no line after the problem.
-std::optional<ProblemGrid> ChooseGrid(const PageWriter& writer, const SheetDocument& document,
+std::optional<ProblemGrid> ChooseGrid(PageWriter& writer, const SheetDocument& document,
                                       PaperForm form, qreal numberWidth)
 {
-    const std::vector<qreal> widestAt = WidestExpressions(document, form);
+    const std::vector<qreal> widestAt = WidestExpressions(writer, document, form);
     const bool lines = form != PaperForm::FillIn;
     const qreal wished = lines ? WritingRoom : 0;
     const qreal least = lines ? MinimumWritingRoom : 0;
