@@ -36,16 +36,33 @@ QString ParameterLine(const ExerciseSheet& sheet)
     return parts.join(u'\u3000');
 }
 
+// Whether the rest of a problem tells its left (or right) operand, as one whole number: not
+// beside a decimal quotient, not where the other factor is 0 (0 × ( ) = 0), and not a divisor
+// bigger than the dividend (7 ÷ ( ) = 0……7).
+bool Determined(Operation operation, const PaperProblem& problem, bool left)
+{
+    switch (operation) {
+    case Operation::Addition:
+    case Operation::Subtraction:
+        return true;
+    case Operation::Multiplication:
+        return (left ? problem.right : problem.left) != 0;
+    case Operation::Division:
+        return !problem.answer.contains(u'.') && (left || problem.left >= problem.right);
+    }
+    return false;
+}
+
 // The blank a problem leaves for 填空, the same each time the sheet is printed: the first
-// operand, the second or the result, by its own numbers. An operand is left out only where it
-// follows as a whole number from the rest: never beside a decimal quotient.
-void FillIn(PaperProblem& problem, const QString& sign)
+// operand, the second or the result, by its own numbers; the result where the operand chosen
+// would not be determined.
+void FillIn(PaperProblem& problem, Operation operation, const QString& sign)
 {
     const QString blank = QStringLiteral("(    )");
     const QString left = QString::number(problem.left);
     const QString right = QString::number(problem.right);
     int choice = (problem.number.toInt() + problem.left + problem.right) % 3;
-    if (problem.answer.contains(u'.'))
+    if (choice < 2 && !Determined(operation, problem, choice == 0))
         choice = 2;
     if (choice == 0) {
         problem.blanked = blank + sign + right + u'=' + problem.answer;
@@ -81,7 +98,7 @@ SheetDocument DocumentOf(const ExerciseSheet& sheet)
         paper.answer = QString::fromStdString(problem.answer);
         paper.left = problem.left;
         paper.right = problem.right;
-        FillIn(paper, sign);
+        FillIn(paper, sheet.operation, sign);
     }
     return document;
 }

@@ -298,6 +298,14 @@ void SheetLayoutTest::everyFormHoldsOnEveryPage()
             QCOMPARE(blanked[i].count(QStringLiteral("(    )")), 1);
             QVERIFY2(!answers[i].contains(u'.') || blanked[i].endsWith(QStringLiteral("=(    )")),
                      qPrintable(blanked[i]));
+            // Only a number that the rest determines is left out.
+            const bool leftOut = blanked[i].startsWith(QStringLiteral("(    )"));
+            const bool rightOut = !leftOut && !blanked[i].endsWith(QStringLiteral("=(    )"));
+            if (document.operation == Operation::Multiplication)
+                QVERIFY2(!(leftOut && problem.right == 0) && !(rightOut && problem.left == 0),
+                         qPrintable(blanked[i]));
+            if (document.operation == Operation::Division)
+                QVERIFY2(!rightOut || problem.left >= problem.right, qPrintable(blanked[i]));
             // Putting the answer in the blank gives the problem back.
             QString filled = blanked[i];
             filled.replace(QStringLiteral("(    )"), answers[i]);
