@@ -1,8 +1,9 @@
 #pragma once
 
+#include "system_file.h"
+
 #include <QByteArray>
 #include <QString>
-#include <cstdint>
 #include <variant>
 
 namespace mivora {
@@ -44,9 +45,9 @@ private:
 
     QString path_;
     bool inPlace_ = false;
-    QString temporaryPath_;   // Beside: the temporary file, until it is renamed
-    QByteArray bytes_;        // InPlace: the content still to be written
-    std::intptr_t file_ = -1; // InPlace: the open file (system::Handle)
+    QString temporaryPath_;                // Beside: the temporary file, until it is renamed
+    QByteArray bytes_;                     // InPlace: the content still to be written
+    system::Handle file_ = system::NoFile; // InPlace: the open file
     qint64 originalSize_ = 0;
 };
 

@@ -61,23 +61,13 @@ std::vector<OperandPair> AcceptablePairs(Operation operation,
     return pairs;
 }
 
-std::string AnswerUnderOptions(Operation operation, const ProblemOptions& options, OperandPair pair)
+std::string AnswerUnderOptions(Operation operation, const GenerationParameters& parameters,
+                               bool allowNegative, const ProblemOptions& options, OperandPair pair)
 {
     if (operation == Operation::Division && options.division != DivisionForm::Decimal)
         return WholeQuotientText(pair.left / pair.right, pair.left % pair.right);
-    const int a = pair.left;
-    const int b = pair.right;
-    switch (operation) {
-    case Operation::Addition:
-        return SpelledAnswer(static_cast<std::int16_t>(a + b));
-    case Operation::Subtraction:
-        return SpelledAnswer(static_cast<std::int16_t>(a - b));
-    case Operation::Multiplication:
-        return SpelledAnswer(static_cast<std::int16_t>(a * b)); // accepted: within the limit
-    case Operation::Division:
-        return SpelledAnswer(static_cast<double>(a) / static_cast<double>(b));
-    }
-    return {};
+    return SpelledAnswer(
+        *AnswerIfAccepted(operation, parameters, allowNegative, pair.left, pair.right));
 }
 
 std::vector<OperandPair> DrawPairs(std::vector<OperandPair> pairs, int count, bool noRepeats,

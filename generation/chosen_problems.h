@@ -25,10 +25,10 @@ std::vector<OperandPair> AcceptablePairs(Operation operation,
                                          const GenerationParameters& parameters, bool allowNegative,
                                          const ProblemOptions& options);
 
-// The answer of an acceptable pair as the sheet writes it: as in a plain run, or a whole
-// quotient ("7", "7……3") where the options ask for one.
-std::string AnswerUnderOptions(Operation operation, const ProblemOptions& options,
-                               OperandPair pair);
+// The answer of a pair that AcceptablePairs gave for the same arguments, as the sheet writes
+// it: as in a plain run, or a whole quotient ("7", "7……3") where the options ask for one.
+std::string AnswerUnderOptions(Operation operation, const GenerationParameters& parameters,
+                               bool allowNegative, const ProblemOptions& options, OperandPair pair);
 
 // `count` of the pairs, each drawn uniformly: independently, or without repeats (then `count`
 // must not exceed the pairs). Takes what it needs from `source`.

@@ -36,7 +36,8 @@ RunOutcome BuildSheetUnderOptions(Operation operation, const GenerationParameter
     for (const OperandPair pair :
          DrawPairs(std::move(pairs), parameters.ProblemCount, options.noRepeats, source))
         sheet.problems.push_back(
-            {++n, pair.left, pair.right, AnswerUnderOptions(operation, options, pair)});
+            {++n, pair.left, pair.right,
+             AnswerUnderOptions(operation, parameters, allowNegative, options, pair)});
     return sheet;
 }
 

@@ -1,5 +1,6 @@
 #include "page_writer.h"
 
+#include "sheet_document.h"
 #include "sheet_spelling.h"
 
 #include <QStringList>
@@ -37,6 +38,11 @@ void WriteNameFields(PageWriter& writer)
 int MostColumns(const PageWriter& writer)
 {
     return std::max(ProblemsPerRow, static_cast<int>(writer.pageWidth() / ReferenceCellWidth));
+}
+
+qreal NumberColumn(const PageWriter& writer, const SheetDocument& document)
+{
+    return writer.width(TextStyle::Number, document.problems.back().number + NumberMark);
 }
 
 void WriteHeading(PageWriter& writer, const QString& title, const QString& parameters, bool first)

@@ -10,6 +10,10 @@
 #include <vector>
 
 // What the layouts of the paper forms share: the measures, and the writer of the pages.
+namespace mivora {
+struct SheetDocument;
+}
+
 namespace mivora::layout_parts {
 
 constexpr qreal Millimetre = 72 / 25.4;
@@ -177,11 +181,33 @@ void WriteHeading(PageWriter& writer, const QString& title, const QString& param
 // The most columns a page of this width takes: five, or more on a wider page.
 int MostColumns(const PageWriter& writer);
 
+// Numbers are set right-aligned in a column as wide as the sheet's widest, "999：".
+qreal NumberColumn(const PageWriter& writer, const SheetDocument& document);
+
+// Sets `count` cells `columns` to a row, the rows `pitch` apart, page after page: `heading(first)`
+// begins each page and `cell(index, x)` writes one cell whose left edge is at `x`. False where a
+// page has no room for a row below its heading.
+template <typename Heading, typename Cell>
+bool WriteRows(PageWriter& writer, std::size_t count, int columns, qreal pitch, bool answers,
+               int sheet, Heading heading, Cell cell)
+{
+    const qreal cellWidth = writer.pageWidth() / columns;
+    for (std::size_t index = 0; index < count;) {
+        writer.startPage(answers, sheet);
+        heading(index == 0);
+        if (!writer.rowFits(pitch, true))
+            return false;
+        for (; index < count && writer.rowFits(pitch); writer.endRow(pitch)) {
+            for (int column = 0; column < columns && index < count; ++column, ++index)
+                cell(index, cellWidth * column);
+        }
+    }
+    return true;
+}
+
 } // namespace mivora::layout_parts
 
 namespace mivora {
-
-struct SheetDocument;
 
 // The problems as written calculations (竖式), under `title`; false where the page is too small.
 bool WriteVerticalProblems(layout_parts::PageWriter& writer, const SheetDocument& document,

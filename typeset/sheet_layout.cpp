@@ -16,21 +16,16 @@ namespace {
 
 using namespace layout_parts;
 
-// What a problem shows in a row: "37+45=" with a line after it, or with a blank in it (填空).
-const QString& ProblemText(const PaperProblem& problem, PaperForm form)
+// What a problem shows in a row: "37+45=" with a line after it, or with a blank in it (填空);
+// and what its answer is, the number left out for 填空.
+const QString& ShownProblem(const PaperProblem& problem, PaperForm form)
 {
     return form == PaperForm::FillIn ? problem.blanked : problem.expression;
 }
 
-const QString& AnswerText(const PaperProblem& problem, PaperForm form)
+const QString& ShownAnswer(const PaperProblem& problem, PaperForm form)
 {
     return form == PaperForm::FillIn ? problem.blankAnswer : problem.answer;
-}
-
-// Numbers are set right-aligned in a column as wide as the sheet's widest, "999：".
-qreal NumberColumn(const PageWriter& writer, const SheetDocument& document)
-{
-    return writer.width(TextStyle::Number, document.problems.back().number + NumberMark);
 }
 
 // How the problems are set: so many to a row, the operands at so many points.
@@ -41,8 +36,8 @@ struct ProblemGrid
 };
 
 // The widest problem at each operand size. Unhinted widths grow with the size, so the problems
-// widest at the largest size are measured again at the smaller ones.
-// The writer measures at the largest size, and keeps what it measured for the placing.
+// widest at the largest size are measured again at the smaller ones. The writer measures at the
+// largest size and keeps those widths for the placing.
 std::vector<qreal> WidestExpressions(PageWriter& writer, const SheetDocument& document,
                                      PaperForm form)
 {
@@ -50,7 +45,7 @@ std::vector<qreal> WidestExpressions(PageWriter& writer, const SheetDocument& do
     QHash<QString, qreal> widths;
     qreal widest = 0;
     for (const PaperProblem& problem : document.problems) {
-        const QString& text = ProblemText(problem, form);
+        const QString& text = ShownProblem(problem, form);
         const qreal width = writer.width(TextStyle::Expression, text);
         widths.insert(text, width);
         widest = std::max(widest, width);
@@ -70,8 +65,8 @@ std::vector<qreal> WidestExpressions(PageWriter& writer, const SheetDocument& do
 // Five problems a row, or more where the page is wide enough to give each its room to write in
 // comfortably; fewer where it is not. In each row count the operands get smaller, down to the
 // smallest size, before the room to write shrinks, down to its minimum; only then are there fewer
-// to a row. Nothing where one problem a row cannot keep the minimum.
-// A blank is its own room to write in: 填空 rows need no line after the problem.
+// to a row. Nothing where one problem a row cannot keep the minimum. A blank is its own room to
+// write in: 填空 rows need no line after the problem.
 std::optional<ProblemGrid> ChooseGrid(PageWriter& writer, const SheetDocument& document,
                                       PaperForm form, qreal numberWidth)
 {
@@ -105,29 +100,19 @@ bool WriteProblems(PageWriter& writer, const SheetDocument& document, PaperForm 
     const qreal baseline =
         std::max(writer.ascent(TextStyle::Expression), writer.ascent(TextStyle::Number));
     const auto& problems = document.problems;
-    for (std::size_t index = 0; index < problems.size();) {
-        const bool first = index == 0;
-        writer.startPage(false, sheet);
-        WriteHeading(writer, title, document.parameters, first);
-        if (!writer.rowFits(ProblemPitch, true))
-            return false;
-        for (; index < problems.size() && writer.rowFits(ProblemPitch);
-             writer.endRow(ProblemPitch)) {
-            for (int column = 0; column < grid->columns && index < problems.size();
-                 ++column, ++index) {
-                const qreal x = cellWidth * column;
-                writer.placeRight(TextStyle::Number, problems[index].number + NumberMark,
-                                  x + numberWidth, baseline);
-                const qreal expressionX = x + numberWidth + NumberGap;
-                const QString& text = ProblemText(problems[index], form);
-                writer.place(TextStyle::Expression, text, expressionX, baseline);
-                if (form != PaperForm::FillIn)
-                    writer.rule(expressionX + writer.width(TextStyle::Expression, text) + RuleGap,
-                                x + cellWidth - CellGap, baseline);
-            }
-        }
-    }
-    return true;
+    return WriteRows(
+        writer, problems.size(), grid->columns, ProblemPitch, false, sheet,
+        [&](bool first) { WriteHeading(writer, title, document.parameters, first); },
+        [&](std::size_t index, qreal x) {
+            writer.placeRight(TextStyle::Number, problems[index].number + NumberMark,
+                              x + numberWidth, baseline);
+            const qreal expressionX = x + numberWidth + NumberGap;
+            const QString& text = ShownProblem(problems[index], form);
+            writer.place(TextStyle::Expression, text, expressionX, baseline);
+            if (form != PaperForm::FillIn)
+                writer.rule(expressionX + writer.width(TextStyle::Expression, text) + RuleGap,
+                            x + cellWidth - CellGap, baseline);
+        });
 }
 
 // As many columns as the widest answer leaves room for, up to the problems' most; none where not
@@ -137,7 +122,7 @@ int AnswerColumns(const PageWriter& writer, const SheetDocument& document, Paper
 {
     qreal widest = 0;
     for (const PaperProblem& problem : document.problems)
-        widest = std::max(widest, writer.width(TextStyle::Answer, AnswerText(problem, form)));
+        widest = std::max(widest, writer.width(TextStyle::Answer, ShownAnswer(problem, form)));
     const qreal cell = numberWidth + NumberGap + widest + CellGap;
     return std::min(static_cast<int>(std::floor(writer.pageWidth() / cell)), MostColumns(writer));
 }
@@ -150,26 +135,18 @@ bool WriteAnswers(PageWriter& writer, const SheetDocument& document, PaperForm f
     const int columns = AnswerColumns(writer, document, form, numberWidth);
     if (columns < 1)
         return false;
-    const qreal cellWidth = writer.pageWidth() / columns;
     const qreal baseline =
         std::max(writer.ascent(TextStyle::Answer), writer.ascent(TextStyle::Number));
     const auto& problems = document.problems;
-    for (std::size_t index = 0; index < problems.size();) {
-        writer.startPage(true, sheet);
-        writer.line(TextStyle::Title, heading, SectionGap);
-        if (!writer.rowFits(AnswerPitch, true))
-            return false;
-        for (; index < problems.size() && writer.rowFits(AnswerPitch); writer.endRow(AnswerPitch)) {
-            for (int column = 0; column < columns && index < problems.size(); ++column, ++index) {
-                const qreal x = cellWidth * column;
-                writer.placeRight(TextStyle::Number, problems[index].number + NumberMark,
-                                  x + numberWidth, baseline);
-                writer.place(TextStyle::Answer, AnswerText(problems[index], form),
-                             x + numberWidth + NumberGap, baseline);
-            }
-        }
-    }
-    return true;
+    return WriteRows(
+        writer, problems.size(), columns, AnswerPitch, true, sheet,
+        [&](bool) { writer.line(TextStyle::Title, heading, SectionGap); },
+        [&](std::size_t index, qreal x) {
+            writer.placeRight(TextStyle::Number, problems[index].number + NumberMark,
+                              x + numberWidth, baseline);
+            writer.place(TextStyle::Answer, ShownAnswer(problems[index], form),
+                         x + numberWidth + NumberGap, baseline);
+        });
 }
 
 // Whether every text lies inside the printable area: the headings and the footer too.

@@ -64,12 +64,6 @@ QPageLayout SheetPageLayout()
                        QPageLayout::Millimeter);
 }
 
-std::optional<std::vector<SheetPage>> LayOutFor(const SheetDocument& document,
-                                                const QPagedPaintDevice& device)
-{
-    return LayOutSheet(document, device.pageLayout().paintRect(QPageLayout::Point).size());
-}
-
 std::optional<std::vector<SheetPage>> LayOutFor(const std::vector<SheetDocument>& sheets,
                                                 const PaperSettings& settings,
                                                 const QPagedPaintDevice& device)

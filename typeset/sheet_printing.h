@@ -22,10 +22,6 @@ inline const QString PageTooSmallMessage =
     QStringLiteral("纸张太小，放不下这份练习：每道题后面至少要留 8 毫米写答案。"
                    "请在“页面设置”里换用更大的纸张，或改为横向。");
 
-// The sheet laid out for the printable area of `device`'s page; nothing where it is too small.
-std::optional<std::vector<SheetPage>> LayOutFor(const SheetDocument& document,
-                                                const QPagedPaintDevice& device);
-
 // Paints the pages on `device`, a page on each of its pages. False when the device refuses
 // to be painted on or to start a new page.
 bool PaintSheet(const std::vector<SheetPage>& pages, QPagedPaintDevice& device);
@@ -34,7 +30,8 @@ bool PaintSheet(const std::vector<SheetPage>& pages, QPagedPaintDevice& device);
 // that says so (PageTooSmallMessage). False when the device refuses to be painted on.
 bool PrintSheet(const SheetDocument& document, QPagedPaintDevice& device);
 
-// The same for a set of sheets in the form and with the answers that `settings` give.
+// The same for a set of sheets in the form and with the answers that `settings` give, and the
+// set laid out for the printable area of `device`'s page (nothing where it is too small).
 std::optional<std::vector<SheetPage>> LayOutFor(const std::vector<SheetDocument>& sheets,
                                                 const PaperSettings& settings,
                                                 const QPagedPaintDevice& device);

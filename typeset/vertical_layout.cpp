@@ -107,34 +107,24 @@ bool WriteVerticalProblems(PageWriter& writer, const SheetDocument& document, co
                            int sheet)
 {
     const Calculation c = Measure(writer, document);
-    const qreal numberWidth =
-        writer.width(TextStyle::Number, document.problems.back().number + NumberMark);
+    const qreal numberWidth = NumberColumn(writer, document);
     const qreal needed = numberWidth + NumberGap + c.width + 2 * CellGap;
     const int columns =
         std::min(MostVerticalColumns, static_cast<int>(writer.pageWidth() / needed));
     if (columns < 1)
         return false;
-    const qreal cellWidth = writer.pageWidth() / columns;
-    const qreal pitch = c.height + CellBottom;
+    // The calculation stands in the middle of what its cell leaves.
+    const qreal free = writer.pageWidth() / columns - numberWidth - NumberGap - c.width - CellGap;
     const auto& problems = document.problems;
-    for (std::size_t index = 0; index < problems.size();) {
-        writer.startPage(false, sheet);
-        WriteHeading(writer, title, document.parameters, index == 0);
-        if (!writer.rowFits(pitch, true))
-            return false;
-        for (; index < problems.size() && writer.rowFits(pitch); writer.endRow(pitch)) {
-            for (int column = 0; column < columns && index < problems.size(); ++column, ++index) {
-                const qreal x = cellWidth * column;
-                writer.placeRight(TextStyle::Number, problems[index].number + NumberMark,
-                                  x + numberWidth, writer.ascent(TextStyle::Number));
-                // The calculation stands in the middle of what its cell leaves.
-                const qreal free = cellWidth - numberWidth - NumberGap - c.width - CellGap;
-                WriteCalculation(writer, document, problems[index], c,
-                                 x + numberWidth + NumberGap + free / 2 + c.width);
-            }
-        }
-    }
-    return true;
+    return WriteRows(
+        writer, problems.size(), columns, c.height + CellBottom, false, sheet,
+        [&](bool first) { WriteHeading(writer, title, document.parameters, first); },
+        [&](std::size_t index, qreal x) {
+            writer.placeRight(TextStyle::Number, problems[index].number + NumberMark,
+                              x + numberWidth, writer.ascent(TextStyle::Number));
+            WriteCalculation(writer, document, problems[index], c,
+                             x + numberWidth + NumberGap + free / 2 + c.width);
+        });
 }
 
 } // namespace mivora

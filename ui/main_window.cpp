@@ -49,11 +49,6 @@ public:
 
 } // namespace
 
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Where each parameter field and its label sit, and their names: the spelling of the facts
 // (caption, default, description) is the core's.
 const std::array<MainWindow::FieldPlace, 3> MainWindow::FieldPlaces{{
@@ -99,7 +94,8 @@ MainWindow::MainWindow(RandomSource& source, QString sheetDirectory, QString fal
 void MainWindow::setupOperationChoice()
 {
     const auto option = [this](Operation operation, const char* name, const QRect& place) {
-        return Place(new QRadioButton(Text(FactsOf(operation).caption), this), name, place);
+        return Place(new QRadioButton(QString::fromUtf8(FactsOf(operation).caption), this), name,
+                     place);
     };
     Option2 = option(Operation::Addition, "Option2", layout::OptionAddition);
     Option1 = option(Operation::Subtraction, "Option1", layout::OptionSubtraction);
@@ -121,9 +117,9 @@ void MainWindow::setupParameterFields()
     for (const FieldPlace& place : FieldPlaces) {
         const FieldFacts& facts = FactsOf(place.field);
         Label1[place.labelIndex] =
-            Place(new QLabel(Text(facts.caption), this), place.labelName, place.label);
-        this->*place.widget =
-            Place(new QLineEdit(Text(facts.defaultText), this), place.name, place.place);
+            Place(new QLabel(QString::fromUtf8(facts.caption), this), place.labelName, place.label);
+        this->*place.widget = Place(new QLineEdit(QString::fromUtf8(facts.defaultText), this),
+                                    place.name, place.place);
         MakeDigitField(this->*place.widget);
         if (place.field == ParameterField::ResultLimit)
             Check1 = Place(new QCheckBox(QStringLiteral("允许负值"), this), "Check1",
@@ -245,8 +241,7 @@ void MainWindow::generate(Operation operation)
                         : QStringLiteral("符合条件的不同题目只有 %1 道，请减少题数或放宽出题选项")
                               .arg(tooFew->available));
     } else {
-        const auto& sheet = std::get<ExerciseSheet>(outcome);
-        sheet_ = sheet;
+        sheet_ = std::move(std::get<ExerciseSheet>(outcome));
         updatePrintActions();
         // The panel breaks each line once, where the texts have CR LF.
         Text1->setPlainText(QString::fromStdString(PanelText(sheet_, "\n")));

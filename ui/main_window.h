@@ -10,7 +10,6 @@
 #include <QString>
 #include <QWidget>
 #include <array>
-#include <string_view>
 #include <vector>
 
 class QAction;
@@ -27,9 +26,6 @@ namespace mivora {
 
 class ClickablePicture;
 class RandomSource;
-
-// A text of the core's, UTF-8, as Qt holds it.
-QString Text(std::string_view text);
 
 // The program's one window: the parameter strip, the output panel and the support picture.
 class MainWindow : public QWidget

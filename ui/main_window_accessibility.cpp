@@ -32,10 +32,11 @@ void MainWindow::setupAccessibility()
     for (const FieldPlace& place : FieldPlaces) {
         const FieldFacts& facts = FactsOf(place.field);
         Label1[place.labelIndex]->setBuddy(this->*place.widget);
-        Name(this->*place.widget, Text(facts.name), Text(facts.description));
+        Name(this->*place.widget, QString::fromUtf8(facts.name),
+             QString::fromUtf8(facts.description));
     }
     for (const Mode& mode : modes_) {
-        const QString name = Text(FactsOf(mode.operation).name);
+        const QString name = QString::fromUtf8(FactsOf(mode.operation).name);
         Name(mode.option, name);
         Name(mode.generate, QStringLiteral("生成%1题目").arg(name));
     }

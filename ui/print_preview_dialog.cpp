@@ -48,7 +48,8 @@ PrintPreviewDialog::PrintPreviewDialog(
 {
     setWindowTitle(QStringLiteral("打印预览"));
     printer_.setPageLayout(SheetPageLayout());
-    printer_.setDocName(sheetsFor_(1).front().fileTitle);
+    sheets_ = sheetsFor_(settings.copies);
+    printer_.setDocName(sheets_.front().fileTitle);
     preview_ = new QPrintPreviewWidget(&printer_, this);
     preview_->setAccessibleName(QStringLiteral("打印出来的页面"));
     connect(preview_, &QPrintPreviewWidget::paintRequested, this, &PrintPreviewDialog::paint);
@@ -114,7 +115,12 @@ PaperSettings PrintPreviewDialog::settings() const
 void PrintPreviewDialog::paint(QPrinter* target)
 {
     const PaperSettings chosen = settings();
-    painted_ = PrintSheets(sheetsFor_(chosen.copies), chosen, *target);
+    // A set of fewer sheets is the start of a larger one: sheets are made only when more are asked.
+    const auto copies = static_cast<std::size_t>(chosen.copies);
+    if (sheets_.size() < copies)
+        sheets_ = sheetsFor_(chosen.copies);
+    painted_ = PrintSheets({sheets_.begin(), sheets_.begin() + static_cast<std::ptrdiff_t>(copies)},
+                           chosen, *target);
 }
 
 void PrintPreviewDialog::print()

@@ -34,6 +34,7 @@ private:
     void print();
 
     std::function<std::vector<SheetDocument>(int)> sheetsFor_;
+    std::vector<SheetDocument> sheets_; // the most that were asked for so far
     std::function<void(const PaperSettings&)> exportPdf_;
     QPrinter printer_{QPrinter::HighResolution};
     QPrintPreviewWidget* preview_ = nullptr;

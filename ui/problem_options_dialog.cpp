@@ -1,7 +1,5 @@
 #include "problem_options_dialog.h"
 
-#include "main_window.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -19,7 +17,7 @@ QComboBox* Choice(const std::array<std::string_view, Count>& names, const char* 
 {
     auto* box = new QComboBox(parent);
     for (const std::string_view name : names)
-        box->addItem(Text(name));
+        box->addItem(QString::fromUtf8(name));
     box->setObjectName(QString::fromLatin1(objectName));
     box->setAccessibleName(accessibleName);
     return box;
@@ -34,7 +32,7 @@ ProblemOptionsDialog::ProblemOptionsDialog(const ProblemOptions& options, QWidge
     carry_ = Choice(CarryNames, "carry", QStringLiteral("加法进位"), this);
     borrow_ = Choice(BorrowNames, "borrow", QStringLiteral("减法退位"), this);
     division_ = Choice(DivisionNames, "division", QStringLiteral("除法答案"), this);
-    noRepeats_ = new QCheckBox(Text(NoRepeatsName), this);
+    noRepeats_ = new QCheckBox(QString::fromUtf8(NoRepeatsName), this);
     noRepeats_->setObjectName(QStringLiteral("noRepeats"));
     noRepeats_->setAccessibleDescription(QStringLiteral("同一份练习里没有两道完全相同的题"));
 

@@ -48,9 +48,13 @@ probe="$user_dir/$(basename "$probe")"
 export WINEPREFIX="$user_dir/prefix" WINEDEBUG=-all
 # No Mono, no Gecko, and no desktop entries made for the shortcuts.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-as_user() {
-    setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$user_dir/home" \
-        XDG_RUNTIME_DIR="$user_dir" "$@"
+user_command=(setpriv --reuid=nobody --regid=nogroup --clear-groups
+    env HOME="$user_dir/home" XDG_RUNTIME_DIR="$user_dir")
+as_user() { "${user_command[@]}" "$@"; }
+# Starts the mivora.exe in folder $1 as the user, in the background.
+start_program_in() {
+    (cd "$1" && exec "${user_command[@]}" wine mivora.exe) &
+    pids+=($!)
 }
 cleanup_wine() {
     as_user wineserver -k 2>/dev/null || true
@@ -96,9 +100,7 @@ wait_for_files() {
     fail "no sheet files in $1"
 }
 
-(cd "$bundle" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    env HOME="$user_dir/home" XDG_RUNTIME_DIR="$user_dir" wine mivora.exe) &
-pids+=($!)
+start_program_in "$bundle"
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Mivora生成器$' | head -n 1)
 [ -n "$window" ] || fail "no window captioned Mivora生成器 under Wine"
 size=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
@@ -180,9 +182,7 @@ for value in '"DisplayName"="Mivora生成器"' '"DisplayVersion"="1.0.0"' '"Publ
     grep -qF "$value" <<<"$entry" || fail "the uninstall entry lacks $value"
 done
 
-(cd "$installed" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    env HOME="$user_dir/home" XDG_RUNTIME_DIR="$user_dir" wine mivora.exe) &
-pids+=($!)
+start_program_in "$installed"
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Mivora生成器$' | head -n 1)
 [ -n "$window" ] || fail "the installed program shows no window"
 use_window "$window"
