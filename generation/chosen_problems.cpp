@@ -21,10 +21,17 @@ bool PassesOptions(Operation operation, const GenerationParameters& parameters,
     case Operation::Multiplication:
         return true;
     case Operation::Division:
-        // The whole forms keep their quotient within the result range too.
-        return options.division == DivisionForm::Decimal ||
-               (a / b <= parameters.ResultLimit &&
-                (a % b == 0) == (options.division == DivisionForm::Exact));
+        // The whole forms keep their quotient within the result range too; a division with a
+        // remainder, as taught, has a dividend at least its divisor (a quotient of 1 or more).
+        switch (options.division) {
+        case DivisionForm::Decimal:
+            return true;
+        case DivisionForm::Exact:
+            return a / b <= parameters.ResultLimit && a % b == 0;
+        case DivisionForm::Remainder:
+            return a / b <= parameters.ResultLimit && a >= b && a % b != 0;
+        }
+        return false;
     }
     return false;
 }

@@ -51,10 +51,11 @@ RunOutcome Run(Operation operation, const ParameterTexts& texts, bool allowNegat
         return std::move(*refusal);
 
     const auto& parameters = std::get<GenerationParameters>(reading);
-    if (options.concern(operation))
-        return BuildSheetUnderOptions(operation, parameters, allowNegative, options, source);
+    // Parameters that alone allow no problem are theirs to change, whatever the options.
     if (parameters.ProblemCount > 0 && !HasAcceptablePair(operation, parameters, allowNegative))
         return NoAcceptablePair{};
+    if (options.concern(operation))
+        return BuildSheetUnderOptions(operation, parameters, allowNegative, options, source);
     return BuildSheet(operation, parameters, allowNegative, source);
 }
 

@@ -14,7 +14,7 @@ enum class ParameterField { ResultLimit, OperandRange, ProblemCount };
 // The three numbers of one generation run, each a whole number from 0 to 999.
 struct GenerationParameters
 {
-    int ResultLimit = 0;  // largest result of +, - and ×; division ignores it
+    int ResultLimit = 0;  // largest result of +, - and ×, and of a whole quotient
     int OperandRange = 0; // operands are drawn from 0 to OperandRange - 1
     int ProblemCount = 0;
 
@@ -39,7 +39,7 @@ struct FieldFacts
 // In field order.
 inline constexpr std::array<FieldFacts, 3> Fields{{
     {ParameterField::ResultLimit, "结果范围", "结果范围",
-     "加、减、乘的答案不超过这个数；除法不看它", "100"},
+     "加、减、乘的答案不超过这个数；除法只在只出整除或有余数时看它，商不超过这个数", "100"},
     {ParameterField::OperandRange, "运算范围", "运算范围", "两个数都从0到这个数减1中抽取", "100"},
     {ParameterField::ProblemCount, "题数", "题数：", "0到999的整数", "100"},
 }};

@@ -77,8 +77,11 @@ bool AcceptsUnder(const ProblemOptions& options, Operation operation, int limit,
     case Operation::Multiplication:
         return true;
     case Operation::Division:
-        return options.division == DivisionForm::Decimal ||
-               (a / b <= limit && (a % b == 0) == (options.division == DivisionForm::Exact));
+        if (options.division == DivisionForm::Decimal)
+            return true;
+        if (options.division == DivisionForm::Exact)
+            return a / b <= limit && a % b == 0;
+        return a / b <= limit && a / b >= 1 && a % b != 0;
     }
     return false;
 }
@@ -312,7 +315,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const GenerationParameters parameters{std::stoi(fields[0]), std::stoi(fields[1]),
                                           std::stoi(fields[2])};
-    if (optioned) {
+    const long accepted =
+        AcceptedPairs(operation, parameters.ResultLimit, parameters.OperandRange, allowNegative);
+    if (optioned && accepted > 0) {
         long available = 0;
         for (long a = 0; a < OperandValues(parameters.OperandRange); ++a)
             for (long b = 0; b < OperandValues(parameters.OperandRange); ++b)
@@ -328,9 +333,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;
         }
     }
-    Require(!std::holds_alternative<TooFewProblems>(outcome), "refused without options");
-    const long accepted =
-        AcceptedPairs(operation, parameters.ResultLimit, parameters.OperandRange, allowNegative);
+    Require(!std::holds_alternative<TooFewProblems>(outcome),
+            "refused for the options where the parameters allow nothing, or without options");
     if (std::holds_alternative<NoAcceptablePair>(outcome)) {
         Require(parameters.ProblemCount > 0 && accepted == 0, "no acceptable pair");
         return 0;

@@ -62,7 +62,9 @@ bool Acceptable(Operation operation, int limit, bool negative, const ProblemOpti
             return false;
         if (options.division == DivisionForm::Decimal)
             return true;
-        return a / b <= limit && (options.division == DivisionForm::Exact) == (a % b == 0);
+        if (options.division == DivisionForm::Exact)
+            return a / b <= limit && a % b == 0;
+        return a / b <= limit && a / b >= 1 && a % b != 0;
     }
     return false;
 }
@@ -99,9 +101,13 @@ TEST(ProblemOptions, RefuseExactlyWhereTooFewProblemsExist)
         for (int range = 0; range <= 12; ++range) {
             for (int limit : {0, 1, 5, 12, 999}) {
                 std::size_t available = 0;
-                for (int a = 0; a < std::max(range, 1); ++a)
-                    for (int b = 0; b < std::max(range, 1); ++b)
+                std::size_t plain = 0; // acceptable to the parameters alone
+                for (int a = 0; a < std::max(range, 1); ++a) {
+                    for (int b = 0; b < std::max(range, 1); ++b) {
                         available += Acceptable(c.operation, limit, c.negative, c.options, a, b);
+                        plain += Acceptable(c.operation, limit, c.negative, {}, a, b);
+                    }
+                }
                 const std::string limitText = std::to_string(limit);
                 const std::string rangeText = std::to_string(range);
                 const auto run = [&](std::size_t count) {
@@ -116,7 +122,10 @@ TEST(ProblemOptions, RefuseExactlyWhereTooFewProblemsExist)
                 if (most > 0) {
                     EXPECT_TRUE(std::holds_alternative<ExerciseSheet>(run(most)));
                 }
-                if (most < 999) {
+                if (plain == 0) {
+                    // The parameters are to blame, not the options.
+                    EXPECT_TRUE(std::holds_alternative<NoAcceptablePair>(run(1)));
+                } else if (most < 999) {
                     const auto refused = run(most + 1);
                     ASSERT_TRUE(std::holds_alternative<TooFewProblems>(refused));
                     EXPECT_EQ(std::get<TooFewProblems>(refused).available, available);
