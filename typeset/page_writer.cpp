@@ -9,17 +9,29 @@
 namespace mivora::layout_parts {
 namespace {
 
-// 姓名, 日期, 用时, 得分 in one row where each leaves room to write, else in two or four.
+// As many fields to a row as leave each its room to write, in rows as even as they go: five in
+// one row, or three and two, and so on.
+int FieldsPerRow(const PageWriter& writer, int count, qreal widestLabel)
+{
+    for (int rows = 1;; ++rows) {
+        const int perRow = (count + rows - 1) / rows;
+        if (perRow == 1 ||
+            writer.pageWidth() / perRow - widestLabel - NumberGap - CellGap >= NameFieldRoom)
+            return perRow;
+    }
+}
+
+// 姓名, 班级, 日期, 用时, 得分 in one row where each leaves room to write, else in as few rows
+// as do.
 void WriteNameFields(PageWriter& writer)
 {
-    const QStringList labels{QStringLiteral("姓名："), QStringLiteral("日期："),
-                             QStringLiteral("用时："), QStringLiteral("得分：")};
+    const QStringList labels{QStringLiteral("姓名："), QStringLiteral("班级："),
+                             QStringLiteral("日期："), QStringLiteral("用时："),
+                             QStringLiteral("得分：")};
     qreal widest = 0;
     for (const QString& label : labels)
         widest = std::max(widest, writer.width(TextStyle::Field, label));
-    int perRow = static_cast<int>(labels.size());
-    while (perRow > 1 && writer.pageWidth() / perRow - widest - NumberGap - CellGap < NameFieldRoom)
-        perRow /= 2;
+    const int perRow = FieldsPerRow(writer, static_cast<int>(labels.size()), widest);
     const qreal fieldWidth = writer.pageWidth() / perRow;
     const qreal baseline = writer.ascent(TextStyle::Field);
     for (int i = 0; i < labels.size(); ++i) {

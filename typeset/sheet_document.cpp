@@ -32,6 +32,18 @@ QString ParameterLine(const ExerciseSheet& sheet)
     return parts.join(u'\u3000');
 }
 
+// Long division is written for whole quotients, column subtraction for a smaller number taken
+// from a larger one.
+QString VerticalRefusal(const ExerciseSheet& sheet)
+{
+    if (sheet.operation == Operation::Division && sheet.options.division == DivisionForm::Decimal)
+        return QStringLiteral("小数答案的除法列不成竖式：请在“出题选项”里把除法答案改为"
+                              "“只出整除”或“有余数”。");
+    if (sheet.operation == Operation::Subtraction && sheet.allowNegative)
+        return QStringLiteral("允许负值的减法列不成竖式：请取消“允许负值”。");
+    return {};
+}
+
 // Whether the rest of a problem tells its left (or right) operand, as one whole number: not
 // beside a decimal quotient, not where the other factor is 0 (0 × ( ) = 0), and not a divisor
 // bigger than the dividend (7 ÷ ( ) = 0……7).
@@ -82,6 +94,7 @@ SheetDocument DocumentOf(const ExerciseSheet& sheet)
     document.title = document.operationName + QStringLiteral("练习");
     document.parameters = ParameterLine(sheet);
     document.fileTitle = QStringLiteral("口算练习：") + document.title;
+    document.verticalRefusal = VerticalRefusal(sheet);
     const QString sign = QString::fromUtf8(operation.paperSign);
     document.operation = sheet.operation;
     document.sign = sign;

@@ -30,6 +30,8 @@ struct SheetDocument
     QString title;         // "加法练习"
     QString parameters;    // "结果范围 100　运算范围 100　题数 100"
     QString fileTitle;     // the document title a PDF reader shows
+    // Why the sheet cannot be written as 竖式 and what to change; empty where it can.
+    QString verticalRefusal;
     std::vector<PaperProblem> problems;
 };
 

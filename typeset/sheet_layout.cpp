@@ -35,13 +35,47 @@ struct ProblemGrid
     int expressionSize = 0;
 };
 
+constexpr qreal HandwrittenCharacter = 3.5 * Millimetre; // a figure as a pupil writes it
+constexpr qreal BlankMargin = 3 * Millimetre;            // to start and end a number in
+constexpr qreal SmallestBlank = 8 * Millimetre;
+constexpr qreal BlankShrink = 0.9; // each step where the page is too narrow for the blank
+const QString Blank = QStringLiteral("(    )");
+
+// 填空: one width of blank for the whole sheet, room for its longest missing number by hand.
+qreal BlankWidth(const SheetDocument& document)
+{
+    qsizetype longest = 0;
+    for (const PaperProblem& problem : document.problems)
+        longest = std::max(longest, problem.blankAnswer.size());
+    return std::max(SmallestBlank,
+                    static_cast<qreal>(longest) * HandwrittenCharacter + BlankMargin);
+}
+
+// The operands' font at `points`. A 填空 blank is the spaces between its brackets, widened by
+// word spacing to `blank` points: the problem stays one text, which reads back from a PDF as
+// it was written. Qt widens a run of spaces once, not each space, so the spacing is measured.
+QFont ExpressionFont(int points, qreal blank)
+{
+    QFont font = FontFor(TextStyle::Expression, points);
+    if (blank <= 0)
+        return font;
+    const QString brackets = QStringLiteral("()");
+    const QFontMetricsF plain(font);
+    const qreal natural = plain.horizontalAdvance(Blank) - plain.horizontalAdvance(brackets);
+    font.setWordSpacing(1);
+    const qreal perPoint =
+        QFontMetricsF(font).horizontalAdvance(Blank) - plain.horizontalAdvance(Blank);
+    font.setWordSpacing(std::max<qreal>(0, blank - natural) / perPoint);
+    return font;
+}
+
 // The widest problem at each operand size. Unhinted widths grow with the size, so the problems
 // widest at the largest size are measured again at the smaller ones. The writer measures at the
 // largest size and keeps those widths for the placing.
 std::vector<qreal> WidestExpressions(PageWriter& writer, const SheetDocument& document,
-                                     PaperForm form)
+                                     PaperForm form, qreal blank)
 {
-    writer.setFont(TextStyle::Expression, FontFor(TextStyle::Expression, ExpressionSize));
+    writer.setFont(TextStyle::Expression, ExpressionFont(ExpressionSize, blank));
     QHash<QString, qreal> widths;
     qreal widest = 0;
     for (const PaperProblem& problem : document.problems) {
@@ -53,7 +87,7 @@ std::vector<qreal> WidestExpressions(PageWriter& writer, const SheetDocument& do
     std::vector<qreal> widestAt(ExpressionSize + 1, 0);
     widestAt[ExpressionSize] = widest;
     for (int points = ExpressionSize - 1; points >= SmallestExpressionSize; --points) {
-        const QFontMetricsF metrics(FontFor(TextStyle::Expression, points));
+        const QFontMetricsF metrics(ExpressionFont(points, blank));
         for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
             if (it.value() >= widest * 0.98)
                 widestAt[points] = std::max(widestAt[points], metrics.horizontalAdvance(it.key()));
@@ -68,9 +102,9 @@ std::vector<qreal> WidestExpressions(PageWriter& writer, const SheetDocument& do
 // to a row. Nothing where one problem a row cannot keep the minimum. A blank is its own room to
 // write in: 填空 rows need no line after the problem.
 std::optional<ProblemGrid> ChooseGrid(PageWriter& writer, const SheetDocument& document,
-                                      PaperForm form, qreal numberWidth)
+                                      PaperForm form, qreal numberWidth, qreal blank)
 {
-    const std::vector<qreal> widestAt = WidestExpressions(writer, document, form);
+    const std::vector<qreal> widestAt = WidestExpressions(writer, document, form, blank);
     const bool lines = form != PaperForm::FillIn;
     const qreal wished = lines ? WritingRoom : 0;
     const qreal least = lines ? MinimumWritingRoom : 0;
@@ -92,17 +126,25 @@ bool WriteProblems(PageWriter& writer, const SheetDocument& document, PaperForm 
                    const QString& title, int sheet)
 {
     const qreal numberWidth = NumberColumn(writer, document);
-    const auto grid = ChooseGrid(writer, document, form, numberWidth);
+    qreal blank = form == PaperForm::FillIn ? BlankWidth(document) : 0;
+    auto grid = ChooseGrid(writer, document, form, numberWidth, blank);
+    // On paper too narrow for one problem with its blank, the blank gives way, down to the least
+    // a figure is written in.
+    while (!grid && blank > SmallestBlank) {
+        blank = std::max(SmallestBlank, blank * BlankShrink);
+        grid = ChooseGrid(writer, document, form, numberWidth, blank);
+    }
     if (!grid)
         return false;
-    writer.setFont(TextStyle::Expression, FontFor(TextStyle::Expression, grid->expressionSize));
+    writer.setFont(TextStyle::Expression, ExpressionFont(grid->expressionSize, blank));
     const qreal cellWidth = writer.pageWidth() / grid->columns;
     const qreal baseline =
         std::max(writer.ascent(TextStyle::Expression), writer.ascent(TextStyle::Number));
     const auto& problems = document.problems;
     return WriteRows(
-        writer, problems.size(), grid->columns, ProblemPitch, false, sheet,
+        writer, {problems.size(), grid->columns, false, sheet},
         [&](bool first) { WriteHeading(writer, title, document.parameters, first); },
+        [](std::size_t) { return ProblemPitch; },
         [&](std::size_t index, qreal x) {
             writer.placeRight(TextStyle::Number, problems[index].number + NumberMark,
                               x + numberWidth, baseline);
@@ -127,9 +169,10 @@ int AnswerColumns(const PageWriter& writer, const SheetDocument& document, Paper
     return std::min(static_cast<int>(std::floor(writer.pageWidth() / cell)), MostColumns(writer));
 }
 
-// The answers (填空: the numbers left out) under `heading`, from a new page.
+// The answers (填空: the numbers left out) under `heading`, from a new page, or `flowing` on
+// below the answers before them where there is room.
 bool WriteAnswers(PageWriter& writer, const SheetDocument& document, PaperForm form,
-                  const QString& heading, int sheet)
+                  const QString& heading, int sheet, bool flowing = false)
 {
     const qreal numberWidth = NumberColumn(writer, document);
     const int columns = AnswerColumns(writer, document, form, numberWidth);
@@ -138,9 +181,11 @@ bool WriteAnswers(PageWriter& writer, const SheetDocument& document, PaperForm f
     const qreal baseline =
         std::max(writer.ascent(TextStyle::Answer), writer.ascent(TextStyle::Number));
     const auto& problems = document.problems;
+    const qreal headingHeight = writer.lineHeight(TextStyle::Title) + SectionGap;
     return WriteRows(
-        writer, problems.size(), columns, AnswerPitch, true, sheet,
+        writer, {problems.size(), columns, true, sheet, flowing ? headingHeight : 0},
         [&](bool) { writer.line(TextStyle::Title, heading, SectionGap); },
+        [](std::size_t) { return AnswerPitch; },
         [&](std::size_t index, qreal x) {
             writer.placeRight(TextStyle::Number, problems[index].number + NumberMark,
                               x + numberWidth, baseline);
@@ -161,6 +206,14 @@ bool AllInside(const std::vector<SheetPage>& pages, const QSizeF& area)
 
 } // namespace
 
+PaperForm FormFor(const std::vector<SheetDocument>& sheets, PaperForm wished)
+{
+    const bool refused = std::any_of(sheets.begin(), sheets.end(), [](const SheetDocument& sheet) {
+        return !sheet.verticalRefusal.isEmpty();
+    });
+    return wished == PaperForm::Vertical && refused ? PaperForm::Horizontal : wished;
+}
+
 std::optional<std::vector<SheetPage>> LayOutSheet(const SheetDocument& document, const QSizeF& area)
 {
     return LayOutSheets({document}, PaperSettings{}, area);
@@ -173,6 +226,7 @@ std::optional<std::vector<SheetPage>> LayOutSheets(const std::vector<SheetDocume
     if (sheets.empty() || sheets.front().problems.empty())
         return std::vector<SheetPage>();
     PageWriter writer(area);
+    const PaperForm form = FormFor(sheets, settings.form);
     const bool set = sheets.size() > 1;
     const auto numbered = [set](const QString& text, int sheet) {
         return set ? text + QStringLiteral("　第 %1 份").arg(sheet + 1) : text;
@@ -181,23 +235,26 @@ std::optional<std::vector<SheetPage>> LayOutSheets(const std::vector<SheetDocume
         const SheetDocument& document = sheets[static_cast<std::size_t>(sheet)];
         writer.startNumbering();
         const QString title = numbered(document.title, sheet);
-        const bool written = settings.form == PaperForm::Vertical
+        const bool written = form == PaperForm::Vertical
                                  ? WriteVerticalProblems(writer, document, title, sheet)
-                                 : WriteProblems(writer, document, settings.form, title, sheet);
+                                 : WriteProblems(writer, document, form, title, sheet);
         if (!written)
             return std::nullopt;
-        if (settings.answers == AnswerPlacement::AfterEachSheet &&
-            !WriteAnswers(writer, document, settings.form, numbered(QStringLiteral("答案"), sheet),
-                          sheet))
-            return std::nullopt;
+        // A pupil's pages are counted among themselves, the answer key's apart.
+        if (settings.answers == AnswerPlacement::AfterEachSheet) {
+            writer.startNumbering();
+            if (!WriteAnswers(writer, document, form, numbered(QStringLiteral("答案"), sheet),
+                              sheet))
+                return std::nullopt;
+        }
     }
     if (settings.answers == AnswerPlacement::AtTheEnd) {
         writer.startNumbering();
         for (int sheet = 0; sheet < static_cast<int>(sheets.size()); ++sheet) {
             const QString heading =
                 set ? QStringLiteral("第 %1 份答案").arg(sheet + 1) : QStringLiteral("答案");
-            if (!WriteAnswers(writer, sheets[static_cast<std::size_t>(sheet)], settings.form,
-                              heading, sheet))
+            if (!WriteAnswers(writer, sheets[static_cast<std::size_t>(sheet)], form, heading, sheet,
+                              sheet > 0))
                 return std::nullopt;
         }
     }

@@ -44,9 +44,13 @@ struct SheetPage
 std::optional<std::vector<SheetPage>> LayOutSheet(const SheetDocument& document,
                                                   const QSizeF& area);
 
-// A set of sheets in the form the settings give, by the same rule: each sheet's pages numbered
-// on their own, its title followed by "第 k 份" where there are several, and the answers after
-// each sheet, all together at the end (each sheet's under its own heading), or not at all.
+// The form a set is laid out in: 竖式 only where every sheet can be written so (see
+// SheetDocument::verticalRefusal), 横式 in its place otherwise.
+PaperForm FormFor(const std::vector<SheetDocument>& sheets, PaperForm wished);
+
+// A set of sheets in the form the settings give (FormFor), by the same rule: each sheet's pages
+// numbered on their own, its title followed by "第 k 份" where there are several, and the answers
+// after each sheet, all together at the end (each sheet's under its own heading), or not at all.
 std::optional<std::vector<SheetPage>> LayOutSheets(const std::vector<SheetDocument>& sheets,
                                                    const PaperSettings& settings,
                                                    const QSizeF& area);

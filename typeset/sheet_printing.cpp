@@ -44,19 +44,40 @@ bool BeginInPoints(QPainter& painter, QPagedPaintDevice& device)
     return true;
 }
 
-// The notice, wrapped to the printable width, in place of a sheet.
-bool PaintNotice(const QString& notice, QPagedPaintDevice& device)
+// The notice in place of a sheet.
+bool PaintNotice(QPagedPaintDevice& device)
 {
     QPainter painter;
     if (!BeginInPoints(painter, device))
         return false;
-    painter.setFont(FontFor(TextStyle::Field));
     const QSizeF area = device.pageLayout().paintRect(QPageLayout::Point).size();
-    painter.drawText(QRectF(QPointF(0, 0), area), Qt::TextWordWrap, notice);
+    if (const auto notice = PageTooSmallNotice(area)) {
+        painter.setFont(notice->font);
+        painter.drawText(notice->box, Qt::TextWordWrap, notice->text);
+    }
     return painter.end();
 }
 
+constexpr int LargestNoticeSize = 12;
+constexpr int SmallestNoticeSize = 4; // still legible through a magnifier, as paper this small is
+
 } // namespace
+
+std::optional<PlacedText> PageTooSmallNotice(const QSizeF& area)
+{
+    const QString wordings[] = {PageTooSmallMessage, QStringLiteral("纸张太小，放不下这份练习。"),
+                                QStringLiteral("纸张太小")};
+    const QRectF page(QPointF(0, 0), area);
+    for (const QString& wording : wordings) {
+        for (int points = LargestNoticeSize; points >= SmallestNoticeSize; --points) {
+            const QFont font = FontFor(TextStyle::Field, points);
+            const QRectF box = QFontMetricsF(font).boundingRect(page, Qt::TextWordWrap, wording);
+            if (page.contains(box))
+                return PlacedText{box, wording, TextStyle::Field, font};
+        }
+    }
+    return std::nullopt;
+}
 
 QPageLayout SheetPageLayout()
 {
@@ -93,7 +114,7 @@ bool PrintSheets(const std::vector<SheetDocument>& sheets, const PaperSettings& 
                  QPagedPaintDevice& device)
 {
     const auto pages = LayOutFor(sheets, settings, device);
-    return pages ? PaintSheet(*pages, device) : PaintNotice(PageTooSmallMessage, device);
+    return pages ? PaintSheet(*pages, device) : PaintNotice(device);
 }
 
 std::optional<QByteArray> SheetPdf(const SheetDocument& document)
@@ -102,7 +123,7 @@ std::optional<QByteArray> SheetPdf(const SheetDocument& document)
 }
 
 std::optional<QByteArray> SheetsPdf(const std::vector<SheetDocument>& sheets,
-                                    const PaperSettings& settings)
+                                    const PaperSettings& settings, const QPageLayout& page)
 {
     const SheetDocument& document = sheets.front();
     QByteArray bytes;
@@ -111,7 +132,7 @@ std::optional<QByteArray> SheetsPdf(const std::vector<SheetDocument>& sheets,
         return std::nullopt;
     {
         QPdfWriter writer(&buffer);
-        writer.setPageLayout(SheetPageLayout());
+        writer.setPageLayout(page);
         writer.setTitle(document.fileTitle);
         writer.setCreator(QStringLiteral("Mivora生成器"));
         const auto pages = LayOutFor(sheets, settings, writer);

@@ -22,6 +22,11 @@ inline const QString PageTooSmallMessage =
     QStringLiteral("纸张太小，放不下这份练习：每道题后面至少要留 8 毫米写答案。"
                    "请在“页面设置”里换用更大的纸张，或改为横向。");
 
+// The notice on a page of printable `area` points: the largest size and longest wording of
+// PageTooSmallMessage that fit, wrapped to the area's width; nothing where not even its shortest
+// wording fits at the smallest size (a blank page, rather than a cut one).
+std::optional<PlacedText> PageTooSmallNotice(const QSizeF& area);
+
 // Paints the pages on `device`, a page on each of its pages. False when the device refuses
 // to be painted on or to start a new page.
 bool PaintSheet(const std::vector<SheetPage>& pages, QPagedPaintDevice& device);
@@ -41,8 +46,10 @@ bool PrintSheets(const std::vector<SheetDocument>& sheets, const PaperSettings& 
 // The sheet as a PDF document, or nothing when it could not be made. Same layout and painting
 // as a printout; the text stays text and the fonts are embedded.
 std::optional<QByteArray> SheetPdf(const SheetDocument& document);
-// A set of sheets (at least one) as one A4 PDF, titled after the first.
+// A set of sheets (at least one) as one PDF on `page` (A4 unless chosen), titled after the
+// first; nothing where it could not be made or the paper is too small for it.
 std::optional<QByteArray> SheetsPdf(const std::vector<SheetDocument>& sheets,
-                                    const PaperSettings& settings);
+                                    const PaperSettings& settings,
+                                    const QPageLayout& page = SheetPageLayout());
 
 } // namespace mivora

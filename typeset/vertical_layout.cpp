@@ -1,11 +1,13 @@
 // The written calculation (竖式) as Chinese schools teach it: the operands right-aligned to one
-// units column in figures of one width, the sign at the left of the second row, a rule across,
-// and room under it for the answer (for × by a number of two or three digits, a row for each
-// partial product, a second rule and the sum); for ÷ the long division form, the divisor left
-// of a bracket joined to a bar over the dividend, room above for the quotient and below for the
-// working. Rooms to write in are at least 8 mm high.
+// units column in figures of one width, the longer factor of a product on top, the sign at the
+// left of the second row, a rule across, and room under it for the answer (for × by a number of
+// two or three digits, a row for each partial product, a second rule and the sum); for ÷ the
+// long division form, the divisor left of a bracket joined to a bar over the dividend, room
+// above for the quotient's digits and below for a product and a difference for each of them.
+// Rooms to write in are at least 8 mm high; a row of calculations is as tall as its tallest.
 #include "page_writer.h"
 #include "sheet_document.h"
+#include "sheet_spelling.h"
 
 #include <algorithm>
 
@@ -14,91 +16,146 @@ namespace {
 
 using namespace layout_parts;
 
-constexpr int MostVerticalColumns = 4;       // workbooks set three or four a row
-constexpr qreal WritingRow = 8 * Millimetre; // the height of a row written by hand
-constexpr qreal SignGap = 4;                 // between the sign and the digits
-constexpr qreal BracketGap = 5;              // between the divisor and the bracket
-constexpr qreal CellBottom = 10;             // below each calculation
-
-// The measures of the sheet's calculations, the same for all, so that the rows line up.
-struct Calculation
-{
-    qreal digit = 0;  // the width of one figure
-    int digits = 0;   // the most digits of an operand
-    int partials = 0; // × by several digits: a row for each partial product
-    qreal width = 0;  // from the calculation's left to its units column
-    qreal height = 0;
-};
+constexpr int MostVerticalColumns = 4;          // workbooks set three or four a row on A4
+constexpr qreal WritingRow = 8 * Millimetre;    // the height of a row written by hand
+constexpr qreal SignGap = 4;                    // between the sign and the digits
+constexpr qreal BracketGap = 5;                 // between the divisor and the bracket
+constexpr qreal BracketBulge = 1.8;             // how far the bracket's curve reaches right
+constexpr qreal DividendGap = 1.2 * Millimetre; // between the bracket's curve and the dividend
+constexpr qreal BarDrop = 2;                    // from the quotient's room down to the bar
+constexpr qreal CellBottom = 10;                // below each calculation
+constexpr qreal CarryRoom = 0.35;               // above the operands, in lines: carries and borrows
 
 int Digits(int number)
 {
     return static_cast<int>(QString::number(number).size());
 }
 
-Calculation Measure(const PageWriter& writer, const SheetDocument& document)
+// The measures every calculation of the sheet shares, so that they line up in their cells.
+struct Columns
 {
-    Calculation c;
+    qreal digit = 0; // the width of one figure
+    qreal line = 0;  // the height of a row of figures
+    qreal ascent = 0;
+    int digits = 0; // the most digits of a dividend, or of any operand
+    int divisorDigits = 0;
+    qreal width = 0; // from a calculation's left to its right (÷) or units column
+};
+
+// One calculation as it is written: what stands above what, and how many rows it needs.
+struct Shape
+{
+    QString top;      // the upper operand; ÷: the dividend
+    QString bottom;   // the lower operand; ÷: the divisor
+    int partials = 0; // × by several digits: a row for each partial product
+    int quotientDigits = 0;
+    qreal height = 0;
+};
+
+Columns Measure(const PageWriter& writer, const SheetDocument& document)
+{
+    Columns c;
     c.digit = writer.width(TextStyle::Figures, QStringLiteral("0"));
-    int rightDigits = 0;
+    c.line = writer.lineHeight(TextStyle::Figures);
+    c.ascent = writer.ascent(TextStyle::Figures);
     for (const PaperProblem& problem : document.problems) {
         c.digits = std::max({c.digits, Digits(problem.left), Digits(problem.right)});
-        rightDigits = std::max(rightDigits, Digits(problem.right));
+        c.divisorDigits = std::max(c.divisorDigits, Digits(problem.right));
     }
-    const qreal line = writer.lineHeight(TextStyle::Figures);
-    if (document.operation == Operation::Division) {
-        const int rows = std::min(2 * c.digits, 6);
-        c.width = rightDigits * c.digit + BracketGap + (c.digits + 1) * c.digit;
-        c.height = WritingRow + 2 + line + 4 + rows * WritingRow;
-        return c;
-    }
-    c.partials =
-        document.operation == Operation::Multiplication && rightDigits > 1 ? rightDigits : 0;
-    c.width = writer.width(TextStyle::Figures, document.sign) + SignGap + (c.digits + 1) * c.digit;
-    const qreal rule = line * 0.35 + 2 * line + 1;
-    c.height = rule + (c.partials > 0 ? (c.partials + 1) * WritingRow : WritingRow);
+    c.width =
+        document.operation == Operation::Division
+            ? c.divisorDigits * c.digit + BracketGap + BracketBulge + DividendGap +
+                  (c.digits + 1) * c.digit
+            : writer.width(TextStyle::Figures, document.sign) + SignGap + (c.digits + 1) * c.digit;
     return c;
 }
 
-// One calculation with its units column at `units`, from the row's top.
-void WriteCalculation(PageWriter& writer, const SheetDocument& document,
-                      const PaperProblem& problem, const Calculation& c, qreal units)
+qreal RuleAt(const Columns& c)
 {
-    const qreal line = writer.lineHeight(TextStyle::Figures);
-    const qreal ascent = writer.ascent(TextStyle::Figures);
-    const QString left = QString::number(problem.left);
-    const QString right = QString::number(problem.right);
+    return c.line * CarryRoom + 2 * c.line + 1;
+}
+
+qreal BarAt()
+{
+    return WritingRow + BarDrop;
+}
+
+qreal WorkingAt(const Columns& c)
+{
+    return BarAt() + c.line + 4;
+}
+
+Shape ShapeOf(const SheetDocument& document, const PaperProblem& problem, const Columns& c)
+{
+    Shape shape{QString::number(problem.left), QString::number(problem.right)};
+    if (document.operation == Operation::Division) {
+        shape.quotientDigits = Digits(problem.left / std::max(problem.right, 1));
+        shape.height = WorkingAt(c) + 2 * shape.quotientDigits * WritingRow;
+        return shape;
+    }
+    // Pupils write the factor with more digits on top.
+    if (document.operation == Operation::Multiplication && shape.bottom.size() > shape.top.size())
+        std::swap(shape.top, shape.bottom);
+    if (document.operation == Operation::Multiplication && shape.bottom.size() > 1)
+        shape.partials = static_cast<int>(shape.bottom.size());
+    shape.height = RuleAt(c) + (shape.partials > 0 ? shape.partials + 1 : 1) * WritingRow;
+    return shape;
+}
+
+void WriteDivision(PageWriter& writer, const Shape& shape, const Columns& c, qreal start)
+{
+    const qreal bracket = start + c.divisorDigits * c.digit + BracketGap;
+    const qreal dividend = bracket + BracketBulge + DividendGap;
+    const qreal dividendEnd = dividend + shape.top.size() * c.digit;
+    const qreal end = dividendEnd + c.digit / 2;
+    const qreal bar = BarAt();
+    const qreal baseline = bar + 2 + c.ascent;
+    // The quotient's digits stand over the dividend's last ones.
+    const qreal quotient = dividendEnd - shape.quotientDigits * c.digit - c.digit / 4;
+    writer.room(QRectF(quotient, 0, end - quotient, WritingRow));
+    writer.placeRight(TextStyle::Figures, shape.bottom, bracket - BracketGap, baseline);
+    writer.place(TextStyle::Figures, shape.top, dividend, baseline);
+    writer.stroke(QLineF(bracket, bar, end, bar));
+    // The bracket: a ")" from the bar's left end down past the dividend.
+    const qreal low = bar + c.line + 2;
+    const QPointF bend[] = {{bracket, bar},
+                            {bracket + BracketBulge, bar + (low - bar) * 0.3},
+                            {bracket + BracketBulge, bar + (low - bar) * 0.7},
+                            {bracket - 0.5, low}};
+    for (int i = 0; i < 3; ++i)
+        writer.stroke(QLineF(bend[i], bend[i + 1]));
+    writer.room(
+        QRectF(bracket, WorkingAt(c), end - bracket, 2 * shape.quotientDigits * WritingRow));
+}
+
+// One calculation with its units column at `units`, from the row's top.
+void WriteCalculation(PageWriter& writer, const SheetDocument& document, const Shape& shape,
+                      const Columns& c, qreal units)
+{
     const qreal start = units - c.width;
     if (document.operation == Operation::Division) {
-        const qreal bracket = start + right.size() * c.digit + BracketGap;
-        const qreal bar = WritingRow + 2;
-        writer.room(QRectF(bracket, 0, units - bracket, WritingRow)); // the quotient
-        writer.placeRight(TextStyle::Figures, right, bracket - BracketGap, bar + 2 + ascent);
-        writer.placeRight(TextStyle::Figures, left, units - c.digit / 2, bar + 2 + ascent);
-        writer.stroke(QLineF(bracket, bar, units, bar));
-        // The bracket: a ")" from the bar's left end down past the dividend.
-        const qreal low = bar + line + 2;
-        const QPointF bend[] = {{bracket, bar},
-                                {bracket + 1.8, bar + (low - bar) * 0.3},
-                                {bracket + 1.8, bar + (low - bar) * 0.7},
-                                {bracket - 0.5, low}};
-        for (int i = 0; i < 3; ++i)
-            writer.stroke(QLineF(bend[i], bend[i + 1]));
-        const int rows = std::min(2 * c.digits, 6);
-        writer.room(QRectF(bracket, bar + line + 4, units - bracket, rows * WritingRow));
+        WriteDivision(writer, shape, c, start);
         return;
     }
-    const qreal first = line * 0.35 + ascent; // room above for carries and borrows
-    writer.placeRight(TextStyle::Figures, left, units, first);
-    writer.place(TextStyle::Figures, document.sign, start, first + line);
-    writer.placeRight(TextStyle::Figures, right, units, first + line);
-    qreal rule = line * 0.35 + 2 * line + 1;
+    const qreal first = c.line * CarryRoom + c.ascent;
+    writer.placeRight(TextStyle::Figures, shape.top, units, first);
+    writer.place(TextStyle::Figures, document.sign, start, first + c.line);
+    writer.placeRight(TextStyle::Figures, shape.bottom, units, first + c.line);
+    qreal rule = RuleAt(c);
     writer.stroke(QLineF(start, rule, units, rule));
-    if (c.partials > 0) {
-        writer.room(QRectF(start, rule, units - start, c.partials * WritingRow));
-        rule += c.partials * WritingRow;
+    if (shape.partials > 0) {
+        writer.room(QRectF(start, rule, units - start, shape.partials * WritingRow));
+        rule += shape.partials * WritingRow;
         writer.stroke(QLineF(start, rule, units, rule));
     }
     writer.room(QRectF(start, rule, units - start, WritingRow));
+}
+
+// Four a row on A4, one more for each fourth of A4's width that a wider page adds.
+int MostColumnsOf(const PageWriter& writer)
+{
+    const qreal reference = ReferenceCellWidth * ProblemsPerRow / MostVerticalColumns;
+    return std::max(MostVerticalColumns, static_cast<int>(writer.pageWidth() / reference));
 }
 
 } // namespace
@@ -106,23 +163,37 @@ void WriteCalculation(PageWriter& writer, const SheetDocument& document,
 bool WriteVerticalProblems(PageWriter& writer, const SheetDocument& document, const QString& title,
                            int sheet)
 {
-    const Calculation c = Measure(writer, document);
+    const Columns c = Measure(writer, document);
     const qreal numberWidth = NumberColumn(writer, document);
     const qreal needed = numberWidth + NumberGap + c.width + 2 * CellGap;
     const int columns =
-        std::min(MostVerticalColumns, static_cast<int>(writer.pageWidth() / needed));
+        std::min(MostColumnsOf(writer), static_cast<int>(writer.pageWidth() / needed));
     if (columns < 1)
         return false;
+    const auto& problems = document.problems;
+    std::vector<Shape> shapes;
+    shapes.reserve(problems.size());
+    for (const PaperProblem& problem : problems)
+        shapes.push_back(ShapeOf(document, problem, c));
+    const auto rowHeight = [&](std::size_t first) {
+        const auto begin = shapes.begin() + static_cast<std::ptrdiff_t>(first);
+        const auto end = shapes.begin() +
+                         static_cast<std::ptrdiff_t>(
+                             std::min(first + static_cast<std::size_t>(columns), shapes.size()));
+        return std::max_element(begin, end,
+                                [](const Shape& a, const Shape& b) { return a.height < b.height; })
+                   ->height +
+               CellBottom;
+    };
     // The calculation stands in the middle of what its cell leaves.
     const qreal free = writer.pageWidth() / columns - numberWidth - NumberGap - c.width - CellGap;
-    const auto& problems = document.problems;
     return WriteRows(
-        writer, problems.size(), columns, c.height + CellBottom, false, sheet,
-        [&](bool first) { WriteHeading(writer, title, document.parameters, first); },
+        writer, {problems.size(), columns, false, sheet},
+        [&](bool first) { WriteHeading(writer, title, document.parameters, first); }, rowHeight,
         [&](std::size_t index, qreal x) {
             writer.placeRight(TextStyle::Number, problems[index].number + NumberMark,
                               x + numberWidth, writer.ascent(TextStyle::Number));
-            WriteCalculation(writer, document, problems[index], c,
+            WriteCalculation(writer, document, shapes[index], c,
                              x + numberWidth + NumberGap + free / 2 + c.width);
         });
 }

@@ -7,6 +7,7 @@
 #include "message_box.h"
 #include "options_store.h"
 #include "sheet_files.h"
+#include "sheet_printing.h"
 #include "sheet_spelling.h"
 
 #include <QCheckBox>
@@ -64,7 +65,7 @@ MainWindow::MainWindow(RandomSource& source, QString sheetDirectory, QString fal
                        QSettings* settings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), source_(source),
       sheetDirectory_(std::move(sheetDirectory)), fallbackDirectory_(std::move(fallbackDirectory)),
-      settings_(settings)
+      settings_(settings), pageLayout_(SheetPageLayout())
 {
     if (settings_) {
         options_ = LoadOptions(*settings_);

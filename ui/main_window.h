@@ -6,6 +6,7 @@
 #include "problem_options.h"
 #include "sheet_document.h"
 
+#include <QPageLayout>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -62,7 +63,7 @@ private:
     void updatePrintActions();
     void showPanelMenu(const QPoint& position);
     void printPreview();
-    void exportPdfOf(const PaperSettings& paper);
+    void exportPdfOf(const std::vector<SheetDocument>& sheets, const PaperSettings& paper);
     std::vector<SheetDocument> setOf(int copies) const;
     void editOptions();
     void exportPdf();
@@ -74,6 +75,7 @@ private:
     QSettings* settings_ = nullptr;
     ProblemOptions options_;      // the teacher's choice of problems, for the next runs
     PaperSettings paperSettings_; // how the sheet goes on paper
+    QPageLayout pageLayout_;      // the paper last chosen in 页面设置, A4 until then
     QAction* optionsAction_ = nullptr;
     QAction* printPreviewAction_ = nullptr;
     QAction* exportPdfAction_ = nullptr;

@@ -1,9 +1,9 @@
 // The problem options, printing and PDF export of the current sheet. They reach the user through
 // shortcuts (Ctrl+O, Ctrl+P) and the panel's context menu only; the window's strip stays as it is.
-#include "file_export.h"
 #include "main_window.h"
 #include "message_box.h"
 #include "options_store.h"
+#include "pdf_output.h"
 #include "print_preview_dialog.h"
 #include "problem_options_dialog.h"
 #include "sheet_document.h"
@@ -81,9 +81,14 @@ std::vector<SheetDocument> MainWindow::setOf(int copies) const
 void MainWindow::printPreview()
 {
     PrintPreviewDialog dialog([this](int copies) { return setOf(copies); },
-                              [this](const PaperSettings& chosen) { exportPdfOf(chosen); },
-                              paperSettings_, this);
+                              [this](const std::vector<SheetDocument>& sheets,
+                                     const PaperSettings& chosen, const QPageLayout& page) {
+                                  pageLayout_ = page;
+                                  exportPdfOf(sheets, chosen);
+                              },
+                              paperSettings_, pageLayout_, this);
     dialog.exec();
+    pageLayout_ = dialog.pageLayout();
     if (dialog.settings() != paperSettings_) {
         paperSettings_ = dialog.settings();
         if (settings_ && !SavePaperSettings(*settings_, paperSettings_))
@@ -106,12 +111,12 @@ void MainWindow::editOptions()
 
 void MainWindow::exportPdf()
 {
-    exportPdfOf(paperSettings_);
+    exportPdfOf(setOf(paperSettings_.copies), paperSettings_);
 }
 
-void MainWindow::exportPdfOf(const PaperSettings& paper)
+void MainWindow::exportPdfOf(const std::vector<SheetDocument>& documents,
+                             const PaperSettings& paper)
 {
-    const std::vector<SheetDocument> documents = setOf(paper.copies);
     const SheetDocument& document = documents.front();
     const QString suggested =
         QStringLiteral("口算练习-%1-%2.pdf")
@@ -122,16 +127,7 @@ void MainWindow::exportPdfOf(const PaperSettings& paper)
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString path = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
-
-    const auto bytes = SheetsPdf(documents, paper);
-    if (!bytes) {
-        ShowMessage(this, QStringLiteral("导出失败：无法生成 %1 的内容").arg(path),
-                    QMessageBox::Warning);
-        return;
-    }
-    if (const auto failure = ExportFile(path, *bytes))
-        ShowMessage(this, *failure, QMessageBox::Warning);
+    WriteSheetsPdf(this, dialog.selectedFiles().constFirst(), documents, paper, pageLayout_);
 }
 
 } // namespace mivora

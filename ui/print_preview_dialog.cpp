@@ -1,12 +1,14 @@
 #include "print_preview_dialog.h"
 
 #include "message_box.h"
+#include "pdf_output.h"
 #include "sheet_printing.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -41,13 +43,12 @@ QPushButton* Button(const QString& text, const char* objectName, QWidget* parent
 } // namespace
 
 PrintPreviewDialog::PrintPreviewDialog(
-    std::function<std::vector<SheetDocument>(int copies)> sheetsFor,
-    std::function<void(const PaperSettings&)> exportPdf, const PaperSettings& settings,
-    QWidget* parent)
+    std::function<std::vector<SheetDocument>(int copies)> sheetsFor, Export exportPdf,
+    const PaperSettings& settings, const QPageLayout& page, QWidget* parent)
     : QDialog(parent), sheetsFor_(std::move(sheetsFor)), exportPdf_(std::move(exportPdf))
 {
     setWindowTitle(QStringLiteral("打印预览"));
-    printer_.setPageLayout(SheetPageLayout());
+    printer_.setPageLayout(page);
     sheets_ = sheetsFor_(settings.copies);
     printer_.setDocName(sheets_.front().fileTitle);
     preview_ = new QPrintPreviewWidget(&printer_, this);
@@ -74,8 +75,14 @@ QWidget* PrintPreviewDialog::makeFormatPanel(const PaperSettings& settings)
         QStringLiteral("第 1 份是窗口里的题目，其余各份是接着再点生成题目会得到的题目"));
     answers_ = Choice(AnswerPlacementNames, static_cast<int>(settings.answers), "answerPlacement",
                       QStringLiteral("答案"), panel);
+    formNote_ = new QLabel(panel);
+    formNote_->setObjectName(QStringLiteral("formNote"));
+    formNote_->setWordWrap(true);
+    formNote_->setMaximumWidth(220); // the panel stays narrow; the note wraps
+    formNote_->hide();
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("题型(&X)："), form_);
+    form->addRow(formNote_);
     form->addRow(QStringLiteral("份数(&N)："), copies_);
     form->addRow(QStringLiteral("答案(&A)："), answers_);
 
@@ -96,14 +103,33 @@ QWidget* PrintPreviewDialog::makeFormatPanel(const PaperSettings& settings)
     connect(copies_, &QSpinBox::valueChanged, this, update);
     connect(answers_, &QComboBox::currentIndexChanged, this, update);
     connect(pageSetup, &QPushButton::clicked, this, [this] {
-        QPageSetupDialog dialog(&printer_, this);
-        if (dialog.exec() == QDialog::Accepted)
-            preview_->updatePreview();
+        exclusively([this] {
+            QPageSetupDialog dialog(&printer_, this);
+            if (dialog.exec() == QDialog::Accepted)
+                preview_->updatePreview();
+        });
     });
-    connect(print, &QPushButton::clicked, this, &PrintPreviewDialog::print);
-    connect(exportPdf, &QPushButton::clicked, this, [this] { exportPdf_(this->settings()); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(print, &QPushButton::clicked, this, [this] { exclusively([this] { this->print(); }); });
+    connect(exportPdf, &QPushButton::clicked, this, [this] {
+        exclusively([this] { exportPdf_(shownSheets(), this->settings(), pageLayout()); });
+    });
+    connect(close, &QPushButton::clicked, this, [this] { exclusively([this] { reject(); }); });
     return panel;
+}
+
+template <typename Action>
+void PrintPreviewDialog::exclusively(Action action)
+{
+    if (dialogOpen_)
+        return;
+    dialogOpen_ = true;
+    action();
+    dialogOpen_ = false;
+}
+
+QPageLayout PrintPreviewDialog::pageLayout() const
+{
+    return printer_.pageLayout();
 }
 
 PaperSettings PrintPreviewDialog::settings() const
@@ -112,15 +138,38 @@ PaperSettings PrintPreviewDialog::settings() const
             static_cast<AnswerPlacement>(answers_->currentIndex())};
 }
 
+// The sheets of the set the panel asks for. A set of fewer sheets is the start of a larger one:
+// sheets are made only when more are asked.
+std::vector<SheetDocument> PrintPreviewDialog::shownSheets()
+{
+    const auto copies = static_cast<std::size_t>(copies_->value());
+    if (sheets_.size() < copies)
+        sheets_ = sheetsFor_(copies_->value());
+    return {sheets_.begin(), sheets_.begin() + static_cast<std::ptrdiff_t>(copies)};
+}
+
+// Says, beside the choice and to screen readers, why the set is not written as chosen.
+void PrintPreviewDialog::showFormNote(const std::vector<SheetDocument>& sheets)
+{
+    const PaperForm chosen = settings().form;
+    QString note;
+    if (FormFor(sheets, chosen) != chosen) {
+        const auto refused = std::find_if(sheets.begin(), sheets.end(), [](const auto& sheet) {
+            return !sheet.verticalRefusal.isEmpty();
+        });
+        note = refused->verticalRefusal + QStringLiteral("这份练习按横式印出。");
+    }
+    formNote_->setText(note);
+    formNote_->setAccessibleName(note);
+    form_->setAccessibleDescription(note);
+    formNote_->setVisible(!note.isEmpty());
+}
+
 void PrintPreviewDialog::paint(QPrinter* target)
 {
-    const PaperSettings chosen = settings();
-    // A set of fewer sheets is the start of a larger one: sheets are made only when more are asked.
-    const auto copies = static_cast<std::size_t>(chosen.copies);
-    if (sheets_.size() < copies)
-        sheets_ = sheetsFor_(chosen.copies);
-    painted_ = PrintSheets({sheets_.begin(), sheets_.begin() + static_cast<std::ptrdiff_t>(copies)},
-                           chosen, *target);
+    const std::vector<SheetDocument> sheets = shownSheets();
+    showFormNote(sheets);
+    painted_ = PrintSheets(sheets, settings(), *target);
 }
 
 void PrintPreviewDialog::print()
@@ -128,10 +177,22 @@ void PrintPreviewDialog::print()
     QPrintDialog dialog(&printer_, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    if (printer_.outputFormat() == QPrinter::PdfFormat) {
+        printToFile();
+        return;
+    }
     paint(&printer_);
     if (!painted_)
         ShowMessage(this, QStringLiteral("打印失败：打印机无法接收这份练习"), QMessageBox::Warning);
     else
+        accept();
+}
+
+// "Print to file" makes the same PDF as 导出PDF, whose text reads back as drawn, and saves it
+// the same careful way.
+void PrintPreviewDialog::printToFile()
+{
+    if (WriteSheetsPdf(this, printer_.outputFileName(), shownSheets(), settings(), pageLayout()))
         accept();
 }
 

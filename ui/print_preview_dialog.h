@@ -9,6 +9,7 @@
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QPrintPreviewWidget;
 class QSpinBox;
 
@@ -21,27 +22,41 @@ class PrintPreviewDialog : public QDialog
     Q_OBJECT
 
 public:
-    // `sheetsFor(copies)` gives the sheets of a set of that many; `exportPdf` exports one.
+    using Export = std::function<void(const std::vector<SheetDocument>& sheets,
+                                      const PaperSettings& settings, const QPageLayout& page)>;
+
+    // `sheetsFor(copies)` gives the sheets of a set of that many; `exportPdf` exports the set
+    // shown, on the paper shown; `page` is the paper to start with.
     PrintPreviewDialog(std::function<std::vector<SheetDocument>(int copies)> sheetsFor,
-                       std::function<void(const PaperSettings&)> exportPdf,
-                       const PaperSettings& settings, QWidget* parent);
+                       Export exportPdf, const PaperSettings& settings, const QPageLayout& page,
+                       QWidget* parent);
 
     PaperSettings settings() const;
+    QPageLayout pageLayout() const; // as 页面设置 left it
 
 private:
     QWidget* makeFormatPanel(const PaperSettings& settings);
+    std::vector<SheetDocument> shownSheets();
+    void showFormNote(const std::vector<SheetDocument>& sheets);
     void paint(QPrinter* target);
     void print();
+    void printToFile();
+    // Runs one of the panel's dialogs, unless one is open already: keys that arrive while one
+    // is open (a second mnemonic) are not to stack another on it.
+    template <typename Action>
+    void exclusively(Action action);
 
     std::function<std::vector<SheetDocument>(int)> sheetsFor_;
     std::vector<SheetDocument> sheets_; // the most that were asked for so far
-    std::function<void(const PaperSettings&)> exportPdf_;
+    Export exportPdf_;
     QPrinter printer_{QPrinter::HighResolution};
     QPrintPreviewWidget* preview_ = nullptr;
     QComboBox* form_ = nullptr;
+    QLabel* formNote_ = nullptr; // why a set is not written as chosen
     QSpinBox* copies_ = nullptr;
     QComboBox* answers_ = nullptr;
     bool painted_ = true; // false once the printer refused the pages
+    bool dialogOpen_ = false;
 };
 
 } // namespace mivora

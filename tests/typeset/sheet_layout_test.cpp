@@ -4,7 +4,9 @@
 #include "sheet_layout.h"
 #include "sheet_printing.h"
 
+#include <QFontMetricsF>
 #include <QTest>
+#include <cmath>
 
 using namespace mivora;
 
@@ -15,11 +17,23 @@ namespace {
 constexpr qreal Millimetre = 72 / 25.4; // in points
 
 SheetDocument Generated(Operation operation, const char* limit, const char* range,
-                        const char* count, bool allowNegative = false)
+                        const char* count, bool allowNegative = false,
+                        const ProblemOptions& options = {})
 {
     DefaultRandomSource source;
-    const auto outcome = Run(operation, {limit, range, count}, allowNegative, source);
+    const auto outcome = Run(operation, {limit, range, count}, allowNegative, source, options);
     return DocumentOf(std::get<ExerciseSheet>(outcome));
+}
+
+const ProblemOptions WithRemainders{{}, {}, DivisionForm::Remainder, false};
+
+// A sheet of the one problem `left` `operation` `right`.
+SheetDocument OneProblem(Operation operation, int left, int right, const ProblemOptions& options)
+{
+    ExerciseSheet sheet{operation, {999, 999, 1}, false, options, {}};
+    sheet.problems.push_back(
+        {1, static_cast<std::int16_t>(left), static_cast<std::int16_t>(right), "1"});
+    return DocumentOf(sheet);
 }
 
 // Every problem as long as a problem gets, each with the longest answer there is.
@@ -89,9 +103,14 @@ private slots:
     void columnsFollowThePageWidth();
     void everyFormHoldsOnEveryPage_data();
     void everyFormHoldsOnEveryPage();
+    void verticalCalculationsAsPupilsWriteThem_data();
+    void verticalCalculationsAsPupilsWriteThem();
+    void verticalTakesMoreColumnsOnWidePaper();
     void classSetsNumberEachSheet_data();
     void classSetsNumberEachSheet();
+    void answersAtTheEndFillTheirPages();
     void pagesTooSmallAreRefused();
+    void tooSmallNoticeFitsAnyPaper();
     void noProblemsNoPages();
 };
 
@@ -161,11 +180,20 @@ void SheetLayoutTest::everyEntryFitsItsPage()
     QVERIFY(std::is_partitioned(pages.begin(), pages.end(),
                                 [](const SheetPage& page) { return !page.answers; }));
 
+    // The pupil's pages are counted among themselves, the answer pages apart.
+    const std::size_t problemPageCount = static_cast<std::size_t>(Count(pages, false));
     const QRectF printable(QPointF(0, 0), area);
+    QCOMPARE(
+        TextsOf({pages.front()}, TextStyle::Field),
+        QStringList({QStringLiteral("姓名："), QStringLiteral("班级："), QStringLiteral("日期："),
+                     QStringLiteral("用时："), QStringLiteral("得分：")}));
     for (std::size_t n = 0; n < pages.size(); ++n) {
         const auto& texts = pages[n].texts;
+        const bool answers = n >= problemPageCount;
         QCOMPARE(texts.back().text,
-                 QStringLiteral("第 %1 页，共 %2 页").arg(n + 1).arg(pages.size()));
+                 QStringLiteral("第 %1 页，共 %2 页")
+                     .arg(answers ? n - problemPageCount + 1 : n + 1)
+                     .arg(answers ? pages.size() - problemPageCount : problemPageCount));
         for (std::size_t i = 0; i < texts.size(); ++i) {
             QVERIFY2(printable.contains(texts[i].box), qPrintable(texts[i].text));
             for (std::size_t j = i + 1; j < texts.size(); ++j)
@@ -174,7 +202,7 @@ void SheetLayoutTest::everyEntryFitsItsPage()
         }
         for (const QLineF& rule : pages[n].rules) {
             QVERIFY(printable.contains(rule.p1()) && printable.contains(rule.p2()));
-            // The lines to write on: after every "=", and after the four name fields.
+            // The lines to write on: after every "=", and after the five name fields.
             QVERIFY2(rule.length() >= 8 * Millimetre,
                      qPrintable(QString::number(rule.length() / Millimetre)));
         }
@@ -241,6 +269,8 @@ void SheetLayoutTest::everyFormHoldsOnEveryPage_data()
     };
     const std::pair<const char*, SheetDocument> sheets[] = {
         {"999 divisions", Generated(Operation::Division, "0", "999", "999")},
+        {"999 divisions with remainders",
+         Generated(Operation::Division, "999", "999", "999", false, WithRemainders)},
         {"999 multiplications", Generated(Operation::Multiplication, "999", "999", "999")},
         {"100 subtractions below zero",
          Generated(Operation::Subtraction, "100", "100", "100", true)},
@@ -267,6 +297,11 @@ void SheetLayoutTest::everyFormHoldsOnEveryPage()
     const PaperSettings settings{static_cast<PaperForm>(form), 1, AnswerPlacement::AfterEachSheet};
     const auto laid = LayOutSheets({document}, settings, area);
     QVERIFY(laid);
+    // Sheets that cannot be written as 竖式 (decimal quotients, negative differences) say why
+    // and are set as 横式.
+    const bool vertical = FormFor({document}, PaperForm(form)) == PaperForm::Vertical;
+    if (form == int(PaperForm::Vertical))
+        QCOMPARE(vertical, document.verticalRefusal.isEmpty());
     const QRectF printable(QPointF(0, 0), area);
     int rooms = 0;
     for (const SheetPage& page : *laid) {
@@ -287,9 +322,38 @@ void SheetLayoutTest::everyFormHoldsOnEveryPage()
             ++rooms;
         }
     }
-    if (form == static_cast<int>(PaperForm::Vertical))
+    if (vertical)
         QVERIFY(rooms >= static_cast<int>(document.problems.size()));
+    if (form == int(PaperForm::Vertical) && !vertical) {
+        QCOMPARE(rooms, 0);
+        QCOMPARE(TextsOf(*laid, TextStyle::Expression).size(), qsizetype(document.problems.size()));
+    }
     if (form == static_cast<int>(PaperForm::FillIn)) {
+        // One blank width for the sheet, room for its longest missing number written by hand.
+        qsizetype longest = 0;
+        for (const PaperProblem& problem : document.problems)
+            longest = std::max(longest, problem.blankAnswer.size());
+        // Narrow paper with one problem a row may have less, never under 8 mm.
+        const QList<qreal> tops = [&] {
+            QList<qreal> found;
+            for (const PlacedText& text : laid->front().texts)
+                if (text.style == TextStyle::Expression)
+                    found << text.box.top();
+            return found;
+        }();
+        const bool oneARow = tops.size() < 2 || tops[0] != tops[1];
+        const qreal wanted =
+            oneARow ? 8 * Millimetre : std::max(8 * Millimetre, longest * 3.5 * Millimetre);
+        for (const SheetPage& page : *laid) {
+            for (const PlacedText& text : page.texts) {
+                if (text.style != TextStyle::Expression)
+                    continue;
+                const QFontMetricsF metrics(text.font);
+                const qreal blank = metrics.horizontalAdvance(QStringLiteral("(    )")) -
+                                    metrics.horizontalAdvance(QStringLiteral("()"));
+                QVERIFY2(blank >= wanted, qPrintable(QString::number(blank / Millimetre)));
+            }
+        }
         const QStringList blanked = TextsOf(*laid, TextStyle::Expression);
         const QStringList answers = TextsOf(*laid, TextStyle::Answer);
         QCOMPARE(blanked.size(), static_cast<qsizetype>(document.problems.size()));
@@ -314,6 +378,92 @@ void SheetLayoutTest::everyFormHoldsOnEveryPage()
     }
 }
 
+void SheetLayoutTest::verticalCalculationsAsPupilsWriteThem_data()
+{
+    QTest::addColumn<SheetDocument>("document");
+    QTest::addColumn<QStringList>("figures"); // top to bottom: the operands as written
+    QTest::addColumn<QList<qreal>>("rooms");  // the heights of the rooms to write in, in mm
+    QTest::addColumn<int>("quotientDigits");  // ÷: how many the quotient's room holds
+
+    const ProblemOptions plain;
+    const auto x = [&](int a, int b) { return OneProblem(Operation::Multiplication, a, b, plain); };
+    QTest::newRow("the longer factor on top")
+        << x(2, 97) << QStringList{"97", "×", "2"} << QList<qreal>{8} << 0;
+    QTest::newRow("one digit below: no partial products")
+        << x(51, 7) << QStringList{"51", "×", "7"} << QList<qreal>{8} << 0;
+    QTest::newRow("equal lengths keep their order")
+        << x(12, 34) << QStringList{"12", "×", "34"} << QList<qreal>{16, 8} << 0;
+    QTest::newRow("three digits by two")
+        << x(45, 123) << QStringList{"123", "×", "45"} << QList<qreal>{16, 8} << 0;
+    QTest::newRow("subtraction") << OneProblem(Operation::Subtraction, 52, 17, plain)
+                                 << QStringList{"52", "-", "17"} << QList<qreal>{8} << 0;
+    // Long division: the quotient's digits, a product and a difference for each.
+    QTest::newRow("two-digit quotient") << OneProblem(Operation::Division, 100, 7, WithRemainders)
+                                        << QStringList{"7", "100"} << QList<qreal>{8, 32} << 2;
+    QTest::newRow("one-digit quotient") << OneProblem(Operation::Division, 9, 4, WithRemainders)
+                                        << QStringList{"4", "9"} << QList<qreal>{8, 16} << 1;
+}
+
+void SheetLayoutTest::verticalCalculationsAsPupilsWriteThem()
+{
+    QFETCH(SheetDocument, document);
+    QFETCH(QStringList, figures);
+    QFETCH(QList<qreal>, rooms);
+    QFETCH(int, quotientDigits);
+    const auto laid =
+        LayOutSheets({document}, {PaperForm::Vertical, 1, AnswerPlacement::None}, A4Area());
+    QVERIFY(laid && laid->size() == 1);
+    const SheetPage& page = laid->front();
+    QStringList written;
+    QList<QRectF> boxes;
+    for (const PlacedText& text : page.texts) {
+        if (text.style == TextStyle::Figures) {
+            written << text.text;
+            boxes << text.box;
+        }
+    }
+    QCOMPARE(written, figures);
+    QList<qreal> heights;
+    for (const QRectF& room : page.rooms)
+        heights << std::round(room.height() / Millimetre);
+    if (quotientDigits == 0) {
+        QCOMPARE(heights, rooms);
+        return;
+    }
+    // The quotient's room first, over the dividend's last digits; then the working below.
+    std::sort(heights.begin(), heights.end());
+    QCOMPARE(heights, rooms);
+    const qreal digit = boxes.back().width() / figures.back().size();
+    QVERIFY(page.rooms.front().width() >= quotientDigits * digit);
+    QVERIFY(page.rooms.front().right() >= boxes.back().right());
+    // The bracket's curve keeps at least a millimetre from the dividend.
+    qreal bracketRight = 0;
+    for (const QLineF& stroke : page.strokes)
+        if (stroke.y1() != stroke.y2())
+            bracketRight = std::max({bracketRight, stroke.x1(), stroke.x2()});
+    QVERIFY2(boxes.back().left() - bracketRight >= Millimetre,
+             qPrintable(QString::number((boxes.back().left() - bracketRight) / Millimetre)));
+}
+
+void SheetLayoutTest::verticalTakesMoreColumnsOnWidePaper()
+{
+    const auto firstRow = [](const std::vector<SheetPage>& pages) {
+        QList<qreal> tops;
+        for (const PlacedText& text : pages.front().texts)
+            if (text.style == TextStyle::Number && (tops.isEmpty() || text.box.top() == tops[0]))
+                tops << text.box.top();
+        return tops.size();
+    };
+    const auto sums = Generated(Operation::Addition, "100", "100", "20");
+    const PaperSettings vertical{PaperForm::Vertical, 1, AnswerPlacement::None};
+    const auto portrait = LayOutSheets({sums}, vertical, A4Area());
+    const auto landscape =
+        LayOutSheets({sums}, vertical, AreaOf(QPageSize(QPageSize::A4), QPageLayout::Landscape));
+    QVERIFY(portrait && landscape);
+    QCOMPARE(firstRow(*portrait), 4);
+    QCOMPARE(firstRow(*landscape), 5);
+}
+
 void SheetLayoutTest::classSetsNumberEachSheet_data()
 {
     QTest::addColumn<int>("answers");
@@ -325,13 +475,11 @@ void SheetLayoutTest::classSetsNumberEachSheet_data()
         << QStringList{a.arg(1), QStringLiteral("答案　第 1 份"),
                        a.arg(2), QStringLiteral("答案　第 2 份"),
                        a.arg(3), QStringLiteral("答案　第 3 份")};
-    QTest::newRow("answers at the end") << static_cast<int>(AnswerPlacement::AtTheEnd)
-                                        << QStringList{a.arg(1),
-                                                       a.arg(2),
-                                                       a.arg(3),
-                                                       QStringLiteral("第 1 份答案"),
-                                                       QStringLiteral("第 2 份答案"),
-                                                       QStringLiteral("第 3 份答案")};
+    // The second sheet's answers begin under the first's and go on over the page.
+    QTest::newRow("answers at the end")
+        << static_cast<int>(AnswerPlacement::AtTheEnd)
+        << QStringList{a.arg(1), a.arg(2), a.arg(3), QStringLiteral("第 1 份答案"),
+                       QStringLiteral("第 2 份答案")};
     QTest::newRow("no answers") << static_cast<int>(AnswerPlacement::None)
                                 << QStringList{a.arg(1), a.arg(2), a.arg(3)};
 }
@@ -356,15 +504,41 @@ void SheetLayoutTest::classSetsNumberEachSheet()
         footers << page.texts.back().text;
     }
     QCOMPARE(firsts, titles);
-    // One page a sheet, and one of answers for each: each counted on its own.
-    const bool together = answers == static_cast<int>(AnswerPlacement::AfterEachSheet);
+    // One page a sheet and, after each, one of its answers, each counted on its own; the
+    // answers at the end on two pages counted together.
     for (qsizetype n = 0; n < footers.size(); ++n) {
         const bool atTheEnd = answers == static_cast<int>(AnswerPlacement::AtTheEnd) && n >= 3;
-        const QString expected = together ? QStringLiteral("第 %1 页，共 2 页").arg(n % 2 + 1)
-                                 : atTheEnd ? QStringLiteral("第 %1 页，共 3 页").arg(n - 2)
-                                            : QStringLiteral("第 1 页，共 1 页");
+        const QString expected = atTheEnd ? QStringLiteral("第 %1 页，共 2 页").arg(n - 2)
+                                          : QStringLiteral("第 1 页，共 1 页");
         QCOMPARE(footers[n], expected);
     }
+    if (answers == static_cast<int>(AnswerPlacement::AtTheEnd))
+        QCOMPARE(TextsOf(*laid, TextStyle::Title).filter(QStringLiteral("答案")),
+                 QStringList({QStringLiteral("第 1 份答案"), QStringLiteral("第 2 份答案"),
+                              QStringLiteral("第 2 份答案"), QStringLiteral("第 3 份答案")}));
+}
+
+// Sixty sheets of twelve: their answers at the end follow one another, each under its heading,
+// as many to a page as fit.
+void SheetLayoutTest::answersAtTheEndFillTheirPages()
+{
+    DefaultRandomSource source;
+    const auto first =
+        std::get<ExerciseSheet>(Run(Operation::Addition, {"100", "100", "12"}, false, source));
+    std::vector<SheetDocument> documents;
+    for (const ExerciseSheet& sheet : ClassSet(first, 60, source))
+        documents.push_back(DocumentOf(sheet));
+    const auto laid =
+        LayOutSheets(documents, {PaperForm::Horizontal, 60, AnswerPlacement::AtTheEnd}, A4Area());
+    QVERIFY(laid);
+    const int answerPages = Count(*laid, true);
+    QCOMPARE(Count(*laid, false), 60);
+    QVERIFY2(answerPages <= 10, qPrintable(QString::number(answerPages)));
+    QStringList expected;
+    for (int k = 1; k <= 60; ++k)
+        expected << QStringLiteral("第 %1 份答案").arg(k);
+    QCOMPARE(TextsOf(*laid, TextStyle::Title).filter(QStringLiteral("答案")), expected);
+    QCOMPARE(laid->back().texts.back().text, QStringLiteral("第 %1 页，共 %1 页").arg(answerPages));
 }
 
 void SheetLayoutTest::pagesTooSmallAreRefused()
@@ -377,6 +551,28 @@ void SheetLayoutTest::pagesTooSmallAreRefused()
             qPrintable(
                 QStringLiteral("%1 × %2 mm").arg(millimetres.width()).arg(millimetres.height())));
     }
+}
+
+// The notice shortens and shrinks until it fits; on paper too small for a word, nothing.
+void SheetLayoutTest::tooSmallNoticeFitsAnyPaper()
+{
+    for (const QSizeF millimetres :
+         {QSizeF(30, 190), QSizeF(17, 32), QSizeF(6, 17), QSizeF(5, 5), QSizeF(1, 1)}) {
+        const QSizeF area = millimetres * Millimetre;
+        const auto notice = PageTooSmallNotice(area);
+        const QString size =
+            QStringLiteral("%1 × %2 mm").arg(millimetres.width()).arg(millimetres.height());
+        if (millimetres.width() >= 6) {
+            QVERIFY2(notice, qPrintable(size));
+            QVERIFY2(notice->text.startsWith(QStringLiteral("纸张太小")), qPrintable(size));
+        }
+        if (notice) {
+            QVERIFY2(QRectF(QPointF(0, 0), area).contains(notice->box), qPrintable(size));
+            QVERIFY(notice->font.pixelSize() >= 4);
+        }
+    }
+    QCOMPARE(PageTooSmallNotice(QSizeF(30, 190) * Millimetre)->text, PageTooSmallMessage);
+    QVERIFY(!PageTooSmallNotice(QSizeF(1, 1) * Millimetre));
 }
 
 void SheetLayoutTest::noProblemsNoPages()

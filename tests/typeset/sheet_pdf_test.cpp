@@ -39,6 +39,7 @@ private slots:
     void readsBackAsTheSheet();
     void paperTooSmallSaysSo();
     void keptSheetsReadBackAsBefore();
+    void exportTakesThePaperChosen();
     void classSetsReadBackSheetBySheet_data();
     void classSetsReadBackSheetBySheet();
 
@@ -88,10 +89,12 @@ void SheetPdfTest::readsBackAsTheSheet()
     QCOMPARE(pages.size(), 5); // four pages, and what follows the last form feed
     for (const QString& word :
          {QStringLiteral("除法练习"), QStringLiteral("运算范围 999"), QStringLiteral("姓名："),
-          QStringLiteral("日期："), QStringLiteral("用时："), QStringLiteral("得分：")})
+          QStringLiteral("班级："), QStringLiteral("日期："), QStringLiteral("用时："),
+          QStringLiteral("得分：")})
         QVERIFY2(pages[0].contains(word), qPrintable(word));
+    // Two pages of problems, two of answers, each counted on their own.
     for (int n = 1; n <= 4; ++n) {
-        const QString footer = QStringLiteral("第 %1 页，共 4 页").arg(n);
+        const QString footer = QStringLiteral("第 %1 页，共 2 页").arg((n - 1) % 2 + 1);
         QVERIFY2(pages[n - 1].contains(footer), qPrintable(pages[n - 1].right(40)));
     }
 
@@ -156,6 +159,25 @@ void SheetPdfTest::keptSheetsReadBackAsBefore()
     }
 }
 
+void SheetPdfTest::exportTakesThePaperChosen()
+{
+    DefaultRandomSource source;
+    const auto sheet = std::get<ExerciseSheet>(
+        mivora::Run(Operation::Addition, {"100", "100", "100"}, false, source));
+    const QPageLayout a5Landscape(QPageSize(QPageSize::A5), QPageLayout::Landscape,
+                                  QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    const auto bytes = SheetsPdf({DocumentOf(sheet)}, PaperSettings{}, a5Landscape);
+    QVERIFY(bytes);
+    const QString path = folder_.filePath(QStringLiteral("a5.pdf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size());
+    file.close();
+    const QString info = Run(QStringLiteral("pdfinfo"), {path});
+    QVERIFY2(
+        info.contains(QRegularExpression(QStringLiteral("Page size: +595 x 420 pts \\(A5\\)"))),
+        qPrintable(info));
+}
+
 void SheetPdfTest::classSetsReadBackSheetBySheet_data()
 {
     QTest::addColumn<int>("form");
@@ -173,9 +195,11 @@ void SheetPdfTest::classSetsReadBackSheetBySheet()
 {
     QFETCH(int, form);
     QFETCH(int, operation);
+    // Long division is written for whole quotients.
+    const ProblemOptions options{{}, {}, DivisionForm::Remainder, false};
     DefaultRandomSource source;
     const auto first = std::get<ExerciseSheet>(
-        mivora::Run(Operation(operation), {"100", "50", "12"}, false, source));
+        mivora::Run(Operation(operation), {"100", "50", "12"}, false, source, options));
     auto lookAhead = source.Clone();
     std::vector<SheetDocument> documents;
     for (const ExerciseSheet& sheet : ClassSet(first, 3, *lookAhead))
@@ -183,7 +207,7 @@ void SheetPdfTest::classSetsReadBackSheetBySheet()
     // The core's own next runs, from the window's stream, which the set left where it was.
     for (int k = 1; k < 3; ++k) {
         const auto next = std::get<ExerciseSheet>(
-            mivora::Run(Operation(operation), {"100", "50", "12"}, false, source));
+            mivora::Run(Operation(operation), {"100", "50", "12"}, false, source, options));
         QCOMPARE(DocumentOf(next).problems.front().expression,
                  documents[std::size_t(k)].problems.front().expression);
     }
@@ -224,11 +248,16 @@ void SheetPdfTest::classSetsReadBackSheetBySheet()
             const QString n = problem.number + u':';
             QString shown =
                 PaperForm(form) == PaperForm::FillIn ? problem.blanked : problem.expression;
+            // 竖式 × stands the factor with more digits on top.
+            const bool swapped =
+                Operation(operation) == Operation::Multiplication &&
+                QString::number(problem.right).size() > QString::number(problem.left).size();
+            const QString top = QString::number(swapped ? problem.right : problem.left);
+            const QString bottom = QString::number(swapped ? problem.left : problem.right);
             if (PaperForm(form) == PaperForm::Vertical)
                 shown = Operation(operation) == Operation::Division
                             ? QString::number(problem.right) + QString::number(problem.left)
-                            : QString::number(problem.left) + documents[k].sign +
-                                  QString::number(problem.right);
+                            : top + documents[k].sign + bottom;
             shown.remove(u' ');
             inProblems = problems.indexOf(n + shown, inProblems);
             QVERIFY2(inProblems >= 0, qPrintable(n + shown));

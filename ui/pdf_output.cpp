@@ -1,0 +1,33 @@
+#include "pdf_output.h"
+
+#include "file_export.h"
+#include "message_box.h"
+#include "sheet_layout.h"
+#include "sheet_printing.h"
+
+#include <QDir>
+
+namespace mivora {
+
+bool WriteSheetsPdf(QWidget* parent, const QString& path, const std::vector<SheetDocument>& sheets,
+                    const PaperSettings& settings, const QPageLayout& page)
+{
+    const QString shownPath = QDir::toNativeSeparators(path);
+    const auto bytes = SheetsPdf(sheets, settings, page);
+    if (!bytes) {
+        const bool fits =
+            LayOutSheets(sheets, settings, page.paintRect(QPageLayout::Point).size()).has_value();
+        ShowMessage(parent,
+                    fits ? QStringLiteral("导出失败：无法生成 %1 的内容").arg(shownPath)
+                         : QStringLiteral("导出失败：%1").arg(PageTooSmallMessage),
+                    QMessageBox::Warning);
+        return false;
+    }
+    if (const auto failure = ExportFile(shownPath, *bytes)) {
+        ShowMessage(parent, *failure, QMessageBox::Warning);
+        return false;
+    }
+    return true;
+}
+
+} // namespace mivora

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "paper_settings.h"
+#include "sheet_document.h"
+
+#include <QPageLayout>
+#include <QString>
+#include <vector>
+
+class QWidget;
+
+namespace mivora {
+
+// Writes a set of sheets as a PDF on `page` at `path`, whole or not at all, whether the user
+// exported it or printed it to a file. False, after telling the user why, where it was not
+// written.
+bool WriteSheetsPdf(QWidget* parent, const QString& path, const std::vector<SheetDocument>& sheets,
+                    const PaperSettings& settings, const QPageLayout& page);
+
+} // namespace mivora
