@@ -7,6 +7,7 @@
 #include "system_file.h"
 
 #include <QDir>
+#include <QLockFile>
 
 namespace mivora {
 namespace {
@@ -51,11 +52,20 @@ struct Attempt
     bool movable = false;
 };
 
+constexpr int LockWaitMilliseconds = 10000; // far longer than a save takes
+
 Attempt SaveIn(const QString& directory, const QByteArray& problemBytes,
                const QByteArray& answerBytes)
 {
     const QString problemPath = NativePath(directory, ProblemFileName);
     const QString answerPath = NativePath(directory, AnswerFileName);
+    // Two copies of the program saving at once take turns, so that the pair on disk is always
+    // one save's. A folder that refuses the lock file refuses the pair's new files too, and
+    // the save goes on to say so (or to rewrite the files in place, the one way left there).
+    QLockFile lock(QDir(directory).filePath(SaveLockName));
+    if (!lock.tryLock(LockWaitMilliseconds) && lock.error() == QLockFile::LockFailedError)
+        return {SaveError{problemPath, QStringLiteral("另一个程序正在保存这两个文件，请稍后再试"),
+                          Unchanged}};
     auto staging = StageAll({{problemPath, problemBytes}, {answerPath, answerBytes}});
     if (const auto* fault = std::get_if<FileFault>(&staging))
         return {SaveError{fault->path, FailureReason(fault->error), Unchanged},

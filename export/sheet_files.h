@@ -10,6 +10,8 @@ struct CommitFault;
 // Names of the problem file and the answer file inside the sheet folder.
 inline const QString ProblemFileName = QStringLiteral("Mivora题目.txt");
 inline const QString AnswerFileName = QStringLiteral("Mivora答案.txt");
+// Beside them while a save writes them.
+inline const QString SaveLockName = QStringLiteral("Mivora保存中.lock");
 
 // The folder the sheets are saved in: the root of drive C: on Windows; elsewhere, having no
 // drive letters, the user's home folder. Empty when the user has no known home folder.

@@ -8,11 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 
 using mivora::AnswerFileName;
 using mivora::ProblemFileName;
@@ -58,6 +60,7 @@ private slots:
     void writesExactGbkBytes();
     void reportsWhereTheFilesWent();
     void replacesALongerFileWhole();
+    void savesFromTwoCopiesTakeTurns();
     void failureLeavesBothFilesAsTheyWere_data();
     void failureLeavesBothFilesAsTheyWere();
     void refusesTextGbkCannotHoldAndKeepsTheOldFile();
@@ -134,6 +137,27 @@ void SheetFilesTest::replacesALongerFileWhole()
     WriteAll(folder.filePath(ProblemFileName), QByteArray(5000, 'x'));
     QVERIFY(std::holds_alternative<QString>(Save(QStringLiteral("1"), QString(), folder.path())));
     QCOMPARE(ReadAll(folder.filePath(ProblemFileName)), QByteArray("1\r\n"));
+}
+
+// While another copy of the program holds the folder's save lock, a save waits for it, so that
+// the pair on disk is always one save's; then it goes ahead, and leaves no lock behind.
+void SheetFilesTest::savesFromTwoCopiesTakeTurns()
+{
+    QTemporaryDir folder;
+    const QString lockPath = folder.filePath(mivora::SaveLockName);
+    QLockFile other(lockPath);
+    QVERIFY(other.tryLock(0));
+    SaveResult result = SaveError{};
+    std::thread saving(
+        [&] { result = Save(QStringLiteral("1"), QStringLiteral("2"), folder.path()); });
+    QTest::qWait(300);
+    const bool waited = !QFileInfo::exists(folder.filePath(ProblemFileName));
+    other.unlock();
+    saving.join();
+    QVERIFY(waited);
+    QVERIFY2(std::holds_alternative<QString>(result), qPrintable(Outcome(result)));
+    QCOMPARE(ReadAll(folder.filePath(AnswerFileName)), QByteArray("2\r\n"));
+    QVERIFY(!QFileInfo::exists(lockPath));
 }
 
 void SheetFilesTest::failureLeavesBothFilesAsTheyWere_data()

@@ -75,6 +75,8 @@ private slots:
     void tooFewProblemsForTheOptionsChangeNothing();
     void emptyPanelHintsAtItsMenu();
     void classSetPreviewChangesNothingInTheWindow();
+    void verticalSaysWhyASheetCannotBeWrittenSo();
+    void previewOpensOneDialogAtATime();
 
 private:
     template <typename T = QWidget>
@@ -812,6 +814,62 @@ void MainWindowTest::classSetPreviewChangesNothingInTheWindow()
     click("Command1");
     click("Command1");
     QCOMPARE(window_->js(), second);
+}
+
+// Decimal quotients have no long division: choosing 竖式 keeps the pages in 横式 and says why,
+// beside the choice and to screen readers.
+void MainWindowTest::verticalSaysWhyASheetCannotBeWrittenSo()
+{
+    child<QRadioButton>("Option4")->click();
+    child<QLineEdit>("Text6")->setText(QStringLiteral("5"));
+    click("Command6");
+    QString note;
+    QString description;
+    bool shown = false;
+    QTimer::singleShot(50, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        auto* form = dialog->findChild<QComboBox*>(QStringLiteral("paperForm"));
+        auto* label = dialog->findChild<QLabel*>(QStringLiteral("formNote"));
+        QVERIFY(label->isHidden());
+        form->setCurrentIndex(static_cast<int>(mivora::PaperForm::Vertical));
+        dialog->findChild<QPrintPreviewWidget*>()->updatePreview();
+        note = label->text();
+        shown = label->isVisible();
+        description = form->accessibleDescription();
+        form->setCurrentIndex(static_cast<int>(mivora::PaperForm::Horizontal));
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    QTest::keyClick(child("Command2"), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(shown);
+    QVERIFY2(note.contains(QStringLiteral("只出整除")) && note.contains(QStringLiteral("横式")),
+             qPrintable(note));
+    QCOMPARE(description, note);
+}
+
+// Two mnemonics pressed quickly (导出PDF, then 打印) open the first dialog only.
+void MainWindowTest::previewOpensOneDialogAtATime()
+{
+    click("Command1");
+    QStringList opened;
+    QTimer::singleShot(50, [&] {
+        QWidget* preview = QApplication::activeModalWidget();
+        QVERIFY(preview);
+        QTest::keyClick(preview, Qt::Key_E, Qt::AltModifier);
+        QTest::keyClick(preview, Qt::Key_P, Qt::AltModifier);
+        auto* answer = new QTimer(preview);
+        connect(answer, &QTimer::timeout, preview, [&opened, preview] {
+            QWidget* top = QApplication::activeModalWidget();
+            if (top && top != preview && top->isVisible()) {
+                opened << QString::fromLatin1(top->metaObject()->className());
+                qobject_cast<QDialog*>(top)->reject();
+            }
+        });
+        answer->start(20);
+        QTimer::singleShot(1500, preview, [preview] { qobject_cast<QDialog*>(preview)->reject(); });
+    });
+    QTest::keyClick(child("Command2"), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(opened, QStringList{QStringLiteral("QFileDialog")});
 }
 
 QTEST_MAIN(MainWindowTest)
