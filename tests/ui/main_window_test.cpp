@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,6 +78,7 @@ private slots:
     void classSetPreviewChangesNothingInTheWindow();
     void verticalSaysWhyASheetCannotBeWrittenSo();
     void previewOpensOneDialogAtATime();
+    void printToFileWritesTheExportedPdf();
 
 private:
     template <typename T = QWidget>
@@ -870,6 +872,36 @@ void MainWindowTest::previewOpensOneDialogAtATime()
     });
     QTest::keyClick(child("Command2"), Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(opened, QStringList{QStringLiteral("QFileDialog")});
+}
+
+// 打印 → the print dialog's "print to file": the same PDF as 导出PDF writes, whose text reads
+// back as drawn ("页", not the radical that CJK fonts draw with the same glyph).
+void MainWindowTest::printToFileWritesTheExportedPdf()
+{
+    click("Command1");
+    const QString path = folder_->filePath(QStringLiteral("打印.pdf"));
+    QTimer::singleShot(50, [&] {
+        QWidget* preview = QApplication::activeModalWidget();
+        QVERIFY(preview);
+        QTimer::singleShot(200, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            QVERIFY(printers);
+            printers->setCurrentIndex(printers->count() - 1); // print to file (PDF)
+            dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(path);
+            dialog->accept();
+        });
+        preview->findChild<QPushButton*>(QStringLiteral("print"))->click();
+    });
+    QTest::keyClick(child("Command2"), Qt::Key_P, Qt::ControlModifier);
+    QFile pdf(path);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    QVERIFY(bytes.startsWith("%PDF-"));
+    // The ToUnicode maps name 页 (U+9875), never the radical ⻚ (U+2EDA).
+    QVERIFY(bytes.contains("9875"));
+    QVERIFY(!bytes.contains("2EDA"));
 }
 
 QTEST_MAIN(MainWindowTest)
