@@ -67,6 +67,7 @@ private:
     std::vector<SheetDocument> setOf(int copies) const;
     void editOptions();
     void exportPdf();
+    QString exportFolder() const;
 
     RandomSource& source_;
     const QString sheetDirectory_;

@@ -13,8 +13,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStandardPaths>
 
 namespace mivora {
 
@@ -87,7 +89,11 @@ void MainWindow::printPreview()
                                   exportPdfOf(sheets, chosen);
                               },
                               paperSettings_, pageLayout_, this);
+    if (settings_)
+        dialog.restoreGeometry(LoadPreviewGeometry(*settings_));
     dialog.exec();
+    if (settings_)
+        SavePreviewGeometry(*settings_, dialog.saveGeometry());
     pageLayout_ = dialog.pageLayout();
     if (dialog.settings() != paperSettings_) {
         paperSettings_ = dialog.settings();
@@ -121,13 +127,26 @@ void MainWindow::exportPdfOf(const std::vector<SheetDocument>& documents,
     const QString suggested =
         QStringLiteral("口算练习-%1-%2.pdf")
             .arg(document.operationName, QDate::currentDate().toString(Qt::ISODate));
-    QFileDialog dialog(this, QStringLiteral("导出PDF"), QDir::home().filePath(suggested),
+    QFileDialog dialog(this, QStringLiteral("导出PDF"), QDir(exportFolder()).filePath(suggested),
                        QStringLiteral("PDF 文件 (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    WriteSheetsPdf(this, dialog.selectedFiles().constFirst(), documents, paper, pageLayout_);
+    const QString path = dialog.selectedFiles().constFirst();
+    if (WriteSheetsPdf(this, path, documents, paper, pageLayout_) && settings_)
+        SaveExportFolder(*settings_, QFileInfo(path).absolutePath());
+}
+
+// The folder of the last export where it is still there; else the user's documents folder, or
+// the folder the sheets are saved in where the desktop has none.
+QString MainWindow::exportFolder() const
+{
+    const QString last = settings_ ? LoadExportFolder(*settings_) : QString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : sheetDirectory_;
 }
 
 } // namespace mivora

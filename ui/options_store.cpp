@@ -52,4 +52,24 @@ bool SavePaperSettings(QSettings& settings, const PaperSettings& paper)
     return settings.status() == QSettings::NoError;
 }
 
+QByteArray LoadPreviewGeometry(const QSettings& settings)
+{
+    return settings.value(QStringLiteral("preview/geometry")).toByteArray();
+}
+
+void SavePreviewGeometry(QSettings& settings, const QByteArray& geometry)
+{
+    settings.setValue(QStringLiteral("preview/geometry"), geometry);
+}
+
+QString LoadExportFolder(const QSettings& settings)
+{
+    return settings.value(QStringLiteral("export/folder")).toString();
+}
+
+void SaveExportFolder(QSettings& settings, const QString& folder)
+{
+    settings.setValue(QStringLiteral("export/folder"), folder);
+}
+
 } // namespace mivora

@@ -3,6 +3,9 @@
 #include "paper_settings.h"
 #include "problem_options.h"
 
+#include <QByteArray>
+#include <QString>
+
 class QSettings;
 
 namespace mivora {
@@ -16,5 +19,13 @@ bool SaveOptions(QSettings& settings, const ProblemOptions& options);
 // The preview's 版式 (form, copies, answers), kept the same way.
 PaperSettings LoadPaperSettings(const QSettings& settings);
 bool SavePaperSettings(QSettings& settings, const PaperSettings& paper);
+
+// Where the user last left things: the preview's window (as QWidget::saveGeometry gives it) and
+// the folder of the last PDF export; empty where nothing is kept. Losing them costs nothing but
+// a default, so their saves are not checked.
+QByteArray LoadPreviewGeometry(const QSettings& settings);
+void SavePreviewGeometry(QSettings& settings, const QByteArray& geometry);
+QString LoadExportFolder(const QSettings& settings);
+void SaveExportFolder(QSettings& settings, const QString& folder);
 
 } // namespace mivora

@@ -13,11 +13,16 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace mivora {
 namespace {
+
+constexpr int PreferredWidth = 1000;
+constexpr int PreferredHeight = 720;
+constexpr qreal ScreenShare = 0.9; // of the available area, leaving room for the title bar
 
 template <std::size_t Count>
 QComboBox* Choice(const std::array<const char*, Count>& names, int current, const char* objectName,
@@ -58,7 +63,14 @@ PrintPreviewDialog::PrintPreviewDialog(
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(preview_, 1);
     layout->addWidget(makeFormatPanel(settings));
-    resize(1000, 720);
+    // A page to look at wants a large window, which the user may also maximise; on a small or
+    // highly scaled screen it keeps within what the screen offers.
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setSizeGripEnabled(true);
+    QSize size(PreferredWidth, PreferredHeight);
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() * ScreenShare);
+    resize(size);
 }
 
 QWidget* PrintPreviewDialog::makeFormatPanel(const PaperSettings& settings)

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QSettings>
 #include <QSpinBox>
@@ -79,6 +80,8 @@ private slots:
     void verticalSaysWhyASheetCannotBeWrittenSo();
     void previewOpensOneDialogAtATime();
     void printToFileWritesTheExportedPdf();
+    void previewFitsTheScreenAndKeepsItsSize();
+    void exportStartsInDocumentsThenTheLastFolder();
 
 private:
     template <typename T = QWidget>
@@ -902,6 +905,70 @@ void MainWindowTest::printToFileWritesTheExportedPdf()
     // The ToUnicode maps name 页 (U+9875), never the radical ⻚ (U+2EDA).
     QVERIFY(bytes.contains("9875"));
     QVERIFY(!bytes.contains("2EDA"));
+}
+
+// Within the screen's available area whatever its size, resizable and maximisable, and the size
+// the user gave it comes back next time.
+void MainWindowTest::previewFitsTheScreenAndKeepsItsSize()
+{
+    QTemporaryDir config;
+    QSettings settings(config.filePath(QStringLiteral("mivora.conf")), QSettings::IniFormat);
+    makeWindow(folder_->path(), &settings);
+    click("Command1");
+    QSize first;
+    QSize second;
+    const auto look = [](QSize& size, const QSize& resizeTo) {
+        QTimer::singleShot(50, [&size, resizeTo] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            const QRect available = dialog->screen()->availableGeometry();
+            QVERIFY2(dialog->frameGeometry().width() <= available.width() &&
+                         dialog->frameGeometry().height() <= available.height(),
+                     qPrintable(QStringLiteral("%1×%2 on %3×%4")
+                                    .arg(dialog->width())
+                                    .arg(dialog->height())
+                                    .arg(available.width())
+                                    .arg(available.height())));
+            QVERIFY(dialog->windowFlags() & Qt::WindowMaximizeButtonHint);
+            size = dialog->size();
+            if (resizeTo.isValid())
+                dialog->resize(resizeTo);
+            dialog->reject();
+        });
+    };
+    auto* preview = window_->findChild<QAction*>(QStringLiteral("printPreviewAction"));
+    look(first, QSize(520, 410));
+    preview->trigger();
+    QVERIFY(first.isValid());
+    look(second, QSize());
+    preview->trigger();
+    QCOMPARE(second, QSize(520, 410));
+}
+
+// The first export is offered in the documents folder, the next in the folder last used.
+void MainWindowTest::exportStartsInDocumentsThenTheLastFolder()
+{
+    QTemporaryDir home;
+    QTemporaryDir config;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    QSettings settings(config.filePath(QStringLiteral("mivora.conf")), QSettings::IniFormat);
+    makeWindow(folder_->path(), &settings);
+    click("Command1");
+    const QString chosen = folder_->filePath(QStringLiteral("练习.pdf"));
+    QStringList offered;
+    for (int run = 0; run < 2; ++run) {
+        ModalAnswerer answerer(chosen);
+        window_->findChild<QAction*>(QStringLiteral("exportPdfAction"))->trigger();
+        QVERIFY(!answerer.boxes().isEmpty());
+        offered << QFileInfo(answerer.boxes().front().suggestedFile).absolutePath();
+    }
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    QCOMPARE(offered, QStringList({home.filePath(QStringLiteral("Documents")), folder_->path()}));
 }
 
 QTEST_MAIN(MainWindowTest)
