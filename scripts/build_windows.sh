@@ -80,20 +80,15 @@ cmake --install "$build" --prefix "$bundle" >/dev/null
 # exactly those: both lists are made from the folder.
 installer=$build/installer
 mkdir -p "$installer"
-: >"$installer/files.nsh"
-: >"$installer/unfiles.nsh"
-(cd "$bundle" && find . -type d | sort) | while read -r folder; do
-    windows_folder=$(echo "${folder#.}" | tr / '\\')
-    echo "SetOutPath \"\$INSTDIR$windows_folder\"" >>"$installer/files.nsh"
-    find "$bundle/$folder" -maxdepth 1 -type f | sort | while read -r file; do
-        echo "File \"$root/$file\"" >>"$installer/files.nsh"
-        echo "Delete \"\$INSTDIR$windows_folder\\$(basename "$file")\"" >>"$installer/unfiles.nsh"
-    done
-done
+(cd "$bundle" && find . -type f | sort) | while read -r file; do
+    folder=$(dirname "${file#.}" | tr / '\\')
+    [ "$folder" = '\' ] && folder=
+    echo "\${MivoraFile} \"$folder\" \"$(basename "$file")\" \"$root/$bundle/${file#./}\""
+done >"$installer/files.nsh"
 # Folders deepest first, each removed only if it is then empty.
 (cd "$bundle" && find . -mindepth 1 -type d | sort -r) | while read -r folder; do
-    echo "RMDir \"\$INSTDIR$(echo "${folder#.}" | tr / '\\')\"" >>"$installer/unfiles.nsh"
-done
+    echo "\${MivoraFolder} \"$(echo "${folder#.}" | tr / '\\')\""
+done >"$installer/folders.nsh"
 # The licence page: a word in Chinese before the licence's own text, in UTF-8 with its mark.
 {
     printf '\xEF\xBB\xBF'
@@ -104,7 +99,7 @@ done
 } | sed 's/$/\r/' >"$installer/license.txt"
 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DICON="$root/resources/mivora.ico" \
     -DLICENSE="$root/$installer/license.txt" -DFILES="$root/$installer/files.nsh" \
-    -DUNFILES="$root/$installer/unfiles.nsh" -DSIZE_KB="$(du -sk "$bundle" | cut -f1)" \
+    -DFOLDERS="$root/$installer/folders.nsh" -DSIZE_KB="$(du -sk "$bundle" | cut -f1)" \
     -DOUTFILE="$root/$build/$name-setup.exe" installer/mivora.nsi
 echo "Built $bundle, $bundle.zip ($(du -h "$bundle.zip" | cut -f1)) and $bundle-setup.exe" \
     "($(du -h "$bundle-setup.exe" | cut -f1))"

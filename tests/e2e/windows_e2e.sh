@@ -163,24 +163,42 @@ wait "$linux_pid" || true
 # installs for the user alone, and the installed program saves the pair in Documents.
 rm -f "$drive_c"/Mivora*.txt
 chmod 555 "$drive_c"
+temp="$drive_c/users/nobody/Temp"
+local_programs="$drive_c/users/nobody/AppData/Local/Programs"
+[ ! -e "$local_programs" ] || fail "the new Wine prefix already has $local_programs"
+# Runs a Windows command line as a script would, unchanged: Wine would quote and escape it as an
+# argument (and the setup program takes /D= unquoted), but not in a variable that cmd expands.
+run_windows() { as_user env MIVORA_COMMAND="$1" wine cmd /d /c %MIVORA_COMMAND%; }
+setup_windows=$(as_user winepath -w "$user_dir/setup.exe")
 as_user wine "$user_dir/setup.exe" /S || fail "the silent per-user install failed"
-installed="$drive_c/users/nobody/AppData/Local/Programs/Mivora"
+installed="$local_programs/Mivora"
 for file in mivora.exe Qt6Core.dll plugins/platforms/qwindows.dll qt.conf LICENSE.txt \
     THIRD-PARTY-NOTICES.txt uninstall.exe; do
     [ -f "$installed/$file" ] || fail "the install lacks $file"
 done
-shortcuts=("$drive_c/users/nobody/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Mivora生成器.lnk"
-    "$drive_c/users/nobody/Desktop/Mivora生成器.lnk")
-for shortcut in "${shortcuts[@]}"; do [ -f "$shortcut" ] || fail "no shortcut $shortcut"; done
+start_menu="$drive_c/users/nobody/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Mivora生成器.lnk"
+desktop="$drive_c/users/nobody/Desktop/Mivora生成器.lnk"
+for shortcut in "$start_menu" "$desktop"; do [ -f "$shortcut" ] || fail "no shortcut $shortcut"; done
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Mivora'
 as_user wine reg export "$uninstall_key" 'C:\users\nobody\Temp\uninstall.reg' >/dev/null 2>&1 ||
     fail "no uninstall entry for the user"
-entry=$(iconv -f UTF-16 -t UTF-8 "$drive_c/users/nobody/Temp/uninstall.reg" | tr -d '\r')
+entry=$(iconv -f UTF-16 -t UTF-8 "$temp/uninstall.reg" | tr -d '\r')
+rm "$temp/uninstall.reg"
 for value in '"DisplayName"="Mivora生成器"' '"DisplayVersion"="1.0.0"' '"Publisher"="Mivora"' \
     '"DisplayIcon"="C:\\users\\nobody\\AppData\\Local\\Programs\\Mivora\\mivora.exe"' \
     '"EstimatedSize"=dword:'; do
     grep -qF "$value" <<<"$entry" || fail "the uninstall entry lacks $value"
 done
+# The entry's quiet uninstall command line, as a script or a management tool runs it.
+# (reg export writes UTF-16, where reg query's output would lose the Chinese.)
+quiet_uninstall() {
+    as_user wine reg export "$1" 'C:\users\nobody\Temp\entry.reg' >/dev/null 2>&1 || return 0
+    iconv -f UTF-16 -t UTF-8 "$temp/entry.reg" | tr -d '\r' |
+        sed -n 's/^"QuietUninstallString"="\(.*\)"$/\1/p' | sed 's/\\\(.\)/\1/g'
+    rm "$temp/entry.reg"
+}
+quiet=$(quiet_uninstall "$uninstall_key")
+[ -n "$quiet" ] || fail "the uninstall entry has no QuietUninstallString"
 
 start_program_in "$installed"
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Mivora生成器$' | head -n 1)
@@ -199,23 +217,97 @@ message=$(timeout 5 xclip -o -selection clipboard)
     fail "the panel says '$message' after a save into Documents"
 import -window "$window" "${screenshot%.png}-documents.png"
 
-# A running copy stops the setup program (silently: with an error code) before it replaces a file.
+# Every file of a folder with its checksum: equal lists, the same install.
+fingerprint() { (cd "$1" && find . -type f -exec md5sum {} + | sort); }
+unchanged() {
+    [ "$(fingerprint "$installed")" = "$before" ] || fail "$1 changed the install"
+    [ ! -e "$installed/~setup" ] || fail "$1 left $installed/~setup"
+}
+before=$(fingerprint "$installed")
+# A silent setup program looks for a running copy only when it comes to the files, so a copy
+# that runs by then is one started between its start and the file work: it stops with code 2
+# and replaces nothing.
 status=0
 as_user wine "$user_dir/setup.exe" /S || status=$?
 [ "$status" -eq 2 ] || fail "a setup over a running copy ended with $status, not 2"
+unchanged "a setup over a running copy"
+# So does the uninstaller, and its quiet command waits for it and returns that code.
+status=0
+run_windows "$quiet" || status=$?
+[ "$status" -eq 2 ] || fail "the quiet uninstall of a running copy ended with $status, not 2"
+unchanged "an uninstall of a running copy"
+for shortcut in "$start_menu" "$desktop"; do
+    [ -f "$shortcut" ] || fail "an uninstall of a running copy removed $shortcut"
+done
+[ -n "$(quiet_uninstall "$uninstall_key")" ] || fail "an uninstall of a running copy removed its entry"
 as_user wineserver -k || true
-as_user wine "$user_dir/setup.exe" /S || fail "a second install over the first failed"
 
-as_user wine "$installed/uninstall.exe" /S || fail "the silent uninstall failed"
-# The uninstaller runs on from a copy of itself: wait for it to finish.
-for _ in $(seq 100); do [ -e "$installed" ] || break; sleep 0.1; done
-[ ! -e "$installed" ] || fail "the uninstall left $(find "$installed" | head -n 3)"
-for shortcut in "${shortcuts[@]}"; do [ ! -e "$shortcut" ] || fail "the uninstall left $shortcut"; done
-! as_user wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstall left its entry"
+# An upgrade that cannot replace a file (here one that the user may not move) puts back every
+# file it had already replaced: the licence, first in the list, keeps a mark made here.
+echo "old version" >>"$installed/LICENSE.txt"
+chown root:root "$installed/plugins/imageformats"
+before=$(fingerprint "$installed")
+status=0
+as_user wine "$user_dir/setup.exe" /S /NODESKTOP || status=$?
+[ "$status" -eq 3 ] || fail "an upgrade that cannot replace a file ended with $status, not 3"
+unchanged "an upgrade that could not replace a file"
+chown nobody:nogroup "$installed/plugins/imageformats"
+as_user wine "$user_dir/setup.exe" /S /NODESKTOP || fail "an upgrade with /NODESKTOP failed"
+cmp -s "$installed/LICENSE.txt" "$bundle/LICENSE.txt" || fail "the upgrade did not replace LICENSE.txt"
+[ -f "$start_menu" ] || fail "the upgrade removed the Start-menu shortcut"
+[ ! -e "$desktop" ] || fail "an install with /NODESKTOP kept the desktop shortcut"
+
+# An uninstall that cannot remove a file says so with code 3 and keeps its entry for another try.
+chown root:root "$installed/plugins/imageformats"
+status=0
+run_windows "$quiet" || status=$?
+[ "$status" -eq 3 ] || fail "an uninstall that cannot remove a file ended with $status, not 3"
+[ -f "$installed/uninstall.exe" ] && [ -n "$(quiet_uninstall "$uninstall_key")" ] ||
+    fail "an uninstall that could not remove a file removed its uninstaller or entry"
+chown nobody:nogroup "$installed/plugins/imageformats"
+
+# The quiet uninstall returns when the program's files, shortcuts and entry are gone; the
+# uninstaller itself, which Wine (unlike Windows) does not let leave its folder while it runs,
+# goes a moment later with the folders that the install made (Programs too). The saved sheets
+# stay, and the uninstaller's temporary folder goes.
+gone_soon() {
+    for _ in $(seq 50); do [ -e "$1" ] || return 0; sleep 0.1; done
+    fail "the uninstall left $(find "$1" | head -n 3)"
+}
+run_windows "$quiet" || fail "the quiet uninstall failed"
+left=$(find "$local_programs" -type f ! -path "$installed/uninstall.exe" 2>/dev/null)
+[ -z "$left" ] || fail "the uninstall reported success and left $(head -n 3 <<<"$left")"
+for shortcut in "$start_menu" "$desktop"; do [ ! -e "$shortcut" ] || fail "the uninstall left $shortcut"; done
+[ -z "$(quiet_uninstall "$uninstall_key")" ] || fail "the uninstall left its entry"
+gone_soon "$local_programs"
 for file in Mivora题目.txt Mivora答案.txt; do
     cmp "$documents/$file" "$work/home/$file" || fail "the uninstall touched the saved $file"
 done
+temporary() { find "$temp" -maxdepth 1 \( -name 'ns*.tmp' -o -name '~nsu*.tmp' \); }
+for _ in $(seq 50); do [ -z "$(temporary)" ] && break; sleep 0.1; done
+[ -z "$(temporary)" ] || fail "the uninstall left $(temporary)"
+
+# Wine's user is an administrator: an install for every account, into a folder with a space
+# whose parent the install makes, given unquoted after /D= as a script writes it.
+run_windows "$setup_windows /S /ALLUSERS /D=C:\\Program Files\\学校 软件\\Mivora" ||
+    fail "the silent install for all users failed"
+school="$drive_c/Program Files/学校 软件"
+[ -f "$school/Mivora/mivora.exe" ] && [ -f "$school/Mivora/plugins/platforms/qwindows.dll" ] ||
+    fail "the install for all users is not in $school/Mivora"
+everyone=("$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Mivora生成器.lnk"
+    "$drive_c/users/Public/Desktop/Mivora生成器.lnk")
+for shortcut in "${everyone[@]}"; do [ -f "$shortcut" ] || fail "no shortcut $shortcut for all users"; done
+machine_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Mivora'
+quiet=$(quiet_uninstall "$machine_key")
+[ "$quiet" = '"C:\Program Files\学校 软件\Mivora\uninstall.exe" /S _?=C:\Program Files\学校 软件\Mivora' ] ||
+    fail "the entry for all users has the quiet uninstall '$quiet'"
+[ -z "$(quiet_uninstall "$uninstall_key")" ] || fail "the install for all users made a per-user entry"
+run_windows "$quiet" || fail "the quiet uninstall for all users failed"
+gone_soon "$school"
+for shortcut in "${everyone[@]}"; do [ ! -e "$shortcut" ] || fail "the uninstall left $shortcut"; done
+[ -z "$(quiet_uninstall "$machine_key")" ] || fail "the uninstall for all users left its entry"
 
 echo "PASS: code page 936 through the Windows API; under Wine the window is 976x603 and saves" \
     "at c:\\ the same bytes as the Linux build; a standard account's save goes to Documents;" \
-    "the setup program installs, upgrades and uninstalls per user; screenshot at $screenshot"
+    "the setup program installs, upgrades or leaves the old version whole, and uninstalls, per" \
+    "user and for all users, stopping with its code at a running copy; screenshot at $screenshot"
