@@ -81,9 +81,10 @@ void DiskFaultsTest::fullDiskKeepsTheOldPair_data()
     QTest::addColumn<qint64>("room");
     QTest::addColumn<QString>("failingFile");
 
-    // The problem text takes about 14 KiB: with 16 KiB left it fits, and the answers do not.
+    // The problem text takes about 14 KiB and the save's lock file a block of 4 KiB: with 20 KiB
+    // left both fit, and the answers do not.
     QTest::newRow("no room at all") << qint64(0) << ProblemFileName;
-    QTest::newRow("room for the problems only") << qint64(16 * 1024) << AnswerFileName;
+    QTest::newRow("room for the problems only") << qint64(20 * 1024) << AnswerFileName;
 }
 
 void DiskFaultsTest::fullDiskKeepsTheOldPair()
