@@ -110,8 +110,9 @@ Var ModeAll
 !macroend
 
 ; Puts $INSTDIR\mivora.exe aside into ${aside} and makes sure that no copy of it runs: Windows lets
-; a running program be renamed but not opened for writing. Once it is aside, nothing can start the
-; program from this folder, so no copy can start between this check and the work on the files.
+; a running program be renamed but not opened for writing, Wine does neither. Once it is aside,
+; nothing can start the program from this folder, so no copy can start between this check and the
+; work on the files.
 ; Sets $0 to 1 when a copy runs (the program is then back in its place), to 0 otherwise.
 !macro HoldProgram aside
     StrCpy $0 0
@@ -514,7 +515,14 @@ Section "Uninstall"
             StrCpy $R1 "$PLUGINSDIR"
         ${EndIf}
     ${Else}
-        Delete "$INSTDIR\${UNINSTALLER}"
+        ; NSIS's copy may start before the uninstaller that started it has quite ended.
+        ${For} $1 1 50
+            Delete "$INSTDIR\${UNINSTALLER}"
+            ${IfNot} ${FileExists} "$INSTDIR\${UNINSTALLER}"
+                ${Break}
+            ${EndIf}
+            Sleep 100
+        ${Next}
         ${If} ${FileExists} "$INSTDIR\${UNINSTALLER}"
             !insertmacro Stop 3 "没有卸载完：无法删除 $INSTDIR\${UNINSTALLER}。请再卸载一次。"
         ${EndIf}

@@ -256,6 +256,28 @@ as_user wine "$user_dir/setup.exe" /S /NODESKTOP || fail "an upgrade with /NODES
 cmp -s "$installed/LICENSE.txt" "$bundle/LICENSE.txt" || fail "the upgrade did not replace LICENSE.txt"
 [ -f "$start_menu" ] || fail "the upgrade removed the Start-menu shortcut"
 [ ! -e "$desktop" ] || fail "an install with /NODESKTOP kept the desktop shortcut"
+# The wizard offers the desktop box as the last install left it: Enter through its pages (the
+# licence's button is 我接受(&I)) installs without the shortcut; Space unticks “run” at the end.
+written=$(stat -c %y "$installed/uninstall.exe")
+(exec "${user_command[@]}" wine "$user_dir/setup.exe") &
+setup_pid=$!
+pids+=($setup_pid)
+wizard=$(timeout 60 xdotool search --sync --onlyvisible --name '^Mivora生成器 安装$' | head -n 1)
+[ -n "$wizard" ] || fail "the setup program shows no wizard"
+for key in Return alt+i Return Return Return; do
+    sleep 0.5
+    xdotool key --window "$wizard" "$key"
+done
+for _ in $(seq 100); do
+    [ "$(stat -c %y "$installed/uninstall.exe" 2>/dev/null)" != "$written" ] && break
+    sleep 0.1
+done
+sleep 1
+xdotool key --window "$wizard" space Return
+for _ in $(seq 50); do kill -0 "$setup_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$setup_pid" || fail "the wizard's reinstall failed"
+[ ! -e "$desktop" ] || fail "the wizard's reinstall forgot the unticked desktop box"
+[ -f "$start_menu" ] && [ -f "$installed/mivora.exe" ] || fail "the wizard's reinstall is incomplete"
 
 # An uninstall that cannot remove a file says so with code 3 and keeps its entry for another try.
 chown root:root "$installed/plugins/imageformats"
@@ -271,7 +293,7 @@ chown nobody:nogroup "$installed/plugins/imageformats"
 # goes a moment later with the folders that the install made (Programs too). The saved sheets
 # stay, and the uninstaller's temporary folder goes.
 gone_soon() {
-    for _ in $(seq 50); do [ -e "$1" ] || return 0; sleep 0.1; done
+    for _ in $(seq 100); do [ -e "$1" ] || return 0; sleep 0.1; done
     fail "the uninstall left $(find "$1" | head -n 3)"
 }
 run_windows "$quiet" || fail "the quiet uninstall failed"
@@ -306,6 +328,14 @@ run_windows "$quiet" || fail "the quiet uninstall for all users failed"
 gone_soon "$school"
 for shortcut in "${everyone[@]}"; do [ ! -e "$shortcut" ] || fail "the uninstall left $shortcut"; done
 [ -z "$(quiet_uninstall "$machine_key")" ] || fail "the uninstall for all users left its entry"
+
+# Without _?= the uninstaller goes on as NSIS's copy in %TEMP%\~nsu*.tmp and the command ends at
+# once; the copy's folder goes too.
+as_user wine "$user_dir/setup.exe" /S || fail "the last install failed"
+as_user wine "$installed/uninstall.exe" /S || fail "the uninstall without _?= failed"
+gone_soon "$local_programs"
+for _ in $(seq 50); do [ -z "$(temporary)" ] && break; sleep 0.1; done
+[ -z "$(temporary)" ] || fail "the uninstall without _?= left $(temporary)"
 
 echo "PASS: code page 936 through the Windows API; under Wine the window is 976x603 and saves" \
     "at c:\\ the same bytes as the Linux build; a standard account's save goes to Documents;" \
