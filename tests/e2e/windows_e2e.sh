@@ -192,7 +192,7 @@ done
 # The entry's quiet uninstall command line, as a script or a management tool runs it.
 # (reg export writes UTF-16, where reg query's output would lose the Chinese.)
 quiet_uninstall() {
-    as_user wine reg export "$1" 'C:\users\nobody\Temp\entry.reg' >/dev/null 2>&1 || return 0
+    as_user wine reg export "$1" 'C:\users\nobody\Temp\entry.reg' /y >"$work/reg.log" 2>&1 || return 0
     iconv -f UTF-16 -t UTF-8 "$temp/entry.reg" | tr -d '\r' |
         sed -n 's/^"QuietUninstallString"="\(.*\)"$/\1/p' | sed 's/\\\(.\)/\1/g'
     rm "$temp/entry.reg"
@@ -275,6 +275,7 @@ done
 sleep 1
 xdotool key --window "$wizard" space Return
 for _ in $(seq 50); do kill -0 "$setup_pid" 2>/dev/null || break; sleep 0.1; done
+! kill -0 "$setup_pid" 2>/dev/null || fail "the wizard is still open after its last page"
 wait "$setup_pid" || fail "the wizard's reinstall failed"
 [ ! -e "$desktop" ] || fail "the wizard's reinstall forgot the unticked desktop box"
 [ -f "$start_menu" ] && [ -f "$installed/mivora.exe" ] || fail "the wizard's reinstall is incomplete"
@@ -322,7 +323,7 @@ for shortcut in "${everyone[@]}"; do [ -f "$shortcut" ] || fail "no shortcut $sh
 machine_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Mivora'
 quiet=$(quiet_uninstall "$machine_key")
 [ "$quiet" = '"C:\Program Files\学校 软件\Mivora\uninstall.exe" /S _?=C:\Program Files\学校 软件\Mivora' ] ||
-    fail "the entry for all users has the quiet uninstall '$quiet'"
+    fail "the entry for all users has the quiet uninstall '$quiet' ($(cat "$work/reg.log"))"
 [ -z "$(quiet_uninstall "$uninstall_key")" ] || fail "the install for all users made a per-user entry"
 run_windows "$quiet" || fail "the quiet uninstall for all users failed"
 gone_soon "$school"
