@@ -1,7 +1,7 @@
-#include "main_window.h"
-#include "random_source.h"
-#include "sheet_files.h"
-#include "translations.h"
+#include "generation/random_source.h"
+#include "saving/sheet_files.h"
+#include "ui/main_window.h"
+#include "ui/translations.h"
 
 #include <QApplication>
 #include <QSettings>

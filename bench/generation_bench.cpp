@@ -2,8 +2,8 @@
 // (addition, result range 0, operand range 999, 999 problems: only 0 + 0 passes, so about
 // 10^9 attempts), beside a straightforward version of the same loop; and the narrowest sheets
 // under problem options.
-#include "exercise_sheet.h"
-#include "sheet_spelling.h"
+#include "generation/exercise_sheet.h"
+#include "generation/sheet_spelling.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -2,11 +2,11 @@
 // QTextDocument printed to PDF), and the print preview of the default sheet as it opens; then a
 // class set of 40 sheets of 100 problems in each form, as a PDF (its time per page is what
 // counts) and as the preview that shows it.
-#include "exercise_sheet.h"
-#include "random_source.h"
-#include "sheet_document.h"
-#include "sheet_printing.h"
-#include "sheet_spelling.h"
+#include "generation/exercise_sheet.h"
+#include "generation/random_source.h"
+#include "generation/sheet_spelling.h"
+#include "typeset/sheet_document.h"
+#include "typeset/sheet_printing.h"
 
 #include <QApplication>
 #include <QBuffer>

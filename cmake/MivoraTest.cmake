@@ -5,10 +5,17 @@
 # A SKIPPABLE test that reports a QtTest "SKIP" is shown as skipped rather than passed.
 #
 #   mivora_add_test(NAME name [SKIPPABLE] SOURCES file... LIBRARIES target...)
+# What every test shares: includes from the source root ("tests/fixtures/fixture_sheets.h") and
+# where the kept sheets are.
+add_library(mivora_test_support INTERFACE)
+target_include_directories(mivora_test_support INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(mivora_test_support INTERFACE
+    MIVORA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+
 function(mivora_add_test)
     cmake_parse_arguments(ARG "SKIPPABLE" "NAME" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${ARG_NAME} ${ARG_SOURCES})
-    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBRARIES})
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBRARIES} mivora_test_support)
     add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
     set_tests_properties(${ARG_NAME} PROPERTIES LABELS unit
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8;LANGUAGE=")

@@ -1,6 +1,6 @@
-#include "chosen_problems.h"
+#include "generation/chosen_problems.h"
 
-#include "operation_rules.h"
+#include "generation/operation_rules.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "parameters.h"
-#include "problem_options.h"
-#include "random_source.h"
+#include "generation/parameters.h"
+#include "generation/problem_options.h"
+#include "generation/random_source.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "exercise_sheet.h"
+#include "generation/exercise_sheet.h"
 
-#include "chosen_problems.h"
-#include "operation_rules.h"
+#include "generation/chosen_problems.h"
+#include "generation/operation_rules.h"
 
 #include <string>
 #include <utility>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "operation.h"
-#include "parameters.h"
-#include "problem_options.h"
-#include "random_source.h"
+#include "generation/operation.h"
+#include "generation/parameters.h"
+#include "generation/problem_options.h"
+#include "generation/random_source.h"
 
 #include <cstdint>
 #include <string>

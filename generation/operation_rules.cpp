@@ -1,6 +1,6 @@
-#include "operation_rules.h"
+#include "generation/operation_rules.h"
 
-#include "quotient_text.h"
+#include "generation/quotient_text.h"
 
 #include <limits>
 #include <optional>

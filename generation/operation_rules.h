@@ -1,8 +1,8 @@
 #pragma once
 
-#include "operation.h"
-#include "parameters.h"
-#include "random_source.h"
+#include "generation/operation.h"
+#include "generation/parameters.h"
+#include "generation/random_source.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "parameters.h"
+#include "generation/parameters.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "problem_options.h"
+#include "generation/problem_options.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "operation.h"
+#include "generation/operation.h"
 
 #include <array>
 #include <string>

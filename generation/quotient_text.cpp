@@ -1,4 +1,4 @@
-#include "quotient_text.h"
+#include "generation/quotient_text.h"
 
 #include <array>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "random_source.h"
+#include "generation/random_source.h"
 
 #include <algorithm>
 #include <bit>

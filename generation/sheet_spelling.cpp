@@ -1,4 +1,4 @@
-#include "sheet_spelling.h"
+#include "generation/sheet_spelling.h"
 
 #include <array>
 #include <charconv>

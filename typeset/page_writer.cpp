@@ -1,7 +1,7 @@
-#include "page_writer.h"
+#include "typeset/page_writer.h"
 
-#include "sheet_document.h"
-#include "sheet_spelling.h"
+#include "generation/sheet_spelling.h"
+#include "typeset/sheet_document.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet_layout.h"
+#include "typeset/sheet_layout.h"
 
 #include <QFontMetricsF>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "pdf_text_map.h"
+#include "typeset/pdf_text_map.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,7 @@ namespace {
 using Pair = std::pair<std::uint16_t, std::uint16_t>; // a radical or stroke, its ideograph
 
 constexpr std::array EquivalentIdeographs = std::to_array<Pair>({
-#include "equivalent_ideographs.inc"
+#include "typeset/equivalent_ideographs.inc"
 });
 static_assert(std::is_sorted(EquivalentIdeographs.begin(), EquivalentIdeographs.end()));
 

@@ -1,6 +1,6 @@
-#include "sheet_document.h"
+#include "typeset/sheet_document.h"
 
-#include "exercise_sheet.h"
+#include "generation/exercise_sheet.h"
 
 #include <QStringList>
 

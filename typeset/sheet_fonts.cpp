@@ -1,4 +1,4 @@
-#include "sheet_fonts.h"
+#include "typeset/sheet_fonts.h"
 
 #include <QStringList>
 

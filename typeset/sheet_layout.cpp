@@ -1,8 +1,8 @@
-#include "sheet_layout.h"
+#include "typeset/sheet_layout.h"
 
-#include "page_writer.h"
-#include "sheet_document.h"
-#include "sheet_spelling.h"
+#include "generation/sheet_spelling.h"
+#include "typeset/page_writer.h"
+#include "typeset/sheet_document.h"
 
 #include <QFontMetricsF>
 #include <QHash>

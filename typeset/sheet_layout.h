@@ -1,7 +1,7 @@
 #pragma once
 
-#include "paper_settings.h"
-#include "sheet_fonts.h"
+#include "typeset/paper_settings.h"
+#include "typeset/sheet_fonts.h"
 
 #include <QLineF>
 #include <QRectF>

@@ -1,7 +1,7 @@
-#include "sheet_printing.h"
+#include "typeset/sheet_printing.h"
 
-#include "pdf_text_map.h"
-#include "sheet_document.h"
+#include "typeset/pdf_text_map.h"
+#include "typeset/sheet_document.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

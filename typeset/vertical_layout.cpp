@@ -5,9 +5,9 @@
 // long division form, the divisor left of a bracket joined to a bar over the dividend, room
 // above for the quotient's digits and below for a product and a difference for each of them.
 // Rooms to write in are at least 8 mm high; a row of calculations is as tall as its tallest.
-#include "page_writer.h"
-#include "sheet_document.h"
-#include "sheet_spelling.h"
+#include "generation/sheet_spelling.h"
+#include "typeset/page_writer.h"
+#include "typeset/sheet_document.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "digit_field.h"
+#include "ui/digit_field.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "enter_activates.h"
+#include "ui/enter_activates.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

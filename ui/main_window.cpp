@@ -1,14 +1,14 @@
-#include "main_window.h"
+#include "ui/main_window.h"
 
-#include "clickable_picture.h"
-#include "digit_field.h"
-#include "exercise_sheet.h"
-#include "layout.h"
-#include "message_box.h"
-#include "options_store.h"
-#include "sheet_files.h"
-#include "sheet_printing.h"
-#include "sheet_spelling.h"
+#include "generation/exercise_sheet.h"
+#include "generation/sheet_spelling.h"
+#include "saving/sheet_files.h"
+#include "typeset/sheet_printing.h"
+#include "ui/clickable_picture.h"
+#include "ui/digit_field.h"
+#include "ui/layout.h"
+#include "ui/message_box.h"
+#include "ui/options_store.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "exercise_sheet.h"
-#include "operation.h"
-#include "paper_settings.h"
-#include "problem_options.h"
-#include "sheet_document.h"
+#include "generation/exercise_sheet.h"
+#include "generation/operation.h"
+#include "generation/problem_options.h"
+#include "typeset/paper_settings.h"
+#include "typeset/sheet_document.h"
 
 #include <QPageLayout>
 #include <QRect>

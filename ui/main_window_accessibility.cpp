@@ -1,9 +1,9 @@
 // What assistive technology is told about the window's controls. None of it changes what the
 // window shows: the captions stay as they are, and the names say what the short captions mean.
-#include "clickable_picture.h"
-#include "enter_activates.h"
-#include "main_window.h"
-#include "window_accessible.h"
+#include "ui/clickable_picture.h"
+#include "ui/enter_activates.h"
+#include "ui/main_window.h"
+#include "ui/window_accessible.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,13 +1,13 @@
 // The problem options, printing and PDF export of the current sheet. They reach the user through
 // shortcuts (Ctrl+O, Ctrl+P) and the panel's context menu only; the window's strip stays as it is.
-#include "main_window.h"
-#include "message_box.h"
-#include "options_store.h"
-#include "pdf_output.h"
-#include "print_preview_dialog.h"
-#include "problem_options_dialog.h"
-#include "sheet_document.h"
-#include "sheet_printing.h"
+#include "typeset/sheet_document.h"
+#include "typeset/sheet_printing.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
+#include "ui/options_store.h"
+#include "ui/pdf_output.h"
+#include "ui/print_preview_dialog.h"
+#include "ui/problem_options_dialog.h"
 
 #include <QAction>
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "options_store.h"
+#include "ui/options_store.h"
 
 #include <QSettings>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "paper_settings.h"
-#include "problem_options.h"
+#include "generation/problem_options.h"
+#include "typeset/paper_settings.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "pdf_output.h"
+#include "ui/pdf_output.h"
 
-#include "file_export.h"
-#include "message_box.h"
-#include "sheet_layout.h"
-#include "sheet_printing.h"
+#include "saving/file_export.h"
+#include "typeset/sheet_layout.h"
+#include "typeset/sheet_printing.h"
+#include "ui/message_box.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "paper_settings.h"
-#include "sheet_document.h"
+#include "typeset/paper_settings.h"
+#include "typeset/sheet_document.h"
 
 #include <QPageLayout>
 #include <QString>

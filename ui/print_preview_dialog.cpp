@@ -1,8 +1,8 @@
-#include "print_preview_dialog.h"
+#include "ui/print_preview_dialog.h"
 
-#include "message_box.h"
-#include "pdf_output.h"
-#include "sheet_printing.h"
+#include "typeset/sheet_printing.h"
+#include "ui/message_box.h"
+#include "ui/pdf_output.h"
 
 #include <QComboBox>
 #include <QFormLayout>

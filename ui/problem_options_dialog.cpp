@@ -1,4 +1,4 @@
-#include "problem_options_dialog.h"
+#include "ui/problem_options_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "problem_options.h"
+#include "generation/problem_options.h"
 
 #include <QDialog>
 

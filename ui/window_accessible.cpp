@@ -1,4 +1,4 @@
-#include "window_accessible.h"
+#include "ui/window_accessible.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>

@@ -4,10 +4,10 @@
 // Input: byte 0 the operation, byte 1 the check box (bit 0) and the problem options (bits 1-2
 // carrying, 3-4 borrowing, 5-6 the division form, 7 no repeats), bytes 2-3 how many draws the
 // stream has already given, then the three field texts separated by '\n'.
-#include "exercise_sheet.h"
-#include "random_source.h"
-#include "reference_spelling.h"
-#include "sheet_spelling.h"
+#include "generation/exercise_sheet.h"
+#include "generation/random_source.h"
+#include "generation/sheet_spelling.h"
+#include "tests/generation/reference_spelling.h"
 
 #include <algorithm>
 #include <array>

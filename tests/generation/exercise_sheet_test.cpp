@@ -1,8 +1,8 @@
-#include "exercise_sheet.h"
-#include "fixture_sheets.h"
-#include "reference_spelling.h"
-#include "scripted_random_source.h"
-#include "sheet_spelling.h"
+#include "generation/exercise_sheet.h"
+#include "generation/sheet_spelling.h"
+#include "tests/fixtures/fixture_sheets.h"
+#include "tests/generation/reference_spelling.h"
+#include "tests/generation/scripted_random_source.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "operation_rules.h"
-#include "scripted_random_source.h"
+#include "generation/operation_rules.h"
+#include "tests/generation/scripted_random_source.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "exercise_sheet.h"
-#include "problem_options.h"
-#include "sheet_spelling.h"
+#include "generation/exercise_sheet.h"
+#include "generation/problem_options.h"
+#include "generation/sheet_spelling.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,4 +1,4 @@
-#include "quotient_text.h"
+#include "generation/quotient_text.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,5 +1,5 @@
-#include "random_source.h"
-#include "scripted_random_source.h"
+#include "generation/random_source.h"
+#include "tests/generation/scripted_random_source.h"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exercise_sheet.h"
+#include "generation/exercise_sheet.h"
 
 #include <string>
 #include <utility>

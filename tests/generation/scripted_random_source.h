@@ -1,6 +1,6 @@
 #pragma once
 
-#include "random_source.h"
+#include "generation/random_source.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // The PDF text maps set back to the ideographs that were drawn, on small hand-made maps in each
 // form a map line can take.
-#include "pdf_text_map.h"
+#include "typeset/pdf_text_map.h"
 
 #include <QTest>
 

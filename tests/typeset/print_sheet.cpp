@@ -3,10 +3,10 @@
 // sheet as the program's own PDF, for comparison with what comes out of the queue. With
 // "vertical-set", a class set of three 竖式 sheets of twelve, each followed by its answers.
 //   print_sheet PRINTER PDF [vertical-set]
-#include "exercise_sheet.h"
-#include "random_source.h"
-#include "sheet_document.h"
-#include "sheet_printing.h"
+#include "generation/exercise_sheet.h"
+#include "generation/random_source.h"
+#include "typeset/sheet_document.h"
+#include "typeset/sheet_printing.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "exercise_sheet.h"
-#include "random_source.h"
-#include "sheet_document.h"
-#include "sheet_layout.h"
-#include "sheet_printing.h"
+#include "generation/exercise_sheet.h"
+#include "generation/random_source.h"
+#include "typeset/sheet_document.h"
+#include "typeset/sheet_layout.h"
+#include "typeset/sheet_printing.h"
 
 #include <QFontMetricsF>
 #include <QTest>

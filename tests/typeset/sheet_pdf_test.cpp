@@ -1,11 +1,11 @@
 // The PDF of a sheet, read back with poppler's tools as a reader would see it. Without them the
 // cases report "SKIP" with the reason, which CTest shows as skipped.
-#include "exercise_sheet.h"
-#include "fixture_sheets.h"
-#include "paper_settings.h"
-#include "random_source.h"
-#include "sheet_document.h"
-#include "sheet_printing.h"
+#include "generation/exercise_sheet.h"
+#include "generation/random_source.h"
+#include "tests/fixtures/fixture_sheets.h"
+#include "typeset/paper_settings.h"
+#include "typeset/sheet_document.h"
+#include "typeset/sheet_printing.h"
 
 #include <QFile>
 #include <QPdfWriter>

@@ -1,9 +1,9 @@
-#include "fixture_sheets.h"
-#include "main_window.h"
-#include "modal_answerer.h"
-#include "options_store.h"
-#include "random_source.h"
-#include "translations.h"
+#include "generation/random_source.h"
+#include "tests/fixtures/fixture_sheets.h"
+#include "tests/ui/modal_answerer.h"
+#include "ui/main_window.h"
+#include "ui/options_store.h"
+#include "ui/translations.h"
 
 #include <QAction>
 #include <QCheckBox>

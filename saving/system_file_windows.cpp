@@ -1,4 +1,4 @@
-#include "system_file.h"
+#include "saving/system_file.h"
 
 #include <QDir>
 #include <algorithm>

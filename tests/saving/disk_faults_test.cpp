@@ -1,8 +1,8 @@
 // Saves onto a real small file system that is full or read-only. Mounting needs root; where it
 // is refused the cases report "SKIP" with the reason, which CTest shows as skipped.
-#include "file_set.h"
-#include "sheet_files.h"
-#include "sheet_fixtures.h"
+#include "saving/file_set.h"
+#include "saving/sheet_files.h"
+#include "tests/saving/file_helpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "sheet_files.h"
+#include "saving/sheet_files.h"
 
 #include <QStandardPaths>
 

@@ -1,10 +1,10 @@
-#include "sheet_files.h"
+#include "saving/sheet_files.h"
 
-#include "failure_reason.h"
-#include "file_set.h"
-#include "gbk.h"
-#include "sheet_spelling.h"
-#include "system_file.h"
+#include "generation/sheet_spelling.h"
+#include "saving/failure_reason.h"
+#include "saving/file_set.h"
+#include "saving/gbk.h"
+#include "saving/system_file.h"
 
 #include <QDir>
 #include <QLockFile>

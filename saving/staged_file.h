@@ -1,6 +1,6 @@
 #pragma once
 
-#include "system_file.h"
+#include "saving/system_file.h"
 
 #include <QByteArray>
 #include <QString>

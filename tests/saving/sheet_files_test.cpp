@@ -1,9 +1,9 @@
-#include "child_process.h"
-#include "file_export.h"
-#include "file_set.h"
-#include "home_folder.h"
-#include "sheet_files.h"
-#include "sheet_fixtures.h"
+#include "saving/file_export.h"
+#include "saving/file_set.h"
+#include "saving/home_folder.h"
+#include "saving/sheet_files.h"
+#include "tests/saving/child_process.h"
+#include "tests/saving/file_helpers.h"
 
 #include <QDir>
 #include <QFile>

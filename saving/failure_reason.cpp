@@ -1,6 +1,6 @@
-#include "failure_reason.h"
+#include "saving/failure_reason.h"
 
-#include "system_file.h"
+#include "saving/system_file.h"
 
 namespace mivora {
 namespace {

@@ -1,7 +1,7 @@
-#include "file_export.h"
+#include "saving/file_export.h"
 
-#include "failure_reason.h"
-#include "file_set.h"
+#include "saving/failure_reason.h"
+#include "saving/file_set.h"
 
 #include <QFileInfo>
 

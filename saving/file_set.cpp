@@ -1,6 +1,6 @@
-#include "file_set.h"
+#include "saving/file_set.h"
 
-#include "system_file.h"
+#include "saving/system_file.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "home_folder.h"
+#include "saving/home_folder.h"
 
 #include <QFile>
 #include <pwd.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "staged_file.h"
+#include "saving/staged_file.h"
 
 #include <QByteArray>
 #include <QString>

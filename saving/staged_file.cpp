@@ -1,6 +1,6 @@
-#include "staged_file.h"
+#include "saving/staged_file.h"
 
-#include "system_file.h"
+#include "saving/system_file.h"
 
 #include <QFile>
 #include <QFileInfo>

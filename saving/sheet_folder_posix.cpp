@@ -1,5 +1,5 @@
-#include "home_folder.h"
-#include "sheet_files.h"
+#include "saving/home_folder.h"
+#include "saving/sheet_files.h"
 
 // Without drive letters, the sheets go to the user's home folder.
 namespace mivora {

@@ -1,4 +1,4 @@
-#include "gbk.h"
+#include "saving/gbk.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
