@@ -24,7 +24,7 @@ void ProjectRun(benchmark::State& state, const ParameterTexts& texts,
     for (auto _ : state) {
         mivora::DefaultRandomSource source;
         const auto outcome =
-            mivora::Run(mivora::Operation::Addition, texts, false, source, options);
+            mivora::GenerateFromFields(mivora::Operation::Addition, texts, false, source, options);
         // What a generate click makes of it: the two texts.
         const auto& sheet = std::get<mivora::ExerciseSheet>(outcome);
         auto problems = mivora::ProblemText(sheet);

@@ -2,6 +2,7 @@
 // QTextDocument printed to PDF), and the print preview of the default sheet as it opens; then a
 // class set of 40 sheets of 100 problems in each form, as a PDF (its time per page is what
 // counts) and as the preview that shows it.
+#include "generation/chosen_problems.h"
 #include "generation/exercise_sheet.h"
 #include "generation/random_source.h"
 #include "generation/sheet_spelling.h"
@@ -21,8 +22,8 @@ namespace {
 mivora::ExerciseSheet Sheet(const char* count)
 {
     mivora::DefaultRandomSource source;
-    return std::get<mivora::ExerciseSheet>(
-        mivora::Run(mivora::Operation::Division, {"100", "100", count}, false, source));
+    return std::get<mivora::ExerciseSheet>(mivora::GenerateFromFields(
+        mivora::Operation::Division, {"100", "100", count}, false, source));
 }
 
 void ProjectPdf(benchmark::State& state)
@@ -70,9 +71,10 @@ std::vector<mivora::SheetDocument> ClassOf40(mivora::Operation operation)
 {
     mivora::DefaultRandomSource source;
     const auto first = std::get<mivora::ExerciseSheet>(
-        mivora::Run(operation, {"100", "100", "100"}, false, source));
+        mivora::GenerateFromFields(operation, {"100", "100", "100"}, false, source));
     std::vector<mivora::SheetDocument> documents;
-    for (const auto& sheet : mivora::ClassSet(first, 40, source))
+    for (const auto& sheet :
+         mivora::MakeClassSet(first, 40, mivora::ProblemPool(first.request), source))
         documents.push_back(mivora::DocumentOf(sheet));
     return documents;
 }

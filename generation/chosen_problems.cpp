@@ -3,7 +3,7 @@
 #include "generation/operation_rules.h"
 
 #include <algorithm>
-#include <utility>
+#include <unordered_map>
 
 namespace mivora {
 namespace {
@@ -11,25 +11,25 @@ namespace {
 bool PassesOptions(Operation operation, const GenerationParameters& parameters,
                    const ProblemOptions& options, int a, int b)
 {
-    switch (operation) {
-    case Operation::Addition:
+    switch (FactsOf(operation).option) {
+    case OperationOption::Carry:
         return options.carry == CarryRule::Any ||
                Carries(a, b) == (options.carry == CarryRule::Always);
-    case Operation::Subtraction:
+    case OperationOption::Borrow:
         return options.borrow == BorrowRule::Any ||
                Borrows(a, b) == (options.borrow == BorrowRule::Always);
-    case Operation::Multiplication:
+    case OperationOption::None:
         return true;
-    case Operation::Division:
+    case OperationOption::DivisionForm:
         // The whole forms keep their quotient within the result range too; a division with a
         // remainder, as taught, has a dividend at least its divisor (a quotient of 1 or more).
         switch (options.division) {
         case DivisionForm::Decimal:
             return true;
         case DivisionForm::Exact:
-            return a / b <= parameters.ResultLimit && a % b == 0;
+            return a / b <= parameters.resultLimit && a % b == 0;
         case DivisionForm::Remainder:
-            return a / b <= parameters.ResultLimit && a >= b && a % b != 0;
+            return a / b <= parameters.resultLimit && a >= b && a % b != 0;
         }
         return false;
     }
@@ -50,47 +50,55 @@ std::uint32_t UniformBelow(std::uint32_t bound, RandomSource& source)
 
 } // namespace
 
-std::vector<OperandPair> AcceptablePairs(Operation operation,
-                                         const GenerationParameters& parameters, bool allowNegative,
-                                         const ProblemOptions& options)
+ProblemPool::ProblemPool(const SheetRequest& request) : request_(request)
 {
-    const int values = std::max(parameters.OperandRange, 1); // ranges 0 and 1 give 0 alone
-    std::vector<OperandPair> pairs;
+    if (!request.options.concern(request.operation))
+        return;
+    const GenerationParameters& parameters = request.parameters;
+    const int values = std::max(parameters.operandRange, 1); // ranges 0 and 1 give 0 alone
     for (int a = 0; a < values; ++a) {
         for (int b = 0; b < values; ++b) {
             const auto left = static_cast<std::int16_t>(a);
             const auto right = static_cast<std::int16_t>(b);
-            if (AnswerIfAccepted(operation, parameters, allowNegative, left, right) &&
-                PassesOptions(operation, parameters, options, a, b))
-                pairs.push_back({left, right});
+            if (AnswerIfAccepted(request.operation, parameters, request.allowNegative, left,
+                                 right) &&
+                PassesOptions(request.operation, parameters, request.options, a, b))
+                pairs_.push_back({left, right});
         }
     }
-    return pairs;
 }
 
-std::string AnswerUnderOptions(Operation operation, const GenerationParameters& parameters,
-                               bool allowNegative, const ProblemOptions& options, OperandPair pair)
+AnswerValue AnswerUnderOptions(const SheetRequest& request, OperandPair pair)
 {
-    if (operation == Operation::Division && options.division != DivisionForm::Decimal)
-        return WholeQuotientText(pair.left / pair.right, pair.left % pair.right);
-    return SpelledAnswer(
-        *AnswerIfAccepted(operation, parameters, allowNegative, pair.left, pair.right));
+    if (request.operation == Operation::Division &&
+        request.options.division != DivisionForm::Decimal)
+        return QuotientAnswer{pair.left / pair.right, pair.left % pair.right};
+    return *AnswerIfAccepted(request.operation, request.parameters, request.allowNegative,
+                             pair.left, pair.right);
 }
 
-std::vector<OperandPair> DrawPairs(std::vector<OperandPair> pairs, int count, bool noRepeats,
+std::vector<OperandPair> DrawPairs(const std::vector<OperandPair>& pairs, int count, bool noRepeats,
                                    RandomSource& source)
 {
     std::vector<OperandPair> drawn;
     drawn.reserve(static_cast<std::size_t>(count));
     const auto size = static_cast<std::uint32_t>(pairs.size());
+    // Without repeats: a shuffle that stops after `count` places, each drawn from those not yet
+    // taken. The pool stays as it is; the few places the shuffle has moved are kept aside.
+    std::unordered_map<std::uint32_t, std::uint32_t> moved; // place → the pair now there
+    const auto at = [&moved](std::uint32_t place) {
+        const auto found = moved.find(place);
+        return found == moved.end() ? place : found->second;
+    };
     for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(count); ++i) {
         if (!noRepeats) {
             drawn.push_back(pairs[UniformBelow(size, source)]);
             continue;
         }
-        // A shuffle that stops after `count` places: each is drawn from those not yet taken.
-        std::swap(pairs[i], pairs[i + UniformBelow(size - i, source)]);
-        drawn.push_back(pairs[i]);
+        const std::uint32_t chosen = i + UniformBelow(size - i, source);
+        const std::uint32_t pair = at(chosen);
+        moved[chosen] = at(i);
+        drawn.push_back(pairs[pair]);
     }
     return drawn;
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "generation/parameters.h"
-#include "generation/problem_options.h"
+#include "generation/answer.h"
 #include "generation/random_source.h"
+#include "generation/sheet_request.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 // The problems of a run under options: found by going through every pair of operands, then
@@ -19,20 +18,30 @@ struct OperandPair
     std::int16_t right = 0;
 };
 
-// Every pair of operands from the operand range that passes the operation's test and the
-// options, by first operand, then second.
-std::vector<OperandPair> AcceptablePairs(Operation operation,
-                                         const GenerationParameters& parameters, bool allowNegative,
-                                         const ProblemOptions& options);
+// Every problem a request accepts, found once and drawn from for each sheet of a class set or a
+// preview: the pairs of operands from the operand range that pass the operation's test and the
+// options, by first operand, then second. Found only where the options concern the operation
+// (the other runs draw as specified, without them).
+class ProblemPool
+{
+public:
+    explicit ProblemPool(const SheetRequest& request);
 
-// The answer of a pair that AcceptablePairs gave for the same arguments, as the sheet writes
-// it: as in a plain run, or a whole quotient ("7", "7……3") where the options ask for one.
-std::string AnswerUnderOptions(Operation operation, const GenerationParameters& parameters,
-                               bool allowNegative, const ProblemOptions& options, OperandPair pair);
+    const SheetRequest& request() const { return request_; }
+    const std::vector<OperandPair>& pairs() const { return pairs_; }
+
+private:
+    SheetRequest request_;
+    std::vector<OperandPair> pairs_;
+};
+
+// The answer of a pair that the request's pool holds: as in a plain run, or a whole quotient
+// where the options ask for one.
+AnswerValue AnswerUnderOptions(const SheetRequest& request, OperandPair pair);
 
 // `count` of the pairs, each drawn uniformly: independently, or without repeats (then `count`
 // must not exceed the pairs). Takes what it needs from `source`.
-std::vector<OperandPair> DrawPairs(std::vector<OperandPair> pairs, int count, bool noRepeats,
+std::vector<OperandPair> DrawPairs(const std::vector<OperandPair>& pairs, int count, bool noRepeats,
                                    RandomSource& source);
 
 } // namespace mivora

@@ -3,73 +3,80 @@
 #include "generation/chosen_problems.h"
 #include "generation/operation_rules.h"
 
-#include <string>
 #include <utility>
 
 namespace mivora {
 namespace {
 
-ExerciseSheet BuildSheet(Operation operation, const GenerationParameters& parameters,
-                         bool allowNegative, RandomSource& source)
+ExerciseSheet BuildSheet(const SheetRequest& request, RandomSource& source)
 {
-    ExerciseSheet sheet{operation, parameters, allowNegative, {}, {}};
-    sheet.problems.reserve(static_cast<std::size_t>(parameters.ProblemCount));
-    for (int n = 1; n <= parameters.ProblemCount; ++n) {
-        const Problem problem = NextProblem(operation, parameters, allowNegative, source);
-        sheet.problems.push_back({n, problem.left, problem.right, SpelledAnswer(problem.answer)});
+    ExerciseSheet sheet{request, {}};
+    const GenerationParameters& parameters = request.parameters;
+    sheet.problems.reserve(static_cast<std::size_t>(parameters.problemCount));
+    for (int n = 1; n <= parameters.problemCount; ++n) {
+        const Problem problem =
+            NextProblem(request.operation, parameters, request.allowNegative, source);
+        sheet.problems.push_back({n, problem.left, problem.right, problem.answer});
     }
     return sheet;
 }
 
-RunOutcome BuildSheetUnderOptions(Operation operation, const GenerationParameters& parameters,
-                                  bool allowNegative, const ProblemOptions& options,
-                                  RandomSource& source)
+SheetOutcome BuildSheetUnderOptions(const ProblemPool& pool, RandomSource& source)
 {
-    if (parameters.ProblemCount == 0)
-        return ExerciseSheet{operation, parameters, allowNegative, options, {}};
-    auto pairs = AcceptablePairs(operation, parameters, allowNegative, options);
-    if (pairs.empty() || (options.noRepeats && pairs.size() < std::size_t(parameters.ProblemCount)))
+    const SheetRequest& request = pool.request();
+    const int count = request.parameters.problemCount;
+    if (count == 0)
+        return ExerciseSheet{request, {}};
+    const std::vector<OperandPair>& pairs = pool.pairs();
+    if (pairs.empty() || (request.options.noRepeats && pairs.size() < std::size_t(count)))
         return TooFewProblems{pairs.size()};
-    ExerciseSheet sheet{operation, parameters, allowNegative, options, {}};
-    sheet.problems.reserve(static_cast<std::size_t>(parameters.ProblemCount));
+    ExerciseSheet sheet{request, {}};
+    sheet.problems.reserve(static_cast<std::size_t>(count));
     int n = 0;
-    for (const OperandPair pair :
-         DrawPairs(std::move(pairs), parameters.ProblemCount, options.noRepeats, source))
-        sheet.problems.push_back(
-            {++n, pair.left, pair.right,
-             AnswerUnderOptions(operation, parameters, allowNegative, options, pair)});
+    for (const OperandPair pair : DrawPairs(pairs, count, request.options.noRepeats, source))
+        sheet.problems.push_back({++n, pair.left, pair.right, AnswerUnderOptions(request, pair)});
     return sheet;
 }
 
 } // namespace
 
-RunOutcome Run(Operation operation, const ParameterTexts& texts, bool allowNegative,
-               RandomSource& source, const ProblemOptions& options)
+SheetOutcome GenerateSheet(const ProblemPool& pool, RandomSource& source)
+{
+    const SheetRequest& request = pool.request();
+    // Parameters that alone allow no problem are theirs to change, whatever the options.
+    if (request.parameters.problemCount > 0 &&
+        !HasAcceptablePair(request.operation, request.parameters, request.allowNegative))
+        return NoAcceptablePair{};
+    if (request.options.concern(request.operation))
+        return BuildSheetUnderOptions(pool, source);
+    return BuildSheet(request, source);
+}
+
+SheetOutcome GenerateSheet(const SheetRequest& request, RandomSource& source)
+{
+    return GenerateSheet(ProblemPool(request), source);
+}
+
+RunOutcome GenerateFromFields(Operation operation, const ParameterTexts& texts, bool allowNegative,
+                              RandomSource& source, const ProblemOptions& options)
 {
     auto reading = ReadParameters(texts.resultLimit, texts.operandRange, texts.problemCount);
     if (auto* refusal = std::get_if<ParameterRefusal>(&reading))
         return std::move(*refusal);
-
-    const auto& parameters = std::get<GenerationParameters>(reading);
-    // Parameters that alone allow no problem are theirs to change, whatever the options.
-    if (parameters.ProblemCount > 0 && !HasAcceptablePair(operation, parameters, allowNegative))
-        return NoAcceptablePair{};
-    if (options.concern(operation))
-        return BuildSheetUnderOptions(operation, parameters, allowNegative, options, source);
-    return BuildSheet(operation, parameters, allowNegative, source);
+    const SheetRequest request{operation, std::get<GenerationParameters>(reading), allowNegative,
+                               options};
+    return std::visit([](auto&& outcome) -> RunOutcome { return std::move(outcome); },
+                      GenerateSheet(request, source));
 }
 
-std::vector<ExerciseSheet> ClassSet(const ExerciseSheet& first, int copies, RandomSource& source)
+std::vector<ExerciseSheet> MakeClassSet(const ExerciseSheet& first, int copies,
+                                        const ProblemPool& pool, RandomSource& source)
 {
     std::vector<ExerciseSheet> sheets{first};
-    const GenerationParameters& p = first.parameters;
-    const std::string texts[] = {std::to_string(p.ResultLimit), std::to_string(p.OperandRange),
-                                 std::to_string(p.ProblemCount)};
+    sheets.reserve(static_cast<std::size_t>(copies));
     for (int copy = 1; copy < copies; ++copy) {
-        auto outcome = Run(first.operation, {texts[0], texts[1], texts[2]}, first.allowNegative,
-                           source, first.options);
-        // The same fields and options that made the first sheet make every other.
-        sheets.push_back(std::move(std::get<ExerciseSheet>(outcome)));
+        // The request that made the first sheet makes every other.
+        sheets.push_back(std::get<ExerciseSheet>(GenerateSheet(pool, source)));
     }
     return sheets;
 }

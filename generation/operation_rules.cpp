@@ -1,7 +1,5 @@
 #include "generation/operation_rules.h"
 
-#include "generation/quotient_text.h"
-
 #include <limits>
 #include <optional>
 
@@ -12,40 +10,33 @@ constexpr int NoLimit = std::numeric_limits<std::int16_t>::max();
 
 } // namespace
 
-std::optional<Answer> AnswerIfAccepted(Operation operation, const GenerationParameters& parameters,
-                                       bool allowNegative, std::int16_t a, std::int16_t b)
+std::optional<AnswerValue> AnswerIfAccepted(Operation operation,
+                                            const GenerationParameters& parameters,
+                                            bool allowNegative, std::int16_t a, std::int16_t b)
 {
-    const int limit = parameters.ResultLimit;
+    const int limit = parameters.resultLimit;
     switch (operation) {
     case Operation::Addition: {
         const auto sum = static_cast<std::int16_t>(a + b);
-        return sum <= limit ? std::optional<Answer>(sum) : std::nullopt;
+        return sum <= limit ? std::optional<AnswerValue>(WholeAnswer{sum}) : std::nullopt;
     }
     case Operation::Subtraction: {
         const auto difference = static_cast<std::int16_t>(a - b);
         const bool passes = difference <= limit && (difference > 0 || allowNegative);
-        return passes ? std::optional<Answer>(difference) : std::nullopt;
+        return passes ? std::optional<AnswerValue>(WholeAnswer{difference}) : std::nullopt;
     }
     case Operation::Multiplication: {
         // Formed wide: above 182 × 182 a product no longer fits in 16 bits, and such a
         // product is far above any result limit anyway.
         const int product = a * b;
-        return product <= limit ? std::optional<Answer>(static_cast<std::int16_t>(product))
-                                : std::nullopt;
+        return product <= limit ? std::optional<AnswerValue>(WholeAnswer{product}) : std::nullopt;
     }
     case Operation::Division:
         if (a == 0 || b == 0)
             return std::nullopt;
-        return Answer(static_cast<double>(a) / static_cast<double>(b));
+        return AnswerValue(DecimalAnswer{static_cast<double>(a) / static_cast<double>(b)});
     }
     return std::nullopt;
-}
-
-std::string SpelledAnswer(const Answer& answer)
-{
-    if (const auto* quotient = std::get_if<double>(&answer))
-        return QuotientText(*quotient);
-    return std::to_string(std::get<std::int16_t>(answer));
 }
 
 namespace {
@@ -55,10 +46,10 @@ namespace {
 DrawWindow UsableFirstDraws(Operation operation, const GenerationParameters& parameters,
                             bool allowNegative)
 {
-    const int range = parameters.OperandRange;
+    const int range = parameters.operandRange;
     switch (operation) {
     case Operation::Addition:
-        return DrawsGivingOperands(range, 0, parameters.ResultLimit);
+        return DrawsGivingOperands(range, 0, parameters.resultLimit);
     case Operation::Subtraction:
         return DrawsGivingOperands(range, allowNegative ? 0 : 1, NoLimit);
     case Operation::Multiplication:
@@ -74,14 +65,14 @@ DrawWindow UsableFirstDraws(Operation operation, const GenerationParameters& par
 bool HasAcceptablePair(Operation operation, const GenerationParameters& parameters,
                        bool allowNegative)
 {
-    const bool twoDistinctOperands = parameters.OperandRange >= 2;
+    const bool twoDistinctOperands = parameters.operandRange >= 2;
     switch (operation) {
     case Operation::Addition:
     case Operation::Multiplication:
         return true; // 0 and 0
     case Operation::Subtraction:
         // Without negatives the smallest difference is 1 (1 - 0); with them, 0 - 0 passes.
-        return allowNegative || (twoDistinctOperands && parameters.ResultLimit >= 1);
+        return allowNegative || (twoDistinctOperands && parameters.resultLimit >= 1);
     case Operation::Division:
         return twoDistinctOperands; // 1 ÷ 1
     }
@@ -93,8 +84,8 @@ Problem NextProblem(Operation operation, const GenerationParameters& parameters,
 {
     const DrawWindow usable = UsableFirstDraws(operation, parameters, allowNegative);
     for (;;) {
-        const auto a = OperandFromDraw(parameters.OperandRange, source.SkipToFirstDrawIn(usable));
-        const auto b = DrawOperand(parameters.OperandRange, source);
+        const auto a = OperandFromDraw(parameters.operandRange, source.SkipToFirstDrawIn(usable));
+        const auto b = DrawOperand(parameters.operandRange, source);
         if (auto answer = AnswerIfAccepted(operation, parameters, allowNegative, a, b))
             return {a, b, *answer};
     }

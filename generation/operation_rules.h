@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generation/answer.h"
 #include "generation/operation.h"
 #include "generation/parameters.h"
 #include "generation/random_source.h"
@@ -11,23 +12,18 @@
 
 namespace mivora {
 
-// A whole-number result for +, - and ×; a quotient for ÷.
-using Answer = std::variant<std::int16_t, double>;
-
 // One accepted problem: the operands in the order drawn, and its answer.
 struct Problem
 {
     std::int16_t left = 0;
     std::int16_t right = 0;
-    Answer answer;
+    AnswerValue answer;
 };
 
 // The answer when the pair passes the operation's test.
-std::optional<Answer> AnswerIfAccepted(Operation operation, const GenerationParameters& parameters,
-                                       bool allowNegative, std::int16_t a, std::int16_t b);
-
-// An answer as the sheet writes it: "82", "-4", "3.5".
-std::string SpelledAnswer(const Answer& answer);
+std::optional<AnswerValue> AnswerIfAccepted(Operation operation,
+                                            const GenerationParameters& parameters,
+                                            bool allowNegative, std::int16_t a, std::int16_t b);
 
 // Whether any pair of operands in the operand range passes the operation's test. When none
 // does, NextProblem would draw for ever.

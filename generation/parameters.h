@@ -14,16 +14,18 @@ enum class ParameterField { ResultLimit, OperandRange, ProblemCount };
 // The three numbers of one generation run, each a whole number from 0 to 999.
 struct GenerationParameters
 {
-    int ResultLimit = 0;  // largest result of +, - and ×, and of a whole quotient
-    int OperandRange = 0; // operands are drawn from 0 to OperandRange - 1
-    int ProblemCount = 0;
+    int resultLimit = 0;  // largest result of +, - and ×, and of a whole quotient
+    int operandRange = 0; // operands are drawn from 0 to operandRange - 1
+    int problemCount = 0;
 
     int valueOf(ParameterField field) const
     {
-        return field == ParameterField::ResultLimit    ? ResultLimit
-               : field == ParameterField::OperandRange ? OperandRange
-                                                       : ProblemCount;
+        return field == ParameterField::ResultLimit    ? resultLimit
+               : field == ParameterField::OperandRange ? operandRange
+                                                       : problemCount;
     }
+
+    bool operator==(const GenerationParameters&) const = default;
 };
 
 // What the program says of a parameter field, wherever it says it.

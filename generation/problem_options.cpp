@@ -6,17 +6,23 @@ namespace mivora {
 
 bool ProblemOptions::concern(Operation operation) const
 {
-    switch (operation) {
-    case Operation::Addition:
-        return noRepeats || carry != CarryRule::Any;
-    case Operation::Subtraction:
-        return noRepeats || borrow != BorrowRule::Any;
-    case Operation::Multiplication:
-        return noRepeats;
-    case Operation::Division:
-        return noRepeats || division != DivisionForm::Decimal;
+    return noRepeats || !choiceName(FactsOf(operation).option).empty();
+}
+
+std::string_view ProblemOptions::choiceName(OperationOption option) const
+{
+    switch (option) {
+    case OperationOption::None:
+        return {};
+    case OperationOption::Carry:
+        return carry == CarryRule::Any ? std::string_view() : CarryNames[std::size_t(carry)];
+    case OperationOption::Borrow:
+        return borrow == BorrowRule::Any ? std::string_view() : BorrowNames[std::size_t(borrow)];
+    case OperationOption::DivisionForm:
+        return division == DivisionForm::Decimal ? std::string_view()
+                                                 : DivisionNames[std::size_t(division)];
     }
-    return false;
+    return {};
 }
 
 // The first column that carries (or borrows) takes none in from the column before it, so there
@@ -39,14 +45,6 @@ bool Borrows(int a, int b)
             return true;
     }
     return false;
-}
-
-std::string WholeQuotientText(int quotient, int remainder)
-{
-    std::string text = std::to_string(quotient);
-    if (remainder != 0)
-        text += "……" + std::to_string(remainder);
-    return text;
 }
 
 } // namespace mivora

@@ -23,6 +23,8 @@ struct ProblemOptions
 
     // Whether any option changes which problems `operation` draws.
     bool concern(Operation operation) const;
+    // The name of the choice made for `option` ("不进位"); empty where it is the default.
+    std::string_view choiceName(OperationOption option) const;
 
     bool operator==(const ProblemOptions&) const = default;
 };
@@ -39,8 +41,5 @@ bool Carries(int a, int b);
 
 // Whether taking the smaller of a and b (0 to 999) from the larger borrows in any column.
 bool Borrows(int a, int b);
-
-// A whole quotient as an answer: "7", or "7……3" with a remainder.
-std::string WholeQuotientText(int quotient, int remainder);
 
 } // namespace mivora

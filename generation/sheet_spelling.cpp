@@ -44,7 +44,7 @@ std::string Spell(const ExerciseSheet& sheet, std::string_view lineBreak, std::s
 
 std::string ProblemText(const ExerciseSheet& sheet, std::string_view lineBreak)
 {
-    const std::string_view sign = Sign(sheet.operation);
+    const std::string_view sign = Sign(sheet.request.operation);
     return Spell(sheet, lineBreak, ProblemEntryBytes,
                  [sign](std::string& text, const SheetProblem& problem) {
                      AppendNumber(text, problem.number);
@@ -62,7 +62,7 @@ std::string AnswerText(const ExerciseSheet& sheet, std::string_view lineBreak)
                  [](std::string& text, const SheetProblem& problem) {
                      AppendNumber(text, problem.number);
                      text += AnswerOpening;
-                     text += problem.answer;
+                     text += SpelledAnswer(problem.answer);
                      text += AnswerEnding;
                  });
 }

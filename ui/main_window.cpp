@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "generation/chosen_problems.h"
 #include "generation/exercise_sheet.h"
 #include "generation/sheet_spelling.h"
 #include "saving/sheet_files.h"
@@ -220,20 +221,25 @@ void MainWindow::generate(Operation operation)
     const auto view = [](const QByteArray& bytes) {
         return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     };
-    const ParameterTexts texts{view(resultLimit), view(operandRange), view(problemCount)};
-    RunOutcome outcome = [&] {
-        WaitCursor busy;
-        return Run(operation, texts, Check1->isChecked(), source_, options_);
-    }();
-
-    if (const auto* refusal = std::get_if<ParameterRefusal>(&outcome)) {
+    const ParameterReading reading =
+        ReadParameters(view(resultLimit), view(operandRange), view(problemCount));
+    if (const auto* refusal = std::get_if<ParameterRefusal>(&reading)) {
         if (refusal->reason == ParameterRefusal::Reason::Empty) {
             for (std::size_t i = 0; i < refusal->fields.size(); ++i)
                 ShowMessage(this, EmptyParameterMessage);
         } else {
             ShowMessage(this, MalformedParameterMessage);
         }
-    } else if (std::holds_alternative<NoAcceptablePair>(outcome)) {
+        return;
+    }
+    const SheetRequest request{operation, std::get<GenerationParameters>(reading),
+                               Check1->isChecked(), options_};
+    SheetOutcome outcome = [&] {
+        WaitCursor busy;
+        return GenerateSheet(poolFor(request), source_);
+    }();
+
+    if (std::holds_alternative<NoAcceptablePair>(outcome)) {
         ShowMessage(this, NoProblemPossibleMessage);
     } else if (const auto* tooFew = std::get_if<TooFewProblems>(&outcome)) {
         ShowMessage(this,
@@ -247,6 +253,17 @@ void MainWindow::generate(Operation operation)
         // The panel breaks each line once, where the texts have CR LF.
         Text1->setPlainText(QString::fromStdString(PanelText(sheet_, "\n")));
     }
+}
+
+MainWindow::~MainWindow() = default;
+
+// The acceptable problems of a request are found once, for every click that asks the same and
+// for the class sets of its sheets.
+const ProblemPool& MainWindow::poolFor(const SheetRequest& request)
+{
+    if (!pool_ || pool_->request() != request)
+        pool_ = std::make_unique<ProblemPool>(request);
+    return *pool_;
 }
 
 void MainWindow::save()

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -26,6 +27,7 @@ class QSettings;
 namespace mivora {
 
 class ClickablePicture;
+class ProblemPool;
 class RandomSource;
 
 // The program's one window: the parameter strip, the output panel and the support picture.
@@ -40,6 +42,7 @@ public:
     // `settings`, where given, keeps the problem options between runs.
     MainWindow(RandomSource& source, QString sheetDirectory, QString fallbackDirectory = {},
                QSettings* settings = nullptr, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     QString js() const; // the problems of the current sheet
     QString jg() const; // the answers of the current sheet
@@ -64,7 +67,8 @@ private:
     void showPanelMenu(const QPoint& position);
     void printPreview();
     void exportPdfOf(const std::vector<SheetDocument>& sheets, const PaperSettings& paper);
-    std::vector<SheetDocument> setOf(int copies) const;
+    std::vector<SheetDocument> setOf(int copies);
+    const ProblemPool& poolFor(const SheetRequest& request);
     void editOptions();
     void exportPdf();
     QString exportFolder() const;
@@ -72,7 +76,8 @@ private:
     RandomSource& source_;
     const QString sheetDirectory_;
     const QString fallbackDirectory_;
-    ExerciseSheet sheet_; // the current sheet: shown, saved and printed from here
+    ExerciseSheet sheet_;               // the current sheet: shown, saved and printed from here
+    std::unique_ptr<ProblemPool> pool_; // the acceptable problems of the last request
     QSettings* settings_ = nullptr;
     ProblemOptions options_;      // the teacher's choice of problems, for the next runs
     PaperSettings paperSettings_; // how the sheet goes on paper

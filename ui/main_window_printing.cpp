@@ -1,5 +1,6 @@
 // The problem options, printing and PDF export of the current sheet. They reach the user through
 // shortcuts (Ctrl+O, Ctrl+P) and the panel's context menu only; the window's strip stays as it is.
+#include "generation/chosen_problems.h"
 #include "typeset/sheet_document.h"
 #include "typeset/sheet_printing.h"
 #include "ui/main_window.h"
@@ -68,12 +69,13 @@ void MainWindow::showPanelMenu(const QPoint& position)
 
 // The sheets of a set: the window's sheet, then what the next clicks would give, from a copy of
 // the stream, so that nothing in the window changes.
-std::vector<SheetDocument> MainWindow::setOf(int copies) const
+std::vector<SheetDocument> MainWindow::setOf(int copies)
 {
     std::vector<SheetDocument> documents;
     const auto lookAhead = source_.Clone();
-    const auto sheets =
-        lookAhead ? ClassSet(sheet_, copies, *lookAhead) : std::vector<ExerciseSheet>{sheet_};
+    const auto sheets = lookAhead
+                            ? MakeClassSet(sheet_, copies, poolFor(sheet_.request), *lookAhead)
+                            : std::vector<ExerciseSheet>{sheet_};
     for (const ExerciseSheet& sheet : sheets)
         documents.push_back(DocumentOf(sheet));
     return documents;

@@ -5,6 +5,7 @@
 // carrying, 3-4 borrowing, 5-6 the division form, 7 no repeats), bytes 2-3 how many draws the
 // stream has already given, then the three field texts separated by '\n'.
 #include "generation/exercise_sheet.h"
+#include "generation/fill_in.h"
 #include "generation/random_source.h"
 #include "generation/sheet_spelling.h"
 #include "tests/generation/reference_spelling.h"
@@ -219,6 +220,42 @@ void CheckAnswer(Operation operation, long a, long b, std::string_view answer,
     Require(std::fabs(written - quotient) <= 1e-14 * quotient, "quotient digits");
 }
 
+// Whether `a` `operation` `b` has `answer`, of the answer's own kind.
+bool Gives(Operation operation, long a, long b, const AnswerValue& answer)
+{
+    if (const auto* whole = std::get_if<WholeAnswer>(&answer)) {
+        const long result = operation == Operation::Addition         ? a + b
+                            : operation == Operation::Subtraction    ? a - b
+                            : operation == Operation::Multiplication ? a * b
+                                                                     : -1000000;
+        return result == whole->value;
+    }
+    if (const auto* quotient = std::get_if<QuotientAnswer>(&answer))
+        return operation == Operation::Division && b != 0 && a / b == quotient->quotient &&
+               a % b == quotient->remainder;
+    return false; // a decimal quotient leaves no operand to find
+}
+
+// A 填空 leaves out an operand only where exactly one number from 0 to 999 fits its place.
+void CheckBlanks(const ExerciseSheet& sheet)
+{
+    constexpr std::size_t Checked = 20; // the search is 1,000 candidates a problem
+    constexpr long Candidates = 1000;
+    for (std::size_t i = 0; i < std::min(Checked, sheet.problems.size()); ++i) {
+        const SheetProblem& problem = sheet.problems[i];
+        const BlankPlace place = BlankFor(sheet.request.operation, problem);
+        if (place == BlankPlace::Result)
+            continue;
+        long fitting = 0;
+        for (long x = 0; x < Candidates; ++x) {
+            fitting += place == BlankPlace::Left
+                           ? Gives(sheet.request.operation, x, problem.right, problem.answer)
+                           : Gives(sheet.request.operation, problem.left, x, problem.answer);
+        }
+        Require(fitting == 1, "the number a 填空 leaves out is the only one that fits");
+    }
+}
+
 void CheckSheet(const ExerciseSheet& sheet, Operation operation, const GenerationParameters& p,
                 bool allowNegative, const ProblemOptions& options)
 {
@@ -227,15 +264,15 @@ void CheckSheet(const ExerciseSheet& sheet, Operation operation, const Generatio
     const std::string answerText = AnswerText(sheet);
     std::string_view problems = problemText;
     std::string_view answers = answerText;
-    for (long n = 1; n <= p.ProblemCount; ++n) {
+    for (long n = 1; n <= p.problemCount; ++n) {
         Require(TakeNumber(problems) == n && Take(problems, "："), "problem number");
         const auto a = TakeNumber(problems);
         Require(a && Take(problems, Sign(operation)), "left operand and sign");
         const auto b = TakeNumber(problems);
         Require(b && Take(problems, "=     "), "right operand and ending");
-        const long values = OperandValues(p.OperandRange);
+        const long values = OperandValues(p.operandRange);
         Require(*a >= 0 && *a < values && *b >= 0 && *b < values, "operand range");
-        Require(AcceptsUnder(options, operation, p.ResultLimit, allowNegative, *a, *b),
+        Require(AcceptsUnder(options, operation, p.resultLimit, allowNegative, *a, *b),
                 "operation's rule and the options");
         seen.emplace_back(*a, *b);
 
@@ -254,11 +291,12 @@ void CheckSheet(const ExerciseSheet& sheet, Operation operation, const Generatio
     }
 
     // The problems as data spell the same sheet.
-    Require(sheet.problems.size() == static_cast<std::size_t>(p.ProblemCount), "problem data");
-    Require(sheet.operation == operation, "the sheet's operation");
+    Require(sheet.problems.size() == static_cast<std::size_t>(p.problemCount), "problem data");
+    Require(sheet.request.operation == operation, "the sheet's operation");
     Require(test::SpellSheet(sheet) == std::pair(ProblemText(sheet), AnswerText(sheet)),
             "problem data spells the texts");
     Require(PanelText(sheet) == ProblemText(sheet) + "\r\n" + AnswerText(sheet), "panel text");
+    CheckBlanks(sheet);
 }
 
 constexpr double MaxAttempts = 200000; // bounds the work of one input
@@ -307,7 +345,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fast.NextDraw();
         plain.NextDraw();
     }
-    const RunOutcome outcome = Run(operation, parameterTexts, allowNegative, fast, options);
+    const RunOutcome outcome =
+        GenerateFromFields(operation, parameterTexts, allowNegative, fast, options);
 
     if (const auto* refusal = std::get_if<ParameterRefusal>(&outcome)) {
         CheckRefusal(*refusal, texts);
@@ -316,16 +355,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const GenerationParameters parameters{std::stoi(fields[0]), std::stoi(fields[1]),
                                           std::stoi(fields[2])};
     const long accepted =
-        AcceptedPairs(operation, parameters.ResultLimit, parameters.OperandRange, allowNegative);
+        AcceptedPairs(operation, parameters.resultLimit, parameters.operandRange, allowNegative);
     if (optioned && accepted > 0) {
         long available = 0;
-        for (long a = 0; a < OperandValues(parameters.OperandRange); ++a)
-            for (long b = 0; b < OperandValues(parameters.OperandRange); ++b)
+        for (long a = 0; a < OperandValues(parameters.operandRange); ++a)
+            for (long b = 0; b < OperandValues(parameters.operandRange); ++b)
                 available +=
-                    AcceptsUnder(options, operation, parameters.ResultLimit, allowNegative, a, b);
+                    AcceptsUnder(options, operation, parameters.resultLimit, allowNegative, a, b);
         const bool tooFew =
-            parameters.ProblemCount > 0 &&
-            (available == 0 || (options.noRepeats && available < parameters.ProblemCount));
+            parameters.problemCount > 0 &&
+            (available == 0 || (options.noRepeats && available < parameters.problemCount));
         Require(std::holds_alternative<TooFewProblems>(outcome) == tooFew, "refused under options");
         if (tooFew) {
             Require(std::get<TooFewProblems>(outcome).available == std::size_t(available),
@@ -336,15 +375,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(!std::holds_alternative<TooFewProblems>(outcome),
             "refused for the options where the parameters allow nothing, or without options");
     if (std::holds_alternative<NoAcceptablePair>(outcome)) {
-        Require(parameters.ProblemCount > 0 && accepted == 0, "no acceptable pair");
+        Require(parameters.problemCount > 0 && accepted == 0, "no acceptable pair");
         return 0;
     }
-    Require(parameters.ProblemCount == 0 || accepted > 0, "a sheet where no pair passes");
+    Require(parameters.problemCount == 0 || accepted > 0, "a sheet where no pair passes");
     const auto& sheet = std::get<ExerciseSheet>(outcome);
     CheckSheet(sheet, operation, parameters, allowNegative, options);
 
-    const auto plainSheet =
-        std::get<ExerciseSheet>(Run(operation, parameterTexts, allowNegative, plain, options));
+    const auto plainSheet = std::get<ExerciseSheet>(
+        GenerateFromFields(operation, parameterTexts, allowNegative, plain, options));
     Require(ProblemText(plainSheet) == ProblemText(sheet) &&
                 AnswerText(plainSheet) == AnswerText(sheet),
             "fast scan and plain loop agree");

@@ -16,7 +16,7 @@ namespace {
 RunOutcome RunWith(Operation operation, const ParameterTexts& texts, RandomSource& source,
                    bool allowNegative = false)
 {
-    return Run(operation, texts, allowNegative, source);
+    return GenerateFromFields(operation, texts, allowNegative, source);
 }
 
 ExerciseSheet SheetOf(const RunOutcome& outcome)
@@ -208,8 +208,8 @@ TEST(Run, ProblemsAsDataSpellTheSameTexts)
                                       Operation::Multiplication, Operation::Division}) {
         const auto sheet = SheetOf(RunWith(operation, {"50", "30", "12"}, source, true));
         ASSERT_EQ(sheet.problems.size(), 12u);
-        EXPECT_EQ(sheet.operation, operation);
-        EXPECT_EQ(sheet.parameters.ProblemCount, 12);
+        EXPECT_EQ(sheet.request.operation, operation);
+        EXPECT_EQ(sheet.request.parameters.problemCount, 12);
         const auto [js, jg] = test::SpellSheet(sheet);
         EXPECT_EQ(ProblemText(sheet), js);
         EXPECT_EQ(AnswerText(sheet), jg);
@@ -223,10 +223,11 @@ TEST(KeptSheets, SpellTheirPanelTextAsBefore)
     for (const auto& kept : fixtures::FixtureSheets) {
         DefaultRandomSource source;
         for (int run = 0; run < kept.warmUp; ++run)
-            mivora::Run(Operation::Multiplication, {"50", "20", "37"}, false, source);
-        const auto sheet = SheetOf(
-            mivora::Run(kept.operation, {kept.resultLimit, kept.operandRange, kept.problemCount},
-                        kept.allowNegative, source));
+            mivora::GenerateFromFields(Operation::Multiplication, {"50", "20", "37"}, false,
+                                       source);
+        const auto sheet = SheetOf(mivora::GenerateFromFields(
+            kept.operation, {kept.resultLimit, kept.operandRange, kept.problemCount},
+            kept.allowNegative, source));
         std::ifstream file(std::string(MIVORA_FIXTURES "/") + kept.name + "/panel.txt",
                            std::ios::binary);
         ASSERT_TRUE(file) << kept.name;

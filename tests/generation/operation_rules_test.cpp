@@ -49,68 +49,68 @@ INSTANTIATE_TEST_SUITE_P(
                      false,
                      {10, 100, 1},
                      {0.5, DrawFor(3, 100), DrawFor(3, 100), DrawFor(5, 100)},
-                     {3, 5, std::int16_t{8}}},
+                     {3, 5, WholeAnswer{8}}},
         ScriptedCase{"AdditionSumTooLarge",
                      Operation::Addition,
                      false,
                      {10, 100, 1},
                      {DrawFor(5, 100), DrawFor(9, 100), DrawFor(2, 100), DrawFor(1, 100)},
-                     {2, 1, std::int16_t{3}}},
+                     {2, 1, WholeAnswer{3}}},
         ScriptedCase{"SubtractionKeepsTheDrawOrder",
                      Operation::Subtraction,
                      true,
                      Hundred,
                      {DrawFor(2, 100), DrawFor(7, 100)},
-                     {2, 7, std::int16_t{-5}}},
+                     {2, 7, WholeAnswer{-5}}},
         ScriptedCase{"SubtractionNegativeAllowedZeroToo",
                      Operation::Subtraction,
                      true,
                      Hundred,
                      {DrawFor(4, 100), DrawFor(4, 100)},
-                     {4, 4, std::int16_t{0}}},
+                     {4, 4, WholeAnswer{0}}},
         ScriptedCase{"SubtractionRejectsZeroAndNegative",
                      Operation::Subtraction,
                      false,
                      Hundred,
                      {DrawFor(7, 100), DrawFor(7, 100), 0.0, DrawFor(1, 100), DrawFor(7, 100),
                       DrawFor(2, 100)},
-                     {7, 2, std::int16_t{5}}},
+                     {7, 2, WholeAnswer{5}}},
         ScriptedCase{"SubtractionAboveTheLimit",
                      Operation::Subtraction,
                      false,
                      {3, 100, 1},
                      {DrawFor(9, 100), DrawFor(1, 100), DrawFor(4, 100), DrawFor(1, 100)},
-                     {4, 1, std::int16_t{3}}},
+                     {4, 1, WholeAnswer{3}}},
         ScriptedCase{"MultiplicationProductPastSixteenBits",
                      Operation::Multiplication,
                      false,
                      {999, 999, 1},
                      {0.5, 0.5, DrawFor(998, 999), 0.0},
-                     {998, 0, std::int16_t{0}}},
+                     {998, 0, WholeAnswer{0}}},
         ScriptedCase{"DivisionRejectsZeroOperands",
                      Operation::Division,
                      false,
                      {0, 100, 1},
                      {0.0, 0.5, 0.5, 0.0, DrawFor(7, 100), DrawFor(2, 100)},
-                     {7, 2, 3.5}}),
+                     {7, 2, DecimalAnswer{3.5}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The rules as stated, written independently of the code under test.
-std::optional<Answer> Oracle(Operation operation, bool allowNegative, int limit, int a, int b)
+std::optional<AnswerValue> Oracle(Operation operation, bool allowNegative, int limit, int a, int b)
 {
     switch (operation) {
     case Operation::Addition:
-        return a + b <= limit ? std::optional<Answer>(static_cast<std::int16_t>(a + b))
-                              : std::nullopt;
+        return a + b <= limit ? std::optional<AnswerValue>(WholeAnswer{a + b}) : std::nullopt;
     case Operation::Subtraction:
         if ((a - b > 0 && a - b <= limit) || (a - b <= limit && allowNegative))
-            return static_cast<std::int16_t>(a - b);
+            return WholeAnswer{a - b};
         return std::nullopt;
     case Operation::Multiplication:
-        return a * b <= limit ? std::optional<Answer>(static_cast<std::int16_t>(a * b))
-                              : std::nullopt;
+        return a * b <= limit ? std::optional<AnswerValue>(WholeAnswer{a * b}) : std::nullopt;
     case Operation::Division:
-        return a != 0 && b != 0 ? std::optional<Answer>(static_cast<double>(a) / b) : std::nullopt;
+        return a != 0 && b != 0
+                   ? std::optional<AnswerValue>(DecimalAnswer{static_cast<double>(a) / b})
+                   : std::nullopt;
     }
     return std::nullopt;
 }
@@ -144,7 +144,7 @@ TEST(OperationRules, AgreeWithBruteForceOverSmallParameters)
                     for (int n = 0; n < ProblemsEach; ++n) {
                         const Problem problem =
                             NextProblem(operation, parameters, allowNegative, rules);
-                        std::optional<Answer> expected;
+                        std::optional<AnswerValue> expected;
                         std::int16_t a = 0;
                         std::int16_t b = 0;
                         while (!expected) {

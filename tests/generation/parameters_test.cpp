@@ -13,9 +13,9 @@ TEST(ReadParameters, ReadsTheThreeFieldsInOrder)
     const auto reading = ReadParameters("20", "007", "999");
     const auto* parameters = std::get_if<GenerationParameters>(&reading);
     ASSERT_NE(parameters, nullptr);
-    EXPECT_EQ(parameters->ResultLimit, 20);
-    EXPECT_EQ(parameters->OperandRange, 7);
-    EXPECT_EQ(parameters->ProblemCount, 999);
+    EXPECT_EQ(parameters->resultLimit, 20);
+    EXPECT_EQ(parameters->operandRange, 7);
+    EXPECT_EQ(parameters->problemCount, 999);
 }
 
 TEST(ReadParameters, AcceptsZero)

@@ -1,3 +1,4 @@
+#include "generation/chosen_problems.h"
 #include "generation/exercise_sheet.h"
 #include "generation/problem_options.h"
 #include "generation/sheet_spelling.h"
@@ -113,8 +114,9 @@ TEST(ProblemOptions, RefuseExactlyWhereTooFewProblemsExist)
                 const auto run = [&](std::size_t count) {
                     const std::string countText = std::to_string(count);
                     DefaultRandomSource source;
-                    return mivora::Run(c.operation, {limitText, rangeText, countText}, c.negative,
-                                       source, c.options);
+                    return mivora::GenerateFromFields(c.operation,
+                                                      {limitText, rangeText, countText}, c.negative,
+                                                      source, c.options);
                 };
                 const std::size_t most = c.options.noRepeats ? available : (available ? 999 : 0);
                 SCOPED_TRACE(std::string(FactsOf(c.operation).name) + " range " + rangeText +
@@ -141,8 +143,8 @@ TEST(ProblemOptions, EverySheetObeysItsOptions)
         if (!c.options.concern(c.operation))
             continue;
         DefaultRandomSource source;
-        const auto outcome =
-            mivora::Run(c.operation, {"100", "100", "300"}, c.negative, source, c.options);
+        const auto outcome = mivora::GenerateFromFields(c.operation, {"100", "100", "300"},
+                                                        c.negative, source, c.options);
         ASSERT_TRUE(std::holds_alternative<ExerciseSheet>(outcome));
         const auto& sheet = std::get<ExerciseSheet>(outcome);
         ASSERT_EQ(sheet.problems.size(), 300u);
@@ -155,7 +157,7 @@ TEST(ProblemOptions, EverySheetObeysItsOptions)
             ASSERT_TRUE(seen.insert({a, b}).second || !c.options.noRepeats) << a << ", " << b;
             if (c.operation == Operation::Division && c.options.division != DivisionForm::Decimal) {
                 const std::string whole = std::to_string(a / b);
-                EXPECT_EQ(problem.answer,
+                EXPECT_EQ(SpelledAnswer(problem.answer),
                           a % b == 0 ? whole : whole + "……" + std::to_string(a % b));
             }
         }
@@ -168,9 +170,9 @@ TEST(ProblemOptions, OptionsOfOtherOperationsLeaveTheRunAsSpecified)
     DefaultRandomSource plain;
     DefaultRandomSource withOptions;
     const auto expected = std::get<ExerciseSheet>(
-        mivora::Run(Operation::Multiplication, {"100", "100", "100"}, false, plain));
-    const auto actual = std::get<ExerciseSheet>(
-        mivora::Run(Operation::Multiplication, {"100", "100", "100"}, false, withOptions, others));
+        mivora::GenerateFromFields(Operation::Multiplication, {"100", "100", "100"}, false, plain));
+    const auto actual = std::get<ExerciseSheet>(mivora::GenerateFromFields(
+        Operation::Multiplication, {"100", "100", "100"}, false, withOptions, others));
     EXPECT_EQ(PanelText(actual), PanelText(expected));
     EXPECT_EQ(plain.NextDraw(), withOptions.NextDraw());
 }
@@ -185,8 +187,8 @@ TEST(ProblemOptions, DrawsUniformlyAndTheSameAfterAFreshStart)
         DefaultRandomSource source;
         for (int skip = 0; skip < sheet; ++skip)
             source.NextDraw();
-        const auto outcome =
-            mivora::Run(Operation::Addition, {"10", "8", "999"}, false, source, carries);
+        const auto outcome = mivora::GenerateFromFields(Operation::Addition, {"10", "8", "999"},
+                                                        false, source, carries);
         for (const SheetProblem& problem : std::get<ExerciseSheet>(outcome).problems)
             ++counts[{problem.left, problem.right}];
     }
@@ -196,10 +198,58 @@ TEST(ProblemOptions, DrawsUniformlyAndTheSameAfterAFreshStart)
 
     DefaultRandomSource first;
     DefaultRandomSource second;
-    EXPECT_EQ(PanelText(std::get<ExerciseSheet>(
-                  mivora::Run(Operation::Addition, {"10", "8", "20"}, false, first, carries))),
-              PanelText(std::get<ExerciseSheet>(
-                  mivora::Run(Operation::Addition, {"10", "8", "20"}, false, second, carries))));
+    EXPECT_EQ(PanelText(std::get<ExerciseSheet>(mivora::GenerateFromFields(
+                  Operation::Addition, {"10", "8", "20"}, false, first, carries))),
+              PanelText(std::get<ExerciseSheet>(mivora::GenerateFromFields(
+                  Operation::Addition, {"10", "8", "20"}, false, second, carries))));
+}
+
+// Drawing without repeats leaves the pool as it is and draws what a shuffle of a copy would.
+TEST(ProblemOptions, DrawsWithoutRepeatsAsAShuffleOfACopyWould)
+{
+    std::vector<OperandPair> pairs;
+    for (std::int16_t a = 0; a < 40; ++a)
+        pairs.push_back({a, static_cast<std::int16_t>(a * 3 % 7)});
+    const auto kept = pairs;
+    for (int count : {1, 7, 40}) {
+        DefaultRandomSource source;
+        DefaultRandomSource reference;
+        const auto drawn = DrawPairs(pairs, count, true, source);
+        // The shuffle written out, on a copy: place i takes one of the places not yet taken.
+        auto copy = pairs;
+        for (std::uint32_t i = 0; i < std::uint32_t(count); ++i) {
+            const std::uint32_t left = std::uint32_t(copy.size()) - i;
+            const std::uint32_t usable = DrawScale - DrawScale % left;
+            std::uint32_t draw = reference.NextDraw();
+            while (draw >= usable)
+                draw = reference.NextDraw();
+            std::swap(copy[i], copy[i + draw % left]);
+            ASSERT_EQ(drawn[i].left, copy[i].left) << count << " draws, place " << i;
+            ASSERT_EQ(drawn[i].right, copy[i].right) << count << " draws, place " << i;
+        }
+        EXPECT_EQ(source.NextDraw(), reference.NextDraw());
+    }
+    EXPECT_TRUE(std::equal(pairs.begin(), pairs.end(), kept.begin(),
+                           [](auto x, auto y) { return x.left == y.left && x.right == y.right; }));
+}
+
+// A class set draws its sheets from one pool, exactly as the next clicks would.
+TEST(ProblemOptions, ClassSetsAreTheNextClicks)
+{
+    const ProblemOptions options{{}, {}, DivisionForm::Remainder, true};
+    DefaultRandomSource clicks;
+    std::vector<std::string> expected;
+    for (int click = 0; click < 4; ++click)
+        expected.push_back(PanelText(std::get<ExerciseSheet>(
+            GenerateFromFields(Operation::Division, {"99", "99", "30"}, false, clicks, options))));
+    DefaultRandomSource source;
+    const auto first = std::get<ExerciseSheet>(
+        GenerateFromFields(Operation::Division, {"99", "99", "30"}, false, source, options));
+    const ProblemPool pool(first.request);
+    std::vector<std::string> set;
+    for (const ExerciseSheet& sheet : MakeClassSet(first, 4, pool, source))
+        set.push_back(PanelText(sheet));
+    EXPECT_EQ(set, expected);
 }
 
 } // namespace

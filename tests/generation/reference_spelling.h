@@ -15,9 +15,9 @@ inline std::pair<std::string, std::string> SpellSheet(const ExerciseSheet& sheet
     std::string jg;
     for (const SheetProblem& problem : sheet.problems) {
         const std::string n = std::to_string(problem.number);
-        js += n + "：" + std::to_string(problem.left) + std::string(Sign(sheet.operation)) +
+        js += n + "：" + std::to_string(problem.left) + std::string(Sign(sheet.request.operation)) +
               std::to_string(problem.right) + "=     ";
-        jg += n + "：(" + problem.answer + ")    ";
+        jg += n + "：(" + SpelledAnswer(problem.answer) + ")    ";
         if (problem.number % 5 == 0) {
             js += "\r\n\r\n";
             jg += "\r\n\r\n";

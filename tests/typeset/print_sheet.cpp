@@ -3,6 +3,7 @@
 // sheet as the program's own PDF, for comparison with what comes out of the queue. With
 // "vertical-set", a class set of three 竖式 sheets of twelve, each followed by its answers.
 //   print_sheet PRINTER PDF [vertical-set]
+#include "generation/chosen_problems.h"
 #include "generation/exercise_sheet.h"
 #include "generation/random_source.h"
 #include "typeset/sheet_document.h"
@@ -19,10 +20,11 @@ int main(int argc, char* argv[])
         return 2;
     const bool set = argc == 4 && QByteArray(argv[3]) == "vertical-set";
     mivora::DefaultRandomSource source;
-    const auto sheet = std::get<mivora::ExerciseSheet>(mivora::Run(
+    const auto sheet = std::get<mivora::ExerciseSheet>(mivora::GenerateFromFields(
         mivora::Operation::Addition, {"100", "100", set ? "12" : "100"}, false, source));
     std::vector<mivora::SheetDocument> documents;
-    for (const auto& each : mivora::ClassSet(sheet, set ? 3 : 1, source))
+    for (const auto& each :
+         mivora::MakeClassSet(sheet, set ? 3 : 1, mivora::ProblemPool(sheet.request), source))
         documents.push_back(mivora::DocumentOf(each));
     const mivora::PaperSettings settings{set ? mivora::PaperForm::Vertical
                                              : mivora::PaperForm::Horizontal,

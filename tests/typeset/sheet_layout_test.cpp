@@ -1,3 +1,4 @@
+#include "generation/chosen_problems.h"
 #include "generation/exercise_sheet.h"
 #include "generation/random_source.h"
 #include "typeset/sheet_document.h"
@@ -21,7 +22,8 @@ SheetDocument Generated(Operation operation, const char* limit, const char* rang
                         const ProblemOptions& options = {})
 {
     DefaultRandomSource source;
-    const auto outcome = Run(operation, {limit, range, count}, allowNegative, source, options);
+    const auto outcome =
+        GenerateFromFields(operation, {limit, range, count}, allowNegative, source, options);
     return DocumentOf(std::get<ExerciseSheet>(outcome));
 }
 
@@ -30,9 +32,9 @@ const ProblemOptions WithRemainders{{}, {}, DivisionForm::Remainder, false};
 // A sheet of the one problem `left` `operation` `right`.
 SheetDocument OneProblem(Operation operation, int left, int right, const ProblemOptions& options)
 {
-    ExerciseSheet sheet{operation, {999, 999, 1}, false, options, {}};
-    sheet.problems.push_back(
-        {1, static_cast<std::int16_t>(left), static_cast<std::int16_t>(right), "1"});
+    ExerciseSheet sheet{{operation, {999, 999, 1}, false, options}, {}};
+    sheet.problems.push_back({1, static_cast<std::int16_t>(left), static_cast<std::int16_t>(right),
+                              QuotientAnswer{left / right, left % right}});
     return DocumentOf(sheet);
 }
 
@@ -489,10 +491,10 @@ void SheetLayoutTest::classSetsNumberEachSheet()
     QFETCH(int, answers);
     QFETCH(QStringList, titles);
     DefaultRandomSource source;
-    const auto first =
-        std::get<ExerciseSheet>(Run(Operation::Addition, {"100", "100", "100"}, false, source));
+    const auto first = std::get<ExerciseSheet>(
+        GenerateFromFields(Operation::Addition, {"100", "100", "100"}, false, source));
     std::vector<SheetDocument> documents;
-    for (const ExerciseSheet& sheet : ClassSet(first, 3, source))
+    for (const ExerciseSheet& sheet : MakeClassSet(first, 3, ProblemPool(first.request), source))
         documents.push_back(DocumentOf(sheet));
     const auto laid = LayOutSheets(
         documents, {PaperForm::Horizontal, 3, static_cast<AnswerPlacement>(answers)}, A4Area());
@@ -523,10 +525,10 @@ void SheetLayoutTest::classSetsNumberEachSheet()
 void SheetLayoutTest::answersAtTheEndFillTheirPages()
 {
     DefaultRandomSource source;
-    const auto first =
-        std::get<ExerciseSheet>(Run(Operation::Addition, {"100", "100", "12"}, false, source));
+    const auto first = std::get<ExerciseSheet>(
+        GenerateFromFields(Operation::Addition, {"100", "100", "12"}, false, source));
     std::vector<SheetDocument> documents;
-    for (const ExerciseSheet& sheet : ClassSet(first, 60, source))
+    for (const ExerciseSheet& sheet : MakeClassSet(first, 60, ProblemPool(first.request), source))
         documents.push_back(DocumentOf(sheet));
     const auto laid =
         LayOutSheets(documents, {PaperForm::Horizontal, 60, AnswerPlacement::AtTheEnd}, A4Area());

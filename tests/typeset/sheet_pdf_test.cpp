@@ -1,5 +1,6 @@
 // The PDF of a sheet, read back with poppler's tools as a reader would see it. Without them the
 // cases report "SKIP" with the reason, which CTest shows as skipped.
+#include "generation/chosen_problems.h"
 #include "generation/exercise_sheet.h"
 #include "generation/random_source.h"
 #include "tests/fixtures/fixture_sheets.h"
@@ -58,7 +59,7 @@ void SheetPdfTest::readsBackAsTheSheet()
 {
     DefaultRandomSource source;
     const auto sheet = std::get<ExerciseSheet>(
-        mivora::Run(Operation::Division, {"0", "999", "120"}, false, source));
+        mivora::GenerateFromFields(Operation::Division, {"0", "999", "120"}, false, source));
     const SheetDocument document = DocumentOf(sheet);
     const auto bytes = SheetPdf(document);
     QVERIFY(bytes);
@@ -119,7 +120,7 @@ void SheetPdfTest::paperTooSmallSaysSo()
 {
     DefaultRandomSource source;
     const auto sheet = std::get<ExerciseSheet>(
-        mivora::Run(Operation::Division, {"0", "999", "999"}, false, source));
+        mivora::GenerateFromFields(Operation::Division, {"0", "999", "999"}, false, source));
     const QString path = folder_.filePath(QStringLiteral("small.pdf"));
     {
         QPdfWriter writer(path);
@@ -141,10 +142,11 @@ void SheetPdfTest::keptSheetsReadBackAsBefore()
     for (const auto& kept : fixtures::FixtureSheets) {
         DefaultRandomSource source;
         for (int run = 0; run < kept.warmUp; ++run)
-            mivora::Run(Operation::Multiplication, {"50", "20", "37"}, false, source);
-        const auto sheet = std::get<ExerciseSheet>(
-            mivora::Run(kept.operation, {kept.resultLimit, kept.operandRange, kept.problemCount},
-                        kept.allowNegative, source));
+            mivora::GenerateFromFields(Operation::Multiplication, {"50", "20", "37"}, false,
+                                       source);
+        const auto sheet = std::get<ExerciseSheet>(mivora::GenerateFromFields(
+            kept.operation, {kept.resultLimit, kept.operandRange, kept.problemCount},
+            kept.allowNegative, source));
         const auto bytes = SheetPdf(DocumentOf(sheet));
         QVERIFY(bytes);
         const QString path = folder_.filePath(QString::fromLatin1(kept.name) + ".pdf");
@@ -163,7 +165,7 @@ void SheetPdfTest::exportTakesThePaperChosen()
 {
     DefaultRandomSource source;
     const auto sheet = std::get<ExerciseSheet>(
-        mivora::Run(Operation::Addition, {"100", "100", "100"}, false, source));
+        mivora::GenerateFromFields(Operation::Addition, {"100", "100", "100"}, false, source));
     const QPageLayout a5Landscape(QPageSize(QPageSize::A5), QPageLayout::Landscape,
                                   QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     const auto bytes = SheetsPdf({DocumentOf(sheet)}, PaperSettings{}, a5Landscape);
@@ -198,16 +200,17 @@ void SheetPdfTest::classSetsReadBackSheetBySheet()
     // Long division is written for whole quotients.
     const ProblemOptions options{{}, {}, DivisionForm::Remainder, false};
     DefaultRandomSource source;
-    const auto first = std::get<ExerciseSheet>(
-        mivora::Run(Operation(operation), {"100", "50", "12"}, false, source, options));
+    const auto first = std::get<ExerciseSheet>(mivora::GenerateFromFields(
+        Operation(operation), {"100", "50", "12"}, false, source, options));
     auto lookAhead = source.Clone();
     std::vector<SheetDocument> documents;
-    for (const ExerciseSheet& sheet : ClassSet(first, 3, *lookAhead))
+    for (const ExerciseSheet& sheet :
+         MakeClassSet(first, 3, ProblemPool(first.request), *lookAhead))
         documents.push_back(DocumentOf(sheet));
     // The core's own next runs, from the window's stream, which the set left where it was.
     for (int k = 1; k < 3; ++k) {
-        const auto next = std::get<ExerciseSheet>(
-            mivora::Run(Operation(operation), {"100", "50", "12"}, false, source, options));
+        const auto next = std::get<ExerciseSheet>(mivora::GenerateFromFields(
+            Operation(operation), {"100", "50", "12"}, false, source, options));
         QCOMPARE(DocumentOf(next).problems.front().expression,
                  documents[std::size_t(k)].problems.front().expression);
     }
