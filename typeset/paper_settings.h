@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 namespace mivora {
 
@@ -31,8 +32,8 @@ struct PaperSettings
 inline constexpr int MostCopies = 60;
 
 // Their names in the preview's 版式 panel, by the enumerators' order.
-inline constexpr std::array<const char*, 3> PaperFormNames{"横式", "竖式", "填空"};
-inline constexpr std::array<const char*, 3> AnswerPlacementNames{"每份之后", "全部放在最后",
-                                                                 "不要"};
+inline constexpr std::array<std::string_view, 3> PaperFormNames{"横式", "竖式", "填空"};
+inline constexpr std::array<std::string_view, 3> AnswerPlacementNames{"每份之后", "全部放在最后",
+                                                                      "不要"};
 
 } // namespace mivora

@@ -9,7 +9,7 @@
 #include "ui/digit_field.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
-#include "ui/options_store.h"
+#include "ui/settings_store.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -66,11 +66,12 @@ MainWindow::MainWindow(RandomSource& source, QString sheetDirectory, QString fal
                        QSettings* settings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), source_(source),
       sheetDirectory_(std::move(sheetDirectory)), fallbackDirectory_(std::move(fallbackDirectory)),
-      settings_(settings), pageLayout_(SheetPageLayout())
+      settings_(settings ? std::make_unique<SettingsStore>(*settings) : nullptr),
+      pageLayout_(SheetPageLayout())
 {
     if (settings_) {
-        options_ = LoadOptions(*settings_);
-        paperSettings_ = LoadPaperSettings(*settings_);
+        options_ = settings_->problemOptions();
+        paperSettings_ = settings_->paperSettings();
     }
     setWindowTitle(Caption);
     QIcon icon;

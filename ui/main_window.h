@@ -28,6 +28,7 @@ namespace mivora {
 
 class ClickablePicture;
 class ProblemPool;
+class SettingsStore;
 class RandomSource;
 
 // The program's one window: the parameter strip, the output panel and the support picture.
@@ -78,10 +79,10 @@ private:
     const QString fallbackDirectory_;
     ExerciseSheet sheet_;               // the current sheet: shown, saved and printed from here
     std::unique_ptr<ProblemPool> pool_; // the acceptable problems of the last request
-    QSettings* settings_ = nullptr;
-    ProblemOptions options_;      // the teacher's choice of problems, for the next runs
-    PaperSettings paperSettings_; // how the sheet goes on paper
-    QPageLayout pageLayout_;      // the paper last chosen in 页面设置, A4 until then
+    std::unique_ptr<SettingsStore> settings_; // where given: what is kept between runs
+    ProblemOptions options_;                  // the teacher's choice of problems, for the next runs
+    PaperSettings paperSettings_;             // how the sheet goes on paper
+    QPageLayout pageLayout_; // the paper last chosen in 页面设置, A4 until then
     QAction* optionsAction_ = nullptr;
     QAction* printPreviewAction_ = nullptr;
     QAction* exportPdfAction_ = nullptr;

@@ -5,10 +5,10 @@
 #include "typeset/sheet_printing.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
-#include "ui/options_store.h"
 #include "ui/pdf_output.h"
 #include "ui/print_preview_dialog.h"
 #include "ui/problem_options_dialog.h"
+#include "ui/settings_store.h"
 
 #include <QAction>
 #include <QDate>
@@ -92,16 +92,16 @@ void MainWindow::printPreview()
                               },
                               paperSettings_, pageLayout_, this);
     if (settings_)
-        dialog.restoreGeometry(LoadPreviewGeometry(*settings_));
+        dialog.restoreGeometry(settings_->previewGeometry());
     dialog.exec();
     if (settings_)
-        SavePreviewGeometry(*settings_, dialog.saveGeometry());
+        settings_->savePreviewGeometry(dialog.saveGeometry());
     pageLayout_ = dialog.pageLayout();
     if (dialog.settings() != paperSettings_) {
         paperSettings_ = dialog.settings();
-        if (settings_ && !SavePaperSettings(*settings_, paperSettings_))
-            ShowMessage(this, QStringLiteral("版式没能保存：下次打开程序时会恢复默认"),
-                        QMessageBox::Warning);
+        if (const auto failure =
+                settings_ ? settings_->savePaperSettings(paperSettings_) : std::nullopt)
+            ShowMessage(this, *failure, QMessageBox::Warning);
     }
 }
 
@@ -111,10 +111,8 @@ void MainWindow::editOptions()
     if (dialog.exec() != QDialog::Accepted)
         return;
     options_ = dialog.options();
-    if (settings_ && !SaveOptions(*settings_, options_))
-        ShowMessage(this,
-                    QStringLiteral("出题选项没能保存：这次仍然有效，下次打开程序时会恢复默认"),
-                    QMessageBox::Warning);
+    if (const auto failure = settings_ ? settings_->saveProblemOptions(options_) : std::nullopt)
+        ShowMessage(this, *failure, QMessageBox::Warning);
 }
 
 void MainWindow::exportPdf()
@@ -137,14 +135,14 @@ void MainWindow::exportPdfOf(const std::vector<SheetDocument>& documents,
         return;
     const QString path = dialog.selectedFiles().constFirst();
     if (WriteSheetsPdf(this, path, documents, paper, pageLayout_) && settings_)
-        SaveExportFolder(*settings_, QFileInfo(path).absolutePath());
+        settings_->saveExportFolder(QFileInfo(path).absolutePath());
 }
 
 // The folder of the last export where it is still there; else the user's documents folder, or
 // the folder the sheets are saved in where the desktop has none.
 QString MainWindow::exportFolder() const
 {
-    const QString last = settings_ ? LoadExportFolder(*settings_) : QString();
+    const QString last = settings_ ? settings_->exportFolder() : QString();
     if (!last.isEmpty() && QFileInfo(last).isDir())
         return last;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -1,6 +1,7 @@
 #include "ui/print_preview_dialog.h"
 
 #include "typeset/sheet_printing.h"
+#include "ui/choice_box.h"
 #include "ui/message_box.h"
 #include "ui/pdf_output.h"
 
@@ -24,18 +25,8 @@ constexpr int PreferredWidth = 1000;
 constexpr int PreferredHeight = 720;
 constexpr qreal ScreenShare = 0.9; // of the available area, leaving room for the title bar
 
-template <std::size_t Count>
-QComboBox* Choice(const std::array<const char*, Count>& names, int current, const char* objectName,
-                  const QString& accessibleName, QWidget* parent)
-{
-    auto* box = new QComboBox(parent);
-    for (const char* name : names)
-        box->addItem(QString::fromUtf8(name));
-    box->setCurrentIndex(current);
-    box->setObjectName(QString::fromLatin1(objectName));
-    box->setAccessibleName(accessibleName);
-    return box;
-}
+const ChoiceName FormChoice{QStringLiteral("题型"), u'X', "paperForm"};
+const ChoiceName AnswersChoice{QStringLiteral("答案"), u'A', "answerPlacement"};
 
 QPushButton* Button(const QString& text, const char* objectName, QWidget* parent)
 {
@@ -76,8 +67,7 @@ PrintPreviewDialog::PrintPreviewDialog(
 QWidget* PrintPreviewDialog::makeFormatPanel(const PaperSettings& settings)
 {
     auto* panel = new QGroupBox(QStringLiteral("版式"), this);
-    form_ = Choice(PaperFormNames, static_cast<int>(settings.form), "paperForm",
-                   QStringLiteral("题型"), panel);
+    form_ = ChoiceBox(PaperFormNames, FormChoice, static_cast<int>(settings.form), panel);
     copies_ = new QSpinBox(panel);
     copies_->setRange(1, MostCopies);
     copies_->setValue(settings.copies);
@@ -85,18 +75,18 @@ QWidget* PrintPreviewDialog::makeFormatPanel(const PaperSettings& settings)
     copies_->setAccessibleName(QStringLiteral("份数"));
     copies_->setAccessibleDescription(
         QStringLiteral("第 1 份是窗口里的题目，其余各份是接着再点生成题目会得到的题目"));
-    answers_ = Choice(AnswerPlacementNames, static_cast<int>(settings.answers), "answerPlacement",
-                      QStringLiteral("答案"), panel);
+    answers_ =
+        ChoiceBox(AnswerPlacementNames, AnswersChoice, static_cast<int>(settings.answers), panel);
     formNote_ = new QLabel(panel);
     formNote_->setObjectName(QStringLiteral("formNote"));
     formNote_->setWordWrap(true);
     formNote_->setMaximumWidth(220); // the panel stays narrow; the note wraps
     formNote_->hide();
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("题型(&X)："), form_);
+    form->addRow(FormChoice.label(), form_);
     form->addRow(formNote_);
     form->addRow(QStringLiteral("份数(&N)："), copies_);
-    form->addRow(QStringLiteral("答案(&A)："), answers_);
+    form->addRow(AnswersChoice.label(), answers_);
 
     auto* pageSetup = Button(QStringLiteral("页面设置(&S)…"), "pageSetup", panel);
     auto* print = Button(QStringLiteral("打印(&P)…"), "print", panel);

@@ -1,5 +1,7 @@
 #include "ui/problem_options_dialog.h"
 
+#include "ui/choice_box.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -11,17 +13,9 @@
 namespace mivora {
 namespace {
 
-template <std::size_t Count>
-QComboBox* Choice(const std::array<std::string_view, Count>& names, const char* objectName,
-                  const QString& accessibleName, QWidget* parent)
-{
-    auto* box = new QComboBox(parent);
-    for (const std::string_view name : names)
-        box->addItem(QString::fromUtf8(name));
-    box->setObjectName(QString::fromLatin1(objectName));
-    box->setAccessibleName(accessibleName);
-    return box;
-}
+const ChoiceName Carry{QStringLiteral("加法进位"), u'J', "carry"};
+const ChoiceName Borrow{QStringLiteral("减法退位"), u'T', "borrow"};
+const ChoiceName Division{QStringLiteral("除法答案"), u'C', "division"};
 
 } // namespace
 
@@ -29,18 +23,18 @@ ProblemOptionsDialog::ProblemOptionsDialog(const ProblemOptions& options, QWidge
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("出题选项"));
-    carry_ = Choice(CarryNames, "carry", QStringLiteral("加法进位"), this);
-    borrow_ = Choice(BorrowNames, "borrow", QStringLiteral("减法退位"), this);
-    division_ = Choice(DivisionNames, "division", QStringLiteral("除法答案"), this);
+    carry_ = ChoiceBox(CarryNames, Carry, 0, this);
+    borrow_ = ChoiceBox(BorrowNames, Borrow, 0, this);
+    division_ = ChoiceBox(DivisionNames, Division, 0, this);
     noRepeats_ = new QCheckBox(QString::fromUtf8(NoRepeatsName), this);
     noRepeats_->setObjectName(QStringLiteral("noRepeats"));
     noRepeats_->setAccessibleDescription(QStringLiteral("同一份练习里没有两道完全相同的题"));
 
     auto* form = new QFormLayout;
     // The labels carry mnemonics, and name their fields for screen readers.
-    form->addRow(QStringLiteral("加法进位(&J)："), carry_);
-    form->addRow(QStringLiteral("减法退位(&T)："), borrow_);
-    form->addRow(QStringLiteral("除法答案(&C)："), division_);
+    form->addRow(Carry.label(), carry_);
+    form->addRow(Borrow.label(), borrow_);
+    form->addRow(Division.label(), division_);
     form->addRow(noRepeats_);
 
     auto* note = new QLabel(

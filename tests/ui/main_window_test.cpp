@@ -2,7 +2,7 @@
 #include "tests/fixtures/fixture_sheets.h"
 #include "tests/ui/modal_answerer.h"
 #include "ui/main_window.h"
-#include "ui/options_store.h"
+#include "ui/settings_store.h"
 #include "ui/translations.h"
 
 #include <QAction>
@@ -811,7 +811,7 @@ void MainWindowTest::classSetPreviewChangesNothingInTheWindow()
     QTest::keyClick(child("Command2"), Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(pages, 6);
     QCOMPARE(window_->js(), js);
-    QCOMPARE(mivora::LoadPaperSettings(settings).copies, 3);
+    QCOMPARE(mivora::SettingsStore(settings).paperSettings().copies, 3);
 
     click("Command1");
     const QString second = window_->js();

@@ -1,0 +1,143 @@
+#include "ui/settings_store.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace mivora {
+namespace {
+
+// Every key the program keeps, once.
+constexpr auto CarryKey = "problems/carry";
+constexpr auto BorrowKey = "problems/borrow";
+constexpr auto DivisionKey = "problems/division";
+constexpr auto NoRepeatsKey = "problems/noRepeats";
+constexpr auto FormKey = "paper/form";
+constexpr auto CopiesKey = "paper/copies";
+constexpr auto AnswersKey = "paper/answers";
+constexpr auto PreviewGeometryKey = "preview/geometry";
+constexpr auto ExportFolderKey = "export/folder";
+
+constexpr int ChoicesPerOption = 3;
+
+QString Key(const char* key)
+{
+    return QString::fromLatin1(key);
+}
+
+// A whole number from `lowest` to `highest` as the store holds it: a number, or its decimal
+// digits; nothing otherwise.
+std::optional<int> ReadWhole(const QSettings& settings, const char* key, int lowest, int highest)
+{
+    const QVariant value = settings.value(Key(key));
+    bool number = false;
+    const int whole = value.toString().toInt(&number);
+    if (!number || whole < lowest || whole > highest)
+        return std::nullopt;
+    return whole;
+}
+
+// One of an option's choices, or its first (the default) where the store holds none of them.
+template <typename Choice>
+Choice ReadChoice(const QSettings& settings, const char* key)
+{
+    return static_cast<Choice>(ReadWhole(settings, key, 0, ChoicesPerOption - 1).value_or(0));
+}
+
+// true or false as the store writes them; anything else ("maybe", "2") is the default, false.
+bool ReadSwitch(const QSettings& settings, const char* key)
+{
+    return settings.value(Key(key)).toString() == QLatin1String("true");
+}
+
+ProblemOptions OptionsIn(const QSettings& settings)
+{
+    return {ReadChoice<CarryRule>(settings, CarryKey), ReadChoice<BorrowRule>(settings, BorrowKey),
+            ReadChoice<DivisionForm>(settings, DivisionKey), ReadSwitch(settings, NoRepeatsKey)};
+}
+
+PaperSettings PaperIn(const QSettings& settings)
+{
+    return {ReadChoice<PaperForm>(settings, FormKey),
+            ReadWhole(settings, CopiesKey, 1, MostCopies).value_or(1),
+            ReadChoice<AnswerPlacement>(settings, AnswersKey)};
+}
+
+// Why the store's file takes no writes, as far as the file system tells.
+QString WhyNotWritten(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.isDir())
+        return QStringLiteral("同名的是一个文件夹");
+    if (file.exists() && !file.isWritable())
+        return QStringLiteral("文件是只读的");
+    if (!file.exists() && !QFileInfo(file.absolutePath()).isWritable())
+        return QStringLiteral("文件夹不允许写入");
+    return QStringLiteral("无法写入");
+}
+
+} // namespace
+
+ProblemOptions SettingsStore::problemOptions() const
+{
+    return OptionsIn(settings_);
+}
+
+PaperSettings SettingsStore::paperSettings() const
+{
+    return PaperIn(settings_);
+}
+
+QByteArray SettingsStore::previewGeometry() const
+{
+    return settings_.value(Key(PreviewGeometryKey)).toByteArray();
+}
+
+QString SettingsStore::exportFolder() const
+{
+    return settings_.value(Key(ExportFolderKey)).toString();
+}
+
+// What a refused write leaves for the next start is what the store held before it.
+std::optional<QString> SettingsStore::saveProblemOptions(const ProblemOptions& options)
+{
+    const bool keptIsDefault = OptionsIn(settings_) == ProblemOptions{};
+    settings_.setValue(Key(CarryKey), static_cast<int>(options.carry));
+    settings_.setValue(Key(BorrowKey), static_cast<int>(options.borrow));
+    settings_.setValue(Key(DivisionKey), static_cast<int>(options.division));
+    settings_.setValue(Key(NoRepeatsKey), options.noRepeats);
+    settings_.sync();
+    return written(QStringLiteral("出题选项"), keptIsDefault);
+}
+
+std::optional<QString> SettingsStore::savePaperSettings(const PaperSettings& paper)
+{
+    const bool keptIsDefault = PaperIn(settings_) == PaperSettings{};
+    settings_.setValue(Key(FormKey), static_cast<int>(paper.form));
+    settings_.setValue(Key(CopiesKey), paper.copies);
+    settings_.setValue(Key(AnswersKey), static_cast<int>(paper.answers));
+    settings_.sync();
+    return written(QStringLiteral("版式"), keptIsDefault);
+}
+
+void SettingsStore::savePreviewGeometry(const QByteArray& geometry)
+{
+    settings_.setValue(Key(PreviewGeometryKey), geometry);
+}
+
+void SettingsStore::saveExportFolder(const QString& folder)
+{
+    settings_.setValue(Key(ExportFolderKey), folder);
+}
+
+// A store that cannot be parsed reports FormatError after every read, also when the write that
+// follows replaced it well: only a refused write fails a save.
+std::optional<QString> SettingsStore::written(const QString& what, bool keptIsDefault)
+{
+    if (settings_.status() != QSettings::AccessError)
+        return std::nullopt;
+    return QStringLiteral("%1没能保存到 %2：%3。这次仍然有效，下次打开程序时会是%4。")
+        .arg(what, settings_.fileName(), WhyNotWritten(settings_.fileName()),
+             keptIsDefault ? QStringLiteral("默认的") + what : QStringLiteral("以前保存的") + what);
+}
+
+} // namespace mivora

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "generation/problem_options.h"
+#include "typeset/paper_settings.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+class QSettings;
+
+namespace mivora {
+
+// What the program keeps between runs (the registry on Windows, the user's configuration folder
+// elsewhere), by type; it alone knows the keys. A value that is missing, of another type or out
+// of range reads as its default.
+class SettingsStore
+{
+public:
+    explicit SettingsStore(QSettings& settings) : settings_(settings) {}
+
+    ProblemOptions problemOptions() const;
+    PaperSettings paperSettings() const;
+    QByteArray previewGeometry() const; // as QWidget::saveGeometry gives it
+    QString exportFolder() const;       // of the last PDF export
+
+    // Each save is judged by its write: nothing where the values reached the store; otherwise
+    // the message for the user, which names the store and why, and says what the next start
+    // will show.
+    std::optional<QString> saveProblemOptions(const ProblemOptions& options);
+    std::optional<QString> savePaperSettings(const PaperSettings& paper);
+    // Losing these costs nothing but a default: their saves are not reported.
+    void savePreviewGeometry(const QByteArray& geometry);
+    void saveExportFolder(const QString& folder);
+
+private:
+    // `what` names the values saved ("出题选项"); `keptIsDefault`: the store held the defaults.
+    std::optional<QString> written(const QString& what, bool keptIsDefault);
+
+    QSettings& settings_;
+};
+
+} // namespace mivora
