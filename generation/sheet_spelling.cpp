@@ -25,8 +25,8 @@ void AppendNumber(std::string& text, int number)
 
 // The entries of every problem, each spelled by `entry`, five to a row.
 template <typename Entry>
-std::string Spell(const ExerciseSheet& sheet, std::string_view lineBreak, std::size_t entryBytes,
-                  Entry entry)
+std::string SpellEntries(const ExerciseSheet& sheet, std::string_view lineBreak,
+                         std::size_t entryBytes, Entry entry)
 {
     std::string text;
     text.reserve(sheet.problems.size() * (entryBytes + RowBreakBytes));
@@ -45,26 +45,26 @@ std::string Spell(const ExerciseSheet& sheet, std::string_view lineBreak, std::s
 std::string ProblemText(const ExerciseSheet& sheet, std::string_view lineBreak)
 {
     const std::string_view sign = Sign(sheet.request.operation);
-    return Spell(sheet, lineBreak, ProblemEntryBytes,
-                 [sign](std::string& text, const SheetProblem& problem) {
-                     AppendNumber(text, problem.number);
-                     text += NumberSeparator;
-                     AppendNumber(text, problem.left);
-                     text += sign;
-                     AppendNumber(text, problem.right);
-                     text += ProblemEnding;
-                 });
+    return SpellEntries(sheet, lineBreak, ProblemEntryBytes,
+                        [sign](std::string& text, const SheetProblem& problem) {
+                            AppendNumber(text, problem.number);
+                            text += NumberSeparator;
+                            AppendNumber(text, problem.left);
+                            text += sign;
+                            AppendNumber(text, problem.right);
+                            text += ProblemEnding;
+                        });
 }
 
 std::string AnswerText(const ExerciseSheet& sheet, std::string_view lineBreak)
 {
-    return Spell(sheet, lineBreak, AnswerEntryBytes,
-                 [](std::string& text, const SheetProblem& problem) {
-                     AppendNumber(text, problem.number);
-                     text += AnswerOpening;
-                     text += SpelledAnswer(problem.answer);
-                     text += AnswerEnding;
-                 });
+    return SpellEntries(sheet, lineBreak, AnswerEntryBytes,
+                        [](std::string& text, const SheetProblem& problem) {
+                            AppendNumber(text, problem.number);
+                            text += AnswerOpening;
+                            text += SpelledAnswer(problem.answer);
+                            text += AnswerEnding;
+                        });
 }
 
 std::string PanelText(const ExerciseSheet& sheet, std::string_view lineBreak)

@@ -78,14 +78,14 @@ Attempt SaveIn(const QString& directory, const QByteArray& problemBytes,
 
 } // namespace
 
-SaveResult Save(const QString& js, const QString& jg, const QString& directory,
-                const QString& fallback)
+SaveResult SaveSheetFiles(const QString& problemText, const QString& answerText,
+                          const QString& directory, const QString& fallback)
 {
     if (directory.isEmpty())
         return SaveError{ProblemFileName, QStringLiteral("找不到用户的主目录，不知道该存到哪里"),
                          Unchanged};
 
-    const QString texts[] = {js, jg};
+    const QString texts[] = {problemText, answerText};
     const QString names[] = {ProblemFileName, AnswerFileName};
     QByteArray bytes[2];
     for (int i = 0; i < 2; ++i) {

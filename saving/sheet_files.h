@@ -39,12 +39,12 @@ QString StateAfter(const CommitFault& fault, const QString& problemPath, const Q
 // The panel's text after a save that happened, or why it did not.
 using SaveResult = std::variant<QString, SaveError>;
 
-// Writes `js` to the problem file and `jg` to the answer file in `directory`, each followed by
-// CR LF, in the GBK code page. The two files change together: both are written in full and on
-// the disk before either replaces its old file, so a failure leaves the old pair as it was.
+// Writes `problemText` to the problem file and `answerText` to the answer file in `directory`, each
+// followed by CR LF, in the GBK code page. The two files change together: both are written in full
+// and on the disk before either replaces its old file, so a failure leaves the old pair as it was.
 // Where `directory` refuses the user new files and a `fallback` folder is given, the pair goes
 // there instead, never one file here and one there.
-SaveResult Save(const QString& js, const QString& jg, const QString& directory,
-                const QString& fallback = {});
+SaveResult SaveSheetFiles(const QString& problemText, const QString& answerText,
+                          const QString& directory, const QString& fallback = {});
 
 } // namespace mivora

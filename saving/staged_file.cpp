@@ -25,7 +25,7 @@ system::Handle CreateTemporary(const QString& target, QString& name, int& error)
 }
 
 // Syncs and closes `file` after a step that ended with `error`, keeping the first error.
-int Finish(system::Handle file, int error)
+int CloseAfter(system::Handle file, int error)
 {
     if (error == 0)
         error = system::Sync(file);
@@ -70,7 +70,7 @@ StagedFile::Staging StagedFile::Beside(const QString& path, const QByteArray& by
     if (error == 0)
         error = system::WriteAll(file, bytes);
     // The data must be on the disk before the rename makes it the file.
-    error = Finish(file, error);
+    error = CloseAfter(file, error);
     if (error != 0)
         return error; // the temporary file goes with `staged`
     return staged;
@@ -106,7 +106,7 @@ int StagedFile::Commit()
     int error = system::WriteAll(file, bytes_);
     if (error == 0)
         error = system::Resize(file, bytes_.size());
-    return Finish(file, error);
+    return CloseAfter(file, error);
 }
 
 QString TemporaryNameBeside(const QString& target)

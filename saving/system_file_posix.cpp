@@ -14,7 +14,7 @@ int Descriptor(Handle file)
     return static_cast<int>(file);
 }
 
-QByteArray Name(const QString& path)
+QByteArray NativeName(const QString& path)
 {
     return QFile::encodeName(path);
 }
@@ -35,14 +35,14 @@ mode_t ModeFor(const QByteArray& path)
 Handle CreateNew(const QString& path, int& error)
 {
     const int descriptor =
-        open(Name(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        open(NativeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     error = descriptor < 0 ? errno : 0;
     return descriptor < 0 ? NoFile : descriptor;
 }
 
 Handle OpenExisting(const QString& path, int& error)
 {
-    const int descriptor = open(Name(path).constData(), O_WRONLY | O_CLOEXEC);
+    const int descriptor = open(NativeName(path).constData(), O_WRONLY | O_CLOEXEC);
     error = descriptor < 0 ? errno : 0;
     return descriptor < 0 ? NoFile : descriptor;
 }
@@ -88,7 +88,7 @@ qint64 SizeOf(Handle file, int& error)
 
 int AdoptPermissions(Handle file, const QString& replaced)
 {
-    return fchmod(Descriptor(file), ModeFor(Name(replaced))) == 0 ? 0 : errno;
+    return fchmod(Descriptor(file), ModeFor(NativeName(replaced))) == 0 ? 0 : errno;
 }
 
 int Sync(Handle file)
@@ -103,17 +103,17 @@ int Close(Handle file)
 
 int Replace(const QString& from, const QString& to)
 {
-    return rename(Name(from).constData(), Name(to).constData()) == 0 ? 0 : errno;
+    return rename(NativeName(from).constData(), NativeName(to).constData()) == 0 ? 0 : errno;
 }
 
 void Remove(const QString& path)
 {
-    unlink(Name(path).constData());
+    unlink(NativeName(path).constData());
 }
 
 void SyncFolder(const QString& folder)
 {
-    const int descriptor = open(Name(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = open(NativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return;
     fsync(descriptor);
@@ -122,7 +122,7 @@ void SyncFolder(const QString& folder)
 
 int CheckWritable(const QString& path)
 {
-    const QByteArray name = Name(path);
+    const QByteArray name = NativeName(path);
     struct stat existing = {};
     if (stat(name.constData(), &existing) != 0)
         return errno == ENOENT ? 0 : errno;

@@ -29,7 +29,7 @@ int HexDigit(char c)
 
 // The four-digit code `<XXXX>` whose digits start at `at`, set back to its ideograph where it is
 // a radical or stroke. Other codes stay.
-void Correct(QByteArray& pdf, qsizetype at)
+void RestoreIdeograph(QByteArray& pdf, qsizetype at)
 {
     unsigned code = 0;
     for (qsizetype i = at; i < at + 4; ++i) {
@@ -85,7 +85,7 @@ void CorrectSections(QByteArray& pdf, const QByteArray& begin, const QByteArray&
                                  pdf.mid(codes[1].first, codes[1].second);
             for (std::size_t i = sources; !run && i < codes.size(); ++i) {
                 if (codes[i].second == 4)
-                    Correct(pdf, codes[i].first);
+                    RestoreIdeograph(pdf, codes[i].first);
             }
             line = lineEnd + 1;
         }

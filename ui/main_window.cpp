@@ -54,12 +54,12 @@ public:
 // Where each parameter field and its label sit, and their names: the spelling of the facts
 // (caption, default, description) is the core's.
 const std::array<MainWindow::FieldPlace, 3> MainWindow::FieldPlaces{{
-    {ParameterField::ResultLimit, &MainWindow::Text3, "Text3", layout::ResultLimitField, 1,
-     "Label1[1]", layout::ResultLimitLabel},
-    {ParameterField::OperandRange, &MainWindow::Text5, "Text5", layout::OperandRangeField, 2,
-     "Label1[2]", layout::OperandRangeLabel},
-    {ParameterField::ProblemCount, &MainWindow::Text6, "Text6", layout::ProblemCountField, 0,
-     "Label1[0]", layout::ProblemCountLabel},
+    {ParameterField::ResultLimit, &MainWindow::resultLimitField_, "Text3", layout::ResultLimitField,
+     1, "Label1[1]", layout::ResultLimitLabel},
+    {ParameterField::OperandRange, &MainWindow::operandRangeField_, "Text5",
+     layout::OperandRangeField, 2, "Label1[2]", layout::OperandRangeLabel},
+    {ParameterField::ProblemCount, &MainWindow::problemCountField_, "Text6",
+     layout::ProblemCountField, 0, "Label1[0]", layout::ProblemCountLabel},
 }};
 
 MainWindow::MainWindow(RandomSource& source, QString sheetDirectory, QString fallbackDirectory,
@@ -100,18 +100,19 @@ void MainWindow::setupOperationChoice()
         return Place(new QRadioButton(QString::fromUtf8(FactsOf(operation).caption), this), name,
                      place);
     };
-    Option2 = option(Operation::Addition, "Option2", layout::OptionAddition);
-    Option1 = option(Operation::Subtraction, "Option1", layout::OptionSubtraction);
-    Option3 = option(Operation::Multiplication, "Option3", layout::OptionMultiplication);
-    Option4 = option(Operation::Division, "Option4", layout::OptionDivision);
+    additionOption_ = option(Operation::Addition, "Option2", layout::OptionAddition);
+    subtractionOption_ = option(Operation::Subtraction, "Option1", layout::OptionSubtraction);
+    multiplicationOption_ =
+        option(Operation::Multiplication, "Option3", layout::OptionMultiplication);
+    divisionOption_ = option(Operation::Division, "Option4", layout::OptionDivision);
 
     const std::array<QRect, 3> separators{layout::OperationSeparator, layout::ResultSeparator,
                                           layout::OperandSeparator};
     for (std::size_t i = 0; i < separators.size(); ++i) {
         const QByteArray name = "Line" + QByteArray::number(static_cast<int>(i) + 1);
-        Line[i] = Place(new QFrame(this), name.constData(), separators[i]);
-        Line[i]->setFrameShape(QFrame::VLine);
-        Line[i]->setFrameShadow(QFrame::Plain);
+        separators_[i] = Place(new QFrame(this), name.constData(), separators[i]);
+        separators_[i]->setFrameShape(QFrame::VLine);
+        separators_[i]->setFrameShadow(QFrame::Plain);
     }
 }
 
@@ -119,62 +120,78 @@ void MainWindow::setupParameterFields()
 {
     for (const FieldPlace& place : FieldPlaces) {
         const FieldFacts& facts = FactsOf(place.field);
-        Label1[place.labelIndex] =
+        fieldLabels_[place.labelIndex] =
             Place(new QLabel(QString::fromUtf8(facts.caption), this), place.labelName, place.label);
         this->*place.widget = Place(new QLineEdit(QString::fromUtf8(facts.defaultText), this),
                                     place.name, place.place);
         MakeDigitField(this->*place.widget);
         if (place.field == ParameterField::ResultLimit)
-            Check1 = Place(new QCheckBox(QStringLiteral("允许负值"), this), "Check1",
-                           layout::AllowNegativeBox);
+            allowNegativeBox_ = Place(new QCheckBox(QStringLiteral("允许负值"), this), "Check1",
+                                      layout::AllowNegativeBox);
     }
 }
 
 void MainWindow::setupButtons()
 {
     const QString generateCaption = QStringLiteral("生成题目");
-    Command1 = Place(new QPushButton(generateCaption, this), "Command1", layout::GenerateButton);
-    Command4 = Place(new QPushButton(generateCaption, this), "Command4", layout::GenerateButton);
-    Command5 = Place(new QPushButton(generateCaption, this), "Command5", layout::GenerateButton);
-    Command6 = Place(new QPushButton(generateCaption, this), "Command6", layout::GenerateButton);
-    Command3 =
+    generateAdditionButton_ =
+        Place(new QPushButton(generateCaption, this), "Command1", layout::GenerateButton);
+    generateSubtractionButton_ =
+        Place(new QPushButton(generateCaption, this), "Command4", layout::GenerateButton);
+    generateMultiplicationButton_ =
+        Place(new QPushButton(generateCaption, this), "Command5", layout::GenerateButton);
+    generateDivisionButton_ =
+        Place(new QPushButton(generateCaption, this), "Command6", layout::GenerateButton);
+    saveButton_ =
         Place(new QPushButton(QStringLiteral("保存txt"), this), "Command3", layout::SaveButton);
-    Command2 =
+    supportButton_ =
         Place(new QPushButton(QStringLiteral("支持"), this), "Command2", layout::SupportButton);
 
-    modes_ = {Mode{Operation::Addition, Option2, Command1},
-              Mode{Operation::Subtraction, Option1, Command4},
-              Mode{Operation::Multiplication, Option3, Command5},
-              Mode{Operation::Division, Option4, Command6}};
+    modes_ = {Mode{Operation::Addition, additionOption_, generateAdditionButton_},
+              Mode{Operation::Subtraction, subtractionOption_, generateSubtractionButton_},
+              Mode{Operation::Multiplication, multiplicationOption_, generateMultiplicationButton_},
+              Mode{Operation::Division, divisionOption_, generateDivisionButton_}};
 }
 
 void MainWindow::setupPanelAndPicture()
 {
     // Created first so that the panel lies above it.
     // Decoded when first shown (showSupport), so that it costs nothing at start-up.
-    Image1 = Place(new ClickablePicture(this), "Image1", layout::SupportPicture);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    supportPicture_ = Place(new ClickablePicture(this), "Image1", layout::SupportPicture);
+    supportPicture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Its bottom row shows below the panel from the start; until the picture is decoded, the
     // label paints that row's colour.
-    QPalette edge = Image1->palette();
+    QPalette edge = supportPicture_->palette();
     edge.setColor(QPalette::Window, SupportPictureEdge);
-    Image1->setPalette(edge);
-    Image1->setAutoFillBackground(true);
+    supportPicture_->setPalette(edge);
+    supportPicture_->setAutoFillBackground(true);
 
-    Text1 = Place(new QPlainTextEdit(this), "Text1", layout::Panel);
-    Text1->setReadOnly(true);
-    Text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Text1->setTabChangesFocus(true);
-    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panel_ = Place(new QPlainTextEdit(this), "Text1", layout::Panel);
+    panel_->setReadOnly(true);
+    panel_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    panel_->setTabChangesFocus(true);
+    panel_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    panel_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    panel_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void MainWindow::setupTabOrder()
 {
-    const std::array<QWidget*, 15> order{Command2, Text1,    Command3, Text3,    Text5,
-                                         Text6,    Command1, Command4, Command5, Command6,
-                                         Option2,  Option1,  Option3,  Option4,  Check1};
+    const std::array<QWidget*, 15> order{supportButton_,
+                                         panel_,
+                                         saveButton_,
+                                         resultLimitField_,
+                                         operandRangeField_,
+                                         problemCountField_,
+                                         generateAdditionButton_,
+                                         generateSubtractionButton_,
+                                         generateMultiplicationButton_,
+                                         generateDivisionButton_,
+                                         additionOption_,
+                                         subtractionOption_,
+                                         multiplicationOption_,
+                                         divisionOption_,
+                                         allowNegativeBox_};
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -192,15 +209,15 @@ void MainWindow::connectHandlers()
         connect(mode.generate, &QPushButton::clicked, this,
                 [this, operation = mode.operation] { generate(operation); });
     }
-    connect(Command3, &QPushButton::clicked, this, &MainWindow::save);
-    connect(Command2, &QPushButton::clicked, this, &MainWindow::showSupport);
-    connect(Image1, &ClickablePicture::clicked, Text1, &QWidget::show);
+    connect(saveButton_, &QPushButton::clicked, this, &MainWindow::save);
+    connect(supportButton_, &QPushButton::clicked, this, &MainWindow::showSupport);
+    connect(supportPicture_, &ClickablePicture::clicked, panel_, &QWidget::show);
 }
 
 void MainWindow::applyStartState()
 {
-    Option2->setChecked(true); // enters addition mode
-    Command2->setFocus();
+    additionOption_->setChecked(true); // enters addition mode
+    supportButton_->setFocus();
 }
 
 void MainWindow::selectMode(Operation operation)
@@ -208,17 +225,17 @@ void MainWindow::selectMode(Operation operation)
     for (const Mode& mode : modes_)
         mode.generate->setVisible(mode.operation == operation);
     const bool subtraction = operation == Operation::Subtraction;
-    Check1->setEnabled(subtraction);
+    allowNegativeBox_->setEnabled(subtraction);
     if (subtraction)
-        Check1->setChecked(false);
-    Text3->show();
+        allowNegativeBox_->setChecked(false);
+    resultLimitField_->show();
 }
 
 void MainWindow::generate(Operation operation)
 {
-    const QByteArray resultLimit = Text3->text().toUtf8();
-    const QByteArray operandRange = Text5->text().toUtf8();
-    const QByteArray problemCount = Text6->text().toUtf8();
+    const QByteArray resultLimit = resultLimitField_->text().toUtf8();
+    const QByteArray operandRange = operandRangeField_->text().toUtf8();
+    const QByteArray problemCount = problemCountField_->text().toUtf8();
     const auto view = [](const QByteArray& bytes) {
         return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     };
@@ -234,7 +251,7 @@ void MainWindow::generate(Operation operation)
         return;
     }
     const SheetRequest request{operation, std::get<GenerationParameters>(reading),
-                               Check1->isChecked(), options_};
+                               allowNegativeBox_->isChecked(), options_};
     SheetOutcome outcome = [&] {
         WaitCursor busy;
         return GenerateSheet(poolFor(request), source_);
@@ -252,7 +269,7 @@ void MainWindow::generate(Operation operation)
         sheet_ = std::move(std::get<ExerciseSheet>(outcome));
         updatePrintActions();
         // The panel breaks each line once, where the texts have CR LF.
-        Text1->setPlainText(QString::fromStdString(PanelText(sheet_, "\n")));
+        panel_->setPlainText(QString::fromStdString(PanelText(sheet_, "\n")));
     }
 }
 
@@ -269,32 +286,33 @@ const ProblemPool& MainWindow::poolFor(const SheetRequest& request)
 
 void MainWindow::save()
 {
-    const SaveResult result = Save(js(), jg(), sheetDirectory_, fallbackDirectory_);
+    const SaveResult result =
+        SaveSheetFiles(problemText(), answerText(), sheetDirectory_, fallbackDirectory_);
     if (const auto* error = std::get_if<SaveError>(&result))
         ShowMessage(this, error->message(), QMessageBox::Warning);
     else
-        Text1->setPlainText(std::get<QString>(result));
+        panel_->setPlainText(std::get<QString>(result));
 }
 
 void MainWindow::showSupport()
 {
-    if (Image1->pixmap().isNull()) {
+    if (supportPicture_->pixmap().isNull()) {
         // The sharper picture on screens that scale, at the same size in logical pixels.
         qreal pictureRatio = 1;
         QPixmap picture(qt_findAtNxFile(QStringLiteral(":/images/support.jpg"), devicePixelRatioF(),
                                         &pictureRatio));
         picture.setDevicePixelRatio(pictureRatio);
-        Image1->setPixmap(picture);
+        supportPicture_->setPixmap(picture);
     }
-    Text1->hide();
+    panel_->hide();
 }
 
-QString MainWindow::js() const
+QString MainWindow::problemText() const
 {
     return QString::fromStdString(ProblemText(sheet_));
 }
 
-QString MainWindow::jg() const
+QString MainWindow::answerText() const
 {
     return QString::fromStdString(AnswerText(sheet_));
 }

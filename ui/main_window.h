@@ -45,8 +45,8 @@ public:
                QSettings* settings = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    QString js() const; // the problems of the current sheet
-    QString jg() const; // the answers of the current sheet
+    QString problemText() const; // the problems of the current sheet (the problem file)
+    QString answerText() const;  // its answers (the answer file)
 
 private:
     void setupOperationChoice();
@@ -68,7 +68,7 @@ private:
     void showPanelMenu(const QPoint& position);
     void printPreview();
     void exportPdfOf(const std::vector<SheetDocument>& sheets, const PaperSettings& paper);
-    std::vector<SheetDocument> setOf(int copies);
+    std::vector<SheetDocument> classSetDocuments(int copies);
     const ProblemPool& poolFor(const SheetRequest& request);
     void editOptions();
     void exportPdf();
@@ -87,24 +87,27 @@ private:
     QAction* printPreviewAction_ = nullptr;
     QAction* exportPdfAction_ = nullptr;
 
-    QRadioButton* Option2 = nullptr;    // "+"
-    QRadioButton* Option1 = nullptr;    // "-"
-    QRadioButton* Option3 = nullptr;    // "×"
-    QRadioButton* Option4 = nullptr;    // "÷"
-    std::array<QFrame*, 3> Line = {};   // Line1 to Line3, the separators of the strip
-    std::array<QLabel*, 3> Label1 = {}; // captions of the problem-count, result and operand fields
-    QLineEdit* Text3 = nullptr;         // result range
-    QCheckBox* Check1 = nullptr;        // allow negative differences
-    QLineEdit* Text5 = nullptr;         // operand range
-    QLineEdit* Text6 = nullptr;         // number of problems
-    QPushButton* Command1 = nullptr;    // generates addition problems
-    QPushButton* Command4 = nullptr;    // generates subtraction problems
-    QPushButton* Command5 = nullptr;    // generates multiplication problems
-    QPushButton* Command6 = nullptr;    // generates division problems
-    QPushButton* Command3 = nullptr;    // saves the sheet
-    QPushButton* Command2 = nullptr;    // shows the support picture
-    QPlainTextEdit* Text1 = nullptr;    // the output panel
-    ClickablePicture* Image1 = nullptr; // the support picture, under the panel
+    // The controls, named by role; each keeps its object name ("Option2", "Command3", ...), by
+    // which tests and screen readers find it.
+    QRadioButton* additionOption_ = nullptr;
+    QRadioButton* subtractionOption_ = nullptr;
+    QRadioButton* multiplicationOption_ = nullptr;
+    QRadioButton* divisionOption_ = nullptr;
+    std::array<QFrame*, 3> separators_ = {}; // of the strip
+    // The captions of the problem-count, result-range and operand-range fields, in that order.
+    std::array<QLabel*, 3> fieldLabels_ = {};
+    QLineEdit* resultLimitField_ = nullptr;
+    QCheckBox* allowNegativeBox_ = nullptr;
+    QLineEdit* operandRangeField_ = nullptr;
+    QLineEdit* problemCountField_ = nullptr;
+    QPushButton* generateAdditionButton_ = nullptr;
+    QPushButton* generateSubtractionButton_ = nullptr;
+    QPushButton* generateMultiplicationButton_ = nullptr;
+    QPushButton* generateDivisionButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* supportButton_ = nullptr;
+    QPlainTextEdit* panel_ = nullptr;
+    ClickablePicture* supportPicture_ = nullptr; // under the panel
 
     // A parameter field of the window: its facts, widget, object names and places.
     struct FieldPlace
@@ -113,7 +116,7 @@ private:
         QLineEdit* MainWindow::*widget;
         const char* name;
         QRect place;
-        std::size_t labelIndex; // in Label1
+        std::size_t labelIndex; // in fieldLabels_
         const char* labelName;
         QRect label;
     };

@@ -16,7 +16,7 @@
 namespace mivora {
 namespace {
 
-void Name(QWidget* widget, const QString& name, const QString& description = {})
+void NameForScreenReaders(QWidget* widget, const QString& name, const QString& description = {})
 {
     widget->setAccessibleName(name);
     if (!description.isEmpty())
@@ -31,24 +31,27 @@ void MainWindow::setupAccessibility()
     // Each label announces its field; the field's own name drops the label's colon.
     for (const FieldPlace& place : FieldPlaces) {
         const FieldFacts& facts = FactsOf(place.field);
-        Label1[place.labelIndex]->setBuddy(this->*place.widget);
-        Name(this->*place.widget, QString::fromUtf8(facts.name),
-             QString::fromUtf8(facts.description));
+        fieldLabels_[place.labelIndex]->setBuddy(this->*place.widget);
+        NameForScreenReaders(this->*place.widget, QString::fromUtf8(facts.name),
+                             QString::fromUtf8(facts.description));
     }
     for (const Mode& mode : modes_) {
         const QString name = QString::fromUtf8(FactsOf(mode.operation).name);
-        Name(mode.option, name);
-        Name(mode.generate, QStringLiteral("生成%1题目").arg(name));
+        NameForScreenReaders(mode.option, name);
+        NameForScreenReaders(mode.generate, QStringLiteral("生成%1题目").arg(name));
     }
-    Name(Check1, QStringLiteral("允许负值"),
-         QStringLiteral("只在减法时可选；勾上后答案可以是0或负数"));
-    Name(Command3, QStringLiteral("保存txt"), QStringLiteral("把题目和答案分别保存为两个文本文件"));
-    Name(Command2, QStringLiteral("支持"), QStringLiteral("显示作者的联系和赞赏二维码"));
-    Name(Text1, QStringLiteral("题目和答案"));
-    Name(Image1, QStringLiteral("支持作者的二维码"),
-         QStringLiteral("左边是加作者为好友的二维码，下面写着“扫一扫，加作者为好友”；"
-                        "右边是支持作者的二维码，下面写着“扫一扫，支持作者”。"
-                        "点一下图片或按 Esc 回到题目。"));
+    NameForScreenReaders(allowNegativeBox_, QStringLiteral("允许负值"),
+                         QStringLiteral("只在减法时可选；勾上后答案可以是0或负数"));
+    NameForScreenReaders(saveButton_, QStringLiteral("保存txt"),
+                         QStringLiteral("把题目和答案分别保存为两个文本文件"));
+    NameForScreenReaders(supportButton_, QStringLiteral("支持"),
+                         QStringLiteral("显示作者的联系和赞赏二维码"));
+    NameForScreenReaders(panel_, QStringLiteral("题目和答案"));
+    NameForScreenReaders(
+        supportPicture_, QStringLiteral("支持作者的二维码"),
+        QStringLiteral("左边是加作者为好友的二维码，下面写着“扫一扫，加作者为好友”；"
+                       "右边是支持作者的二维码，下面写着“扫一扫，支持作者”。"
+                       "点一下图片或按 Esc 回到题目。"));
 }
 
 void MainWindow::setupKeyboard()
@@ -57,14 +60,14 @@ void MainWindow::setupKeyboard()
         ActivateOnEnter(mode.option);
         ActivateOnEnter(mode.generate);
     }
-    ActivateOnEnter(Command3);
-    ActivateOnEnter(Command2);
+    ActivateOnEnter(saveButton_);
+    ActivateOnEnter(supportButton_);
 
     // The picture takes no focus, so Esc is the keyboard's way back to the panel.
     auto* back = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(back, &QShortcut::activated, this, [this] {
-        if (Text1->isHidden())
-            Text1->show();
+        if (panel_->isHidden())
+            panel_->show();
     });
 }
 

@@ -40,10 +40,10 @@ void MainWindow::setupPrinting()
     connect(printPreviewAction_, &QAction::triggered, this, &MainWindow::printPreview);
     connect(exportPdfAction_, &QAction::triggered, this, &MainWindow::exportPdf);
 
-    Text1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Text1, &QWidget::customContextMenuRequested, this, &MainWindow::showPanelMenu);
+    panel_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(panel_, &QWidget::customContextMenuRequested, this, &MainWindow::showPanelMenu);
     // Shown only while the panel is empty; its text stays empty.
-    Text1->setPlaceholderText(
+    panel_->setPlaceholderText(
         QStringLiteral("在这里点右键：出题选项…（Ctrl+O）、打印预览…（Ctrl+P）、导出PDF…"));
     updatePrintActions();
 }
@@ -58,18 +58,18 @@ void MainWindow::updatePrintActions()
 void MainWindow::showPanelMenu(const QPoint& position)
 {
     // Qt's own entries first (copy, select all), then the sheet's.
-    QMenu* menu = Text1->createStandardContextMenu(position);
+    QMenu* menu = panel_->createStandardContextMenu(position);
     menu->addSeparator();
     menu->addAction(optionsAction_);
     menu->addAction(printPreviewAction_);
     menu->addAction(exportPdfAction_);
-    menu->exec(Text1->viewport()->mapToGlobal(position));
+    menu->exec(panel_->viewport()->mapToGlobal(position));
     delete menu;
 }
 
 // The sheets of a set: the window's sheet, then what the next clicks would give, from a copy of
 // the stream, so that nothing in the window changes.
-std::vector<SheetDocument> MainWindow::setOf(int copies)
+std::vector<SheetDocument> MainWindow::classSetDocuments(int copies)
 {
     std::vector<SheetDocument> documents;
     const auto lookAhead = source_.Clone();
@@ -84,7 +84,7 @@ std::vector<SheetDocument> MainWindow::setOf(int copies)
 // Both are reached only through their actions, which are disabled while the sheet is empty.
 void MainWindow::printPreview()
 {
-    PrintPreviewDialog dialog([this](int copies) { return setOf(copies); },
+    PrintPreviewDialog dialog([this](int copies) { return classSetDocuments(copies); },
                               [this](const std::vector<SheetDocument>& sheets,
                                      const PaperSettings& chosen, const QPageLayout& page) {
                                   pageLayout_ = page;
@@ -117,7 +117,7 @@ void MainWindow::editOptions()
 
 void MainWindow::exportPdf()
 {
-    exportPdfOf(setOf(paperSettings_.copies), paperSettings_);
+    exportPdfOf(classSetDocuments(paperSettings_.copies), paperSettings_);
 }
 
 void MainWindow::exportPdfOf(const std::vector<SheetDocument>& documents,

@@ -338,6 +338,202 @@ gone_soon "$local_programs"
 for _ in $(seq 50); do [ -z "$(temporary)" ] && break; sleep 0.1; done
 [ -z "$(temporary)" ] || fail "the uninstall without _?= left $(temporary)"
 
+# The print preview on a large screen at 150 % and on a small one at 125 % and 100 %, each the
+# work area of a Wine desktop without a taskbar, seen from Windows by a probe: it opens inside,
+# can be resized and maximised, and keeps its size between runs, also when the screen is smaller
+# than the last; the other dialogs open inside too.
+here=$(cd "$(dirname "$0")" && pwd)
+probe_exe="$user_dir/window_probe.exe"
+x86_64-w64-mingw32-g++-posix -O1 -municode -static -o "$probe_exe" "$here/../windows/window_probe.cpp" \
+    -luser32 || fail "could not build the window probe"
+windows_of() { as_user wine "$probe_exe" "$@" | tr -d '\r'; } # its lines end in CR LF
+# Fails unless every window line in $2 lies within its work area, give or take 2 pixels: Qt
+# keeps a window's frame margins with its size in pixels of the scale it was saved at, and
+# restores them rounded at another.
+inside() {
+    local what=$1 lines=$2 x y w h wx wy ww wh
+    [ -n "$lines" ] || fail "no $what"
+    while read -r _ x y w h _ wx wy ww wh _; do
+        [ "$x" -ge $((wx - 2)) ] && [ "$y" -ge $((wy - 2)) ] && [ $((x + w)) -le $((wx + ww + 2)) ] &&
+            [ $((y + h)) -le $((wy + wh + 2)) ] || fail "$what: $lines"
+    done <<<"$lines"
+}
+# A screen of the size given at the DPI given, a fresh start of the portable program on it, and
+# a sheet generated ($3 and $4: the generate button at that scale).
+program=
+start_on_screen() {
+    as_user wineserver -k || true
+    rm -f "$work/display"
+    start_x "$1x24"
+    as_user wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$2" /f >/dev/null
+    (cd "$bundle" && exec "${user_command[@]}" "${program_environment[@]}" wine mivora.exe) &
+    program=$!
+    pids+=($program)
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Mivora生成器$' | head -n 1)
+    [ -n "$window" ] || fail "no window on the $1 screen"
+    sleep 0.5
+    xdotool mousemove --window "$window" "$3" "$4" click 1
+    sleep 0.5
+}
+# Ends the program as its close button does, so that it keeps its settings.
+close_program() {
+    windows_of Mivora生成器 close >/dev/null
+    for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || return 0; sleep 0.1; done
+    fail "the program did not end when its window was closed"
+}
+open_preview() {
+    xdotool key --window "$window" ctrl+p 2>/dev/null
+    preview=$(timeout 20 xdotool search --sync --onlyvisible --name '^打印预览$' | head -n 1)
+    [ -n "$preview" ] || fail "Ctrl+P opened no print preview"
+}
+close_dialog() {
+    xdotool key --window "$1" Escape 2>/dev/null
+    for _ in $(seq 50); do xdotool search --onlyvisible --name "^$2\$" >/dev/null || return 0; sleep 0.1; done
+    fail "Esc left $2 open"
+}
+program_environment=()
+start_on_screen 1920x1080 144 1068 24
+open_preview
+shown=$(windows_of 打印预览)
+inside "the print preview at 150 %" "$shown"
+read -r _ _ _ _ _ _ _ _ _ _ _ dpi _ resizable _ maximizable _ <<<"$shown"
+[ "$dpi" = 144 ] || fail "the screen at 150 % has $dpi dots per inch for the program, not 144"
+[ "$resizable$maximizable" = 11 ] || fail "the print preview cannot be resized or maximised: $shown"
+shown=$(windows_of 打印预览 maximize)
+read -r _ x y w h _ wx wy ww wh _ _ _ _ _ _ _ maximized <<<"$shown"
+[ "$maximized" = 1 ] && [ "$x" -le "$wx" ] && [ "$y" -le "$wy" ] && [ $((x + w)) -ge $((wx + ww)) ] &&
+    [ $((y + h)) -ge $((wy + wh)) ] || fail "the maximised print preview does not fill the screen: $shown"
+windows_of 打印预览 restore >/dev/null
+windows_of 打印预览 size 1900 1060 >/dev/null
+close_dialog "$preview" 打印预览
+xdotool key --window "$window" ctrl+o 2>/dev/null
+inside "the 出题选项 dialog at 150 %" "$(windows_of 出题选项)"
+close_dialog "$(xdotool search --onlyvisible --name '^出题选项$' | head -n 1)" 出题选项
+# An empty field makes a message box.
+xdotool mousemove --window "$window" 420 25 click 1 key ctrl+a BackSpace
+xdotool mousemove --window "$window" 1068 24 click 1
+for _ in $(seq 50); do
+    shown=$(windows_of Mivora生成器)
+    [ "$(wc -l <<<"$shown")" -eq 2 ] && break
+    sleep 0.1
+done
+[ "$(wc -l <<<"$shown")" -eq 2 ] || fail "no message box for an empty field: $shown"
+inside "the message box at 150 %" "$shown"
+import -window root "${screenshot%.png}-150.png"
+windows_of Mivora生成器 close >/dev/null # the box, topmost
+for _ in $(seq 50); do [ "$(windows_of Mivora生成器 | wc -l)" -eq 1 ] && break; sleep 0.1; done
+close_program
+# The size last kept is larger than this screen.
+start_on_screen 1366x768 120 890 20
+open_preview
+windows_of 打印预览 >&2 # TEMP
+windows_of 打印预览 size 900 600 >/dev/null
+close_dialog "$preview" 打印预览
+close_program
+start_on_screen 1366x768 120 890 20
+open_preview
+shown=$(windows_of 打印预览)
+inside "the print preview on 1366x768 at 125 %" "$shown"
+read -r _ _ _ w h _ <<<"$shown"
+[ $((w - 900)) -ge -2 ] && [ $((w - 900)) -le 2 ] && [ $((h - 600)) -ge -2 ] && [ $((h - 600)) -le 2 ] ||
+    fail "the print preview did not keep its size of 900x600: $shown"
+
+# PDF export starts in Documents, then in the folder last used, also in the next run. A name
+# alone, entered in the save dialog, saves in the folder that the dialog shows. (Wine's
+# Documents, like its Desktop, leads to the home folder: here it is a folder of its own.)
+rm "$documents"
+mkdir "$documents" "$drive_c/class"
+chown nobody:nogroup "$documents" "$drive_c/class"
+# Presses 导出PDF in the preview and enters $1 as the file's name; waits for $2.
+export_as() {
+    local dialog=
+    for _ in 1 2 3; do
+        xdotool key --window "$preview" alt+e 2>/dev/null
+        dialog=$(timeout 5 xdotool search --sync --onlyvisible --name '^导出PDF$' | head -n 1) || true
+        [ -n "$dialog" ] && break
+    done
+    [ -n "$dialog" ] || fail "导出PDF in the preview opened no save dialog"
+    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+    sleep 0.5
+    xdotool key End shift+Home Delete
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+    for _ in $(seq 100); do [ -s "$2" ] && return; sleep 0.1; done
+    fail "the export named $1 did not write $2: $(find "$drive_c/users/nobody" "$drive_c/class" -name '*.pdf')"
+}
+export_as first.pdf "$documents/first.pdf"
+export_as 'C:\class\second.pdf' "$drive_c/class/second.pdf"
+export_as third.pdf "$drive_c/class/third.pdf"
+close_dialog "$preview" 打印预览
+close_program
+
+# The paper with the fonts Windows ships: Wine's fonts from Linux are hidden (its own fontconfig
+# sees one folder, and the fonts that earlier runs found are dropped from its registry), and
+# copies of WenQuanYi Micro Hei stand in as Microsoft YaHei and Consolas. The PDF embeds them,
+# and its text is every character of the sheet, as Linux writes it. This run's export also
+# starts in the folder last used.
+fonts=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+windows_fonts=0
+if [ ! -f "$fonts" ] || ! /usr/bin/python3 -c 'import fontTools' 2>/dev/null; then
+    echo "skipped: the PDF with Windows' fonts needs fonts-wqy-microhei and python3-fonttools"
+else
+    windows_fonts=1
+    mkdir "$work/fonts"
+    /usr/bin/python3 "$here/windows_fonts.py" "$fonts" "$work/fonts"
+    cat >"$work/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><dir>$work/fonts</dir><cachedir>$work/fonts/cache</cachedir></fontconfig>
+EOF
+    chown -R nobody:nogroup "$work/fonts" "$work/fonts.conf"
+    as_user wineserver -k || true
+    {
+        printf 'Windows Registry Editor Version 5.00\n\n'
+        printf '[-HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\External Fonts]\n\n'
+        for key in 'Windows NT' Windows; do
+            fonts_key="HKEY_LOCAL_MACHINE\\Software\\Microsoft\\$key\\CurrentVersion\\Fonts"
+            as_user wine reg export "$fonts_key" 'C:\users\nobody\Temp\fonts.reg' /y >/dev/null 2>&1 ||
+                fail "could not read Wine's registry of fonts"
+            printf '[%s]\n' "$fonts_key"
+            iconv -f UTF-16 -t UTF-8 "$temp/fonts.reg" | tr -d '\r' | sed -n 's/^\("[^"]*"\)="Z:.*/\1=-/p'
+            echo
+        done
+    } >"$work/fonts.reg"
+    { printf '\xff\xfe'; sed 's/$/\r/' "$work/fonts.reg" | iconv -f UTF-8 -t UTF-16LE; } >"$temp/fonts.reg"
+    as_user wine reg import 'C:\users\nobody\Temp\fonts.reg' >/dev/null 2>&1 ||
+        fail "could not drop Linux's fonts from Wine's registry"
+    program_environment=(FONTCONFIG_FILE="$work/fonts.conf")
+fi
+start_on_screen 1366x768 96 712 16 # the default sheet: a hundred additions
+open_preview
+inside "the print preview on 1366x768 at 100 %" "$(windows_of 打印预览)"
+export_as fonts.pdf "$drive_c/class/fonts.pdf"
+if [ "$windows_fonts" -eq 1 ]; then
+    embedded=$(pdffonts "$drive_c/class/fonts.pdf" | tail -n +3)
+    [ "$(awk '{print $1, $(NF-4)}' <<<"$embedded")" = "MicrosoftYaHeiRegular yes" ] ||
+        fail "the PDF with Windows' fonts embeds other fonts than Microsoft YaHei: $embedded"
+    pdftotext -raw "$drive_c/class/fonts.pdf" "$work/fonts.txt"
+    cmp "$work/fonts.txt" "$here/../fixtures/addition-default/pdf.txt" ||
+        fail "the text of the PDF with Windows' fonts is not Linux's"
+    # 竖式 figures in Consolas: each problem, then each answer, in order.
+    xdotool key --window "$preview" alt+x Down 2>/dev/null
+    sleep 0.5
+    export_as vertical.pdf "$drive_c/class/vertical.pdf"
+    embedded=$(pdffonts "$drive_c/class/vertical.pdf" | tail -n +3)
+    [ "$(awk '{print $1, $(NF-4)}' <<<"$embedded" | sort | tr '\n' ' ')" = \
+        "ConsolasRegular yes MicrosoftYaHeiRegular yes " ] ||
+        fail "the 竖式 PDF with Windows' fonts does not embed Consolas and Microsoft YaHei: $embedded"
+    text=$(pdftotext -raw "$drive_c/class/vertical.pdf" - | tr -d ' \n')
+    for entry in $(grep -o '[0-9]*: [0-9]*+[0-9]*=\|[0-9]*: [0-9]*' "$here/../fixtures/addition-default/pdf.txt" |
+        tr -d ' ='); do
+        rest=${text#*"$entry"}
+        [ "$rest" != "$text" ] || fail "the 竖式 PDF with Windows' fonts lacks $entry where expected"
+        text=$rest
+    done
+fi
+close_dialog "$preview" 打印预览
+close_program
+
 echo "PASS: code page 936 through the Windows API; under Wine the window is 976x603 and saves" \
     "at c:\\ the same bytes as the Linux build; a standard account's save goes to Documents;" \
     "the setup program installs, upgrades or leaves the old version whole, and uninstalls, per" \

@@ -15,8 +15,8 @@
 
 using mivora::AnswerFileName;
 using mivora::ProblemFileName;
-using mivora::Save;
 using mivora::SaveError;
+using mivora::SaveSheetFiles;
 using namespace fixtures;
 
 namespace {
@@ -102,7 +102,7 @@ void DiskFaultsTest::fullDiskKeepsTheOldPair()
     FillLeaving(disk.path(), room);
     const QStringList names = Names(disk.path());
 
-    const auto result = Save(LongSheet(999), LongSheet(999), disk.path());
+    const auto result = SaveSheetFiles(LongSheet(999), LongSheet(999), disk.path());
 
     const auto* error = std::get_if<SaveError>(&result);
     QVERIFY2(error, "the save reported success on a full disk");
@@ -123,7 +123,7 @@ void DiskFaultsTest::readOnlyFileSystemIsNamed()
     WriteAll(problems, "old problems\r\n");
     QVERIFY(disk.makeReadOnly());
 
-    const auto result = Save(LongSheet(5), LongSheet(5), disk.path());
+    const auto result = SaveSheetFiles(LongSheet(5), LongSheet(5), disk.path());
 
     const auto* error = std::get_if<SaveError>(&result);
     QVERIFY(error);

@@ -18,9 +18,9 @@
 
 using mivora::AnswerFileName;
 using mivora::ProblemFileName;
-using mivora::Save;
 using mivora::SaveError;
 using mivora::SaveResult;
+using mivora::SaveSheetFiles;
 using namespace fixtures;
 
 namespace {
@@ -115,7 +115,7 @@ void SheetFilesTest::writesExactGbkBytes()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     for (int save = 1; save <= 2; ++save) {
-        QVERIFY(std::holds_alternative<QString>(Save(js, jg, folder.path())));
+        QVERIFY(std::holds_alternative<QString>(SaveSheetFiles(js, jg, folder.path())));
         QCOMPARE(ReadAll(folder.filePath(ProblemFileName)), problemBytes);
         QCOMPARE(ReadAll(folder.filePath(AnswerFileName)), answerBytes);
     }
@@ -124,7 +124,7 @@ void SheetFilesTest::writesExactGbkBytes()
 void SheetFilesTest::reportsWhereTheFilesWent()
 {
     QTemporaryDir folder;
-    const auto result = Save(QString(), QString(), folder.path());
+    const auto result = SaveSheetFiles(QString(), QString(), folder.path());
     QCOMPARE(std::get<QString>(result),
              QStringLiteral("已保存到") +
                  QDir::toNativeSeparators(folder.filePath(ProblemFileName)) +
@@ -135,7 +135,8 @@ void SheetFilesTest::replacesALongerFileWhole()
 {
     QTemporaryDir folder;
     WriteAll(folder.filePath(ProblemFileName), QByteArray(5000, 'x'));
-    QVERIFY(std::holds_alternative<QString>(Save(QStringLiteral("1"), QString(), folder.path())));
+    QVERIFY(std::holds_alternative<QString>(
+        SaveSheetFiles(QStringLiteral("1"), QString(), folder.path())));
     QCOMPARE(ReadAll(folder.filePath(ProblemFileName)), QByteArray("1\r\n"));
 }
 
@@ -149,7 +150,7 @@ void SheetFilesTest::savesFromTwoCopiesTakeTurns()
     QVERIFY(other.tryLock(0));
     SaveResult result = SaveError{};
     std::thread saving(
-        [&] { result = Save(QStringLiteral("1"), QStringLiteral("2"), folder.path()); });
+        [&] { result = SaveSheetFiles(QStringLiteral("1"), QStringLiteral("2"), folder.path()); });
     QTest::qWait(300);
     const bool waited = !QFileInfo::exists(folder.filePath(ProblemFileName));
     other.unlock();
@@ -223,7 +224,9 @@ void SheetFilesTest::failureLeavesBothFilesAsTheyWere()
                                                   QFile::ReadOther | QFile::ExeOther));
     const QStringList namesBefore = Names(folder);
 
-    const auto save = [&] { return Outcome(Save(LongSheet(999), LongSheet(999), folder)); };
+    const auto save = [&] {
+        return Outcome(SaveSheetFiles(LongSheet(999), LongSheet(999), folder));
+    };
     QString outcome;
     if (fault == Fault::AnswerReadOnly || fault == Fault::FolderProtectedAndEmpty) {
         outcome = PlainUser::run(save);
@@ -255,7 +258,7 @@ void SheetFilesTest::refusesTextGbkCannotHoldAndKeepsTheOldFile()
 {
     QTemporaryDir folder;
     WriteAll(folder.filePath(ProblemFileName), "old sheet");
-    const auto result = Save(QStringLiteral("1：😀"), QString(), folder.path());
+    const auto result = SaveSheetFiles(QStringLiteral("1：😀"), QString(), folder.path());
     const auto* error = std::get_if<SaveError>(&result);
     QVERIFY(error);
     QCOMPARE(error->file, QDir::toNativeSeparators(folder.filePath(ProblemFileName)));
@@ -277,8 +280,8 @@ void SheetFilesTest::protectedFolderWithWritableFilesIsRewrittenInPlace()
     if (!PlainUser::isRoot())
         QVERIFY(QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::ExeOwner));
 
-    const QString outcome =
-        PlainUser::run([&] { return Outcome(Save(LongSheet(999), LongSheet(7), base.path())); });
+    const QString outcome = PlainUser::run(
+        [&] { return Outcome(SaveSheetFiles(LongSheet(999), LongSheet(7), base.path())); });
 
     QVERIFY2(outcome.startsWith(QStringLiteral("已保存到")), qPrintable(outcome));
     QCOMPARE(ReadAll(problems), Gbk(LongSheet(999) + QStringLiteral("\r\n")));
@@ -322,7 +325,7 @@ void SheetFilesTest::refusedFolderSendsThePairToTheFallback()
     const QStringList preferredBefore = Names(preferred);
 
     const QString outcome = PlainUser::run(
-        [&] { return Outcome(Save(LongSheet(12), LongSheet(3), preferred, documents)); });
+        [&] { return Outcome(SaveSheetFiles(LongSheet(12), LongSheet(3), preferred, documents)); });
 
     QCOMPARE(Names(preferred), preferredBefore);
     if (preferredRefuses && !fallbackRefuses) {
@@ -437,7 +440,7 @@ void SheetFilesTest::writesThroughSymbolicLinks()
                         home.filePath(QStringLiteral("link.pdf"))));
 
     QVERIFY(std::holds_alternative<QString>(
-        Save(QStringLiteral("1"), QStringLiteral("2"), home.path())));
+        SaveSheetFiles(QStringLiteral("1"), QStringLiteral("2"), home.path())));
     QVERIFY(!mivora::ExportFile(home.filePath(QStringLiteral("link.pdf")), "new pdf"));
 
     QCOMPARE(ReadAll(problems), QByteArray("1\r\n"));
@@ -521,7 +524,7 @@ void SheetFilesTest::homeFolderComesFromThePasswordDatabase()
 
 void SheetFilesTest::noHomeFolderIsAFailureNotTheRoot()
 {
-    const auto result = Save(QStringLiteral("1"), QStringLiteral("2"), QString());
+    const auto result = SaveSheetFiles(QStringLiteral("1"), QStringLiteral("2"), QString());
     const auto* error = std::get_if<SaveError>(&result);
     QVERIFY(error);
     QVERIFY(error->message().startsWith(QStringLiteral("保存失败")));

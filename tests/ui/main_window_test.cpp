@@ -207,7 +207,7 @@ void MainWindowTest::startsInAdditionMode()
     QVERIFY(!child<QCheckBox>("Check1")->isChecked());
     QVERIFY(child("Text1")->isVisible());
     QVERIFY(panelText().isEmpty());
-    QVERIFY(window_->js().isEmpty() && window_->jg().isEmpty());
+    QVERIFY(window_->problemText().isEmpty() && window_->answerText().isEmpty());
     QCOMPARE(window_->focusWidget(), child("Command2"));
 }
 
@@ -372,8 +372,8 @@ void MainWindowTest::emptyFieldsShowOneMessageEach()
     QFETCH(int, messages);
 
     click("Command1");
-    const QString js = window_->js();
-    const QString jg = window_->jg();
+    const QString js = window_->problemText();
+    const QString jg = window_->answerText();
     const QString panel = panelText();
     QVERIFY(!js.isEmpty());
 
@@ -389,16 +389,16 @@ void MainWindowTest::emptyFieldsShowOneMessageEach()
         QCOMPARE(box.icon, QMessageBox::NoIcon);
         QCOMPARE(box.buttons, QStringList{QStringLiteral("确定")});
     }
-    QCOMPARE(window_->js(), js);
-    QCOMPARE(window_->jg(), jg);
+    QCOMPARE(window_->problemText(), js);
+    QCOMPARE(window_->answerText(), jg);
     QCOMPARE(panelText(), panel);
 }
 
 void MainWindowTest::generateShowsTheSheet()
 {
     click("Command1");
-    const QString js = window_->js();
-    const QString jg = window_->jg();
+    const QString js = window_->problemText();
+    const QString jg = window_->answerText();
 
     static const QRegularExpression entry(QStringLiteral("(\\d+)：(\\d+)\\+(\\d+)=     "));
     int count = 0;
@@ -428,8 +428,9 @@ void MainWindowTest::eachGenerateButtonRunsItsOperation()
           Mode{"Option3", "Command5", "*"}, Mode{"Option4", "Command6", "÷"}}) {
         click(option);
         click(generate);
-        QVERIFY2(window_->js().startsWith(QStringLiteral("1：")), qPrintable(window_->js()));
-        QVERIFY2(window_->js().contains(QString::fromUtf8(sign)), sign);
+        QVERIFY2(window_->problemText().startsWith(QStringLiteral("1：")),
+                 qPrintable(window_->problemText()));
+        QVERIFY2(window_->problemText().contains(QString::fromUtf8(sign)), sign);
     }
 }
 
@@ -437,18 +438,18 @@ void MainWindowTest::secondRunReplacesTheFirst()
 {
     child<QLineEdit>("Text6")->setText(QStringLiteral("7"));
     click("Command1");
-    QVERIFY(window_->js().contains(QStringLiteral("7：")));
+    QVERIFY(window_->problemText().contains(QStringLiteral("7：")));
     child<QLineEdit>("Text6")->setText(QStringLiteral("2"));
     click("Command1");
-    QVERIFY(!window_->js().contains(QStringLiteral("3：")));
-    QVERIFY(!window_->jg().contains(QStringLiteral("3：")));
+    QVERIFY(!window_->problemText().contains(QStringLiteral("3：")));
+    QVERIFY(!window_->answerText().contains(QStringLiteral("3：")));
     QVERIFY(!panelText().contains(QStringLiteral("3：")));
 }
 
 void MainWindowTest::impossibleParametersChangeNothing()
 {
     click("Command1");
-    const QString js = window_->js();
+    const QString js = window_->problemText();
     const QString panel = panelText();
 
     click("Option1");
@@ -458,7 +459,7 @@ void MainWindowTest::impossibleParametersChangeNothing()
 
     QCOMPARE(answerer.boxes().size(), 1);
     QCOMPARE(answerer.boxes().front().text, QStringLiteral("当前参数无法生成题目，请调整参数"));
-    QCOMPARE(window_->js(), js);
+    QCOMPARE(window_->problemText(), js);
     QCOMPARE(panelText(), panel);
 }
 
@@ -474,8 +475,8 @@ void MainWindowTest::saveWritesTheFilesAndReportsIt()
     QFile problems(folder_->filePath(QStringLiteral("Mivora题目.txt")));
     QFile answers(folder_->filePath(QStringLiteral("Mivora答案.txt")));
     QVERIFY(problems.open(QIODevice::ReadOnly) && answers.open(QIODevice::ReadOnly));
-    QCOMPARE(problems.readAll(), gbk(window_->js()));
-    QCOMPARE(answers.readAll(), gbk(window_->jg()));
+    QCOMPARE(problems.readAll(), gbk(window_->problemText()));
+    QCOMPARE(answers.readAll(), gbk(window_->answerText()));
     QCOMPARE(panelText(), QStringLiteral("已保存到%1，Mivora答案.txt")
                               .arg(QDir::toNativeSeparators(problems.fileName())));
 }
@@ -737,7 +738,7 @@ void MainWindowTest::optionsChooseTheProblemsAndAreKept()
         click("Command1");
         static const QRegularExpression problem(QStringLiteral("\\d+：(\\d+)\\+(\\d+)="));
         QSet<QString> pairs;
-        for (auto it = problem.globalMatch(window_->js()); it.hasNext();) {
+        for (auto it = problem.globalMatch(window_->problemText()); it.hasNext();) {
             const auto match = it.next();
             const int a = match.captured(1).toInt();
             const int b = match.captured(2).toInt();
@@ -795,7 +796,7 @@ void MainWindowTest::classSetPreviewChangesNothingInTheWindow()
     QSettings settings(config.filePath(QStringLiteral("mivora.conf")), QSettings::IniFormat);
     makeWindow(folder_->path(), &settings);
     click("Command1");
-    const QString js = window_->js();
+    const QString js = window_->problemText();
     int pages = 0;
     QTimer::singleShot(50, [&] {
         QWidget* dialog = QApplication::activeModalWidget();
@@ -810,15 +811,15 @@ void MainWindowTest::classSetPreviewChangesNothingInTheWindow()
     });
     QTest::keyClick(child("Command2"), Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(pages, 6);
-    QCOMPARE(window_->js(), js);
+    QCOMPARE(window_->problemText(), js);
     QCOMPARE(mivora::SettingsStore(settings).paperSettings().copies, 3);
 
     click("Command1");
-    const QString second = window_->js();
+    const QString second = window_->problemText();
     makeWindow(folder_->path());
     click("Command1");
     click("Command1");
-    QCOMPARE(window_->js(), second);
+    QCOMPARE(window_->problemText(), second);
 }
 
 // Decimal quotients have no long division: choosing 竖式 keeps the pages in 横式 and says why,
