@@ -1,5 +1,8 @@
 #include "saving/file_set.h"
 
+#include "saving/file_beside.h"
+#include "saving/file_in_place.h"
+#include "saving/file_paths.h"
 #include "saving/system_file.h"
 
 #include <QFileInfo>
@@ -22,7 +25,7 @@ QString FolderOf(const QString& path)
 
 } // namespace
 
-std::variant<std::vector<StagedFile>, FileFault> StageAll(std::vector<NewContent> contents)
+std::variant<StagedFiles, FileFault> StageAll(std::vector<NewContent> contents)
 {
     for (NewContent& content : contents)
         content.path = FinalTarget(content.path);
@@ -31,15 +34,15 @@ std::variant<std::vector<StagedFile>, FileFault> StageAll(std::vector<NewContent
             return FileFault{content.path, error};
     }
 
-    std::vector<StagedFile> staged;
+    StagedFiles staged;
     staged.reserve(contents.size());
     bool inPlace = false;
     const auto stage = [&](const NewContent& content) -> std::optional<FileFault> {
-        auto staging = inPlace ? StagedFile::InPlace(content.path, content.bytes)
-                               : StagedFile::Beside(content.path, content.bytes);
+        auto staging = inPlace ? FileInPlace::Stage(content.path, content.bytes)
+                               : FileBeside::Stage(content.path, content.bytes);
         if (const int* error = std::get_if<int>(&staging))
             return FileFault{content.path, *error};
-        staged.push_back(std::move(std::get<StagedFile>(staging)));
+        staged.push_back(std::move(std::get<std::unique_ptr<StagedFile>>(staging)));
         return std::nullopt;
     };
 
@@ -56,17 +59,17 @@ std::variant<std::vector<StagedFile>, FileFault> StageAll(std::vector<NewContent
     return staged;
 }
 
-std::optional<CommitFault> CommitAll(std::vector<StagedFile>& staged)
+std::optional<CommitFault> CommitAll(StagedFiles& staged)
 {
     for (std::size_t i = 0; i < staged.size(); ++i) {
-        if (const int error = staged[i].Commit())
-            return CommitFault{{staged[i].path(), error}, i, staged[i].inPlace()};
+        if (const int error = staged[i]->commit())
+            return CommitFault{{staged[i]->path(), error}, i, staged[i]->inPlace()};
     }
     // Renamed files are made lasting by their folders; files rewritten in place already are.
     QStringList folders;
-    for (const StagedFile& file : staged) {
-        if (!file.inPlace() && !folders.contains(FolderOf(file.path())))
-            folders.append(FolderOf(file.path()));
+    for (const auto& file : staged) {
+        if (!file->inPlace() && !folders.contains(FolderOf(file->path())))
+            folders.append(FolderOf(file->path()));
     }
     for (const QString& folder : folders)
         system::SyncFolder(folder);
@@ -78,10 +81,10 @@ std::optional<FileFault> ReplaceFile(const QString& link, const QByteArray& byte
     const QString path = FinalTarget(link);
     if (const int error = system::CheckWritable(path))
         return FileFault{path, error};
-    auto staging = StagedFile::Beside(path, bytes);
+    auto staging = FileBeside::Stage(path, bytes);
     if (const int* error = std::get_if<int>(&staging))
         return FileFault{path, *error};
-    if (const int error = std::get<StagedFile>(staging).Commit())
+    if (const int error = std::get<std::unique_ptr<StagedFile>>(staging)->commit())
         return FileFault{path, error};
     system::SyncFolder(FolderOf(path));
     return std::nullopt;

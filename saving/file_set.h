@@ -25,12 +25,16 @@ struct FileFault
     int error = 0;
 };
 
+// QSaveFile is not used: it renames each file as it is committed, and the pair must be on the
+// disk, both of them, before either replaces its old file.
+//
 // Makes every file ready to be replaced before any of them is: each is checked, then written in
 // full beside its old file. Where the folder refuses new files but all the files exist and are
 // writable, they are prepared for rewriting in place instead. On a fault nothing has changed.
 // `contents` holds at least one file, all in one folder. A file that is a symbolic link is
 // written where the link leads, and the link stays; faults name that file.
-std::variant<std::vector<StagedFile>, FileFault> StageAll(std::vector<NewContent> contents);
+using StagedFiles = std::vector<std::unique_ptr<StagedFile>>;
+std::variant<StagedFiles, FileFault> StageAll(std::vector<NewContent> contents);
 
 // A commit that stopped part-way.
 struct CommitFault
@@ -41,7 +45,7 @@ struct CommitFault
 };
 
 // Puts the staged files in place, in order.
-std::optional<CommitFault> CommitAll(std::vector<StagedFile>& staged);
+std::optional<CommitFault> CommitAll(StagedFiles& staged);
 
 // Replaces the file at `path` (where its links lead) with `bytes`, whole and on the disk, or
 // leaves it as it was. No writing in place: where the folder refuses a new file, this fails.

@@ -70,7 +70,7 @@ Attempt SaveIn(const QString& directory, const QByteArray& problemBytes,
     if (const auto* fault = std::get_if<FileFault>(&staging))
         return {SaveError{fault->path, FailureReason(fault->error), Unchanged},
                 system::RefusesNewFiles(fault->error)};
-    if (const auto fault = CommitAll(std::get<std::vector<StagedFile>>(staging)))
+    if (const auto fault = CommitAll(std::get<StagedFiles>(staging)))
         return {SaveError{fault->fault.path, FailureReason(fault->fault.error),
                           StateAfter(*fault, problemPath, answerPath)}};
     return {QStringLiteral("已保存到%1，%2").arg(problemPath, AnswerFileName)};

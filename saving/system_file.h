@@ -5,9 +5,9 @@
 #include <cstdint>
 
 // The few file operations that differ between systems, for the durable replacement written once
-// above them (staged_file.cpp, file_set.cpp). Each system has its own file, chosen in CMake.
-// Error codes are the system's own: errno values, or GetLastError() values on Windows; 0 is
-// success.
+// above them (file_beside.cpp, file_in_place.cpp, file_set.cpp). Each system has its own file,
+// chosen in CMake. Error codes are the system's own: errno values, or GetLastError() values on
+// Windows; 0 is success.
 namespace mivora::system {
 
 using Handle = std::intptr_t; // a file descriptor, or a Windows HANDLE
@@ -32,6 +32,15 @@ int AdoptPermissions(Handle file, const QString& replaced);
 // Puts the file's data on the disk.
 int Sync(Handle file);
 int Close(Handle file);
+
+// Syncs and closes `file` after a step that ended with `error`, keeping the first error.
+inline int SyncAndClose(Handle file, int error)
+{
+    if (error == 0)
+        error = Sync(file);
+    const int closed = Close(file);
+    return error != 0 ? error : closed;
+}
 
 // Renames `from` over `to`, as one step, and durably where the system can.
 int Replace(const QString& from, const QString& to);

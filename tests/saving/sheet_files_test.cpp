@@ -1,4 +1,5 @@
 #include "saving/file_export.h"
+#include "saving/file_paths.h"
 #include "saving/file_set.h"
 #include "saving/home_folder.h"
 #include "saving/sheet_files.h"
@@ -365,7 +366,7 @@ void SheetFilesTest::commitStoppedHalfwayTellsWhichFileIsNew()
     const QString answers = folder.filePath(AnswerFileName);
     WriteAll(problems, "old problems");
     auto staging = mivora::StageAll({{problems, "new problems"}, {answers, "new answers"}});
-    auto* staged = std::get_if<std::vector<mivora::StagedFile>>(&staging);
+    auto* staged = std::get_if<mivora::StagedFiles>(&staging);
     QVERIFY(staged);
     QVERIFY(QDir().mkdir(answers));
 
