@@ -1,69 +1,88 @@
 #include "typeset/page_writer.h"
 
-#include "generation/sheet_spelling.h"
-#include "typeset/sheet_document.h"
-
-#include <QStringList>
-#include <algorithm>
-
 namespace mivora::layout_parts {
-namespace {
 
-// As many fields to a row as leave each its room to write, in rows as even as they go: five in
-// one row, or three and two, and so on.
-int FieldsPerRow(const PageWriter& writer, int count, qreal widestLabel)
+PageWriter::PageWriter(const QSizeF& area) : area_(area)
 {
-    for (int rows = 1;; ++rows) {
-        const int perRow = (count + rows - 1) / rows;
-        if (perRow == 1 ||
-            writer.pageWidth() / perRow - widestLabel - NumberGap - CellGap >= NameFieldRoom)
-            return perRow;
+    for (int style = 0; style <= static_cast<int>(TextStyle::Figures); ++style) {
+        fonts_.push_back(FontFor(static_cast<TextStyle>(style)));
+        metrics_.emplace_back(fonts_.back());
     }
+    widths_.resize(fonts_.size());
 }
 
-// 姓名, 班级, 日期, 用时, 得分 in one row where each leaves room to write, else in as few rows
-// as do.
-void WriteNameFields(PageWriter& writer)
+void PageWriter::setFont(TextStyle style, const QFont& font)
 {
-    const QStringList labels{QStringLiteral("姓名："), QStringLiteral("班级："),
-                             QStringLiteral("日期："), QStringLiteral("用时："),
-                             QStringLiteral("得分：")};
-    qreal widest = 0;
-    for (const QString& label : labels)
-        widest = std::max(widest, writer.width(TextStyle::Field, label));
-    const int perRow = FieldsPerRow(writer, static_cast<int>(labels.size()), widest);
-    const qreal fieldWidth = writer.pageWidth() / perRow;
-    const qreal baseline = writer.ascent(TextStyle::Field);
-    for (int i = 0; i < labels.size(); ++i) {
-        const qreal x = fieldWidth * (i % perRow);
-        writer.place(TextStyle::Field, labels[i], x, baseline);
-        writer.rule(x + writer.width(TextStyle::Field, labels[i]) + NumberGap,
-                    x + fieldWidth - CellGap, baseline);
-        if (i % perRow == perRow - 1 && i + 1 < labels.size())
-            writer.skip(writer.lineHeight(TextStyle::Field) + NumberGap * 3);
+    if (fonts_[static_cast<std::size_t>(style)] == font)
+        return;
+    fonts_[static_cast<std::size_t>(style)] = font;
+    metrics_[static_cast<std::size_t>(style)] = QFontMetricsF(font);
+    widths_[static_cast<std::size_t>(style)].clear();
+}
+
+qreal PageWriter::width(TextStyle style, const QString& text) const
+{
+    auto& known = widths_[static_cast<std::size_t>(style)];
+    auto found = known.constFind(text);
+    if (found == known.cend())
+        found = known.insert(text, metricsOf(style).horizontalAdvance(text));
+    return *found;
+}
+
+void PageWriter::startPage(bool answers, int sheet)
+{
+    pages_.emplace_back();
+    pages_.back().answers = answers;
+    pages_.back().sheet = sheet;
+    y_ = 0;
+    rowsOnPage_ = 0;
+}
+
+bool PageWriter::rowFits(qreal pitch, bool strictly) const
+{
+    const qreal bottom = area_.height() - lineHeight(TextStyle::Footer) - SectionGap;
+    return (rowsOnPage_ == 0 && !strictly) || y_ + pitch <= bottom;
+}
+
+void PageWriter::place(TextStyle style, const QString& text, qreal x, qreal baseline)
+{
+    const qreal top = y_ + (baseline < 0 ? 0 : baseline - ascent(style));
+    pages_.back().texts.push_back({QRectF(x, top, width(style, text), lineHeight(style)), text,
+                                   style, fonts_[static_cast<std::size_t>(style)]});
+}
+
+void PageWriter::rule(qreal from, qreal to, qreal baseline)
+{
+    pages_.back().rules.emplace_back(from, y_ + baseline + RuleDrop, to, y_ + baseline + RuleDrop);
+}
+
+void PageWriter::line(TextStyle style, const QString& text, qreal gapBelow)
+{
+    place(style, text, 0);
+    y_ += lineHeight(style) + gapBelow;
+}
+
+std::vector<SheetPage> PageWriter::finish()
+{
+    if (units_.empty() || units_.front() != 0)
+        units_.insert(units_.begin(), 0);
+    units_.push_back(pages_.size());
+    for (std::size_t unit = 0; unit + 1 < units_.size(); ++unit) {
+        const std::size_t first = units_[unit];
+        const std::size_t count = units_[unit + 1] - first;
+        for (std::size_t n = 1; n <= count; ++n)
+            footer(pages_[first + n - 1], QStringLiteral("第 %1 页，共 %2 页").arg(n).arg(count));
     }
-    writer.skip(writer.lineHeight(TextStyle::Field) + SectionGap);
+    return std::move(pages_);
 }
 
-} // namespace
-
-int MostColumns(const PageWriter& writer)
+void PageWriter::footer(SheetPage& page, const QString& text)
 {
-    return std::max(ProblemsPerRow, static_cast<int>(writer.pageWidth() / ReferenceCellWidth));
-}
-
-qreal NumberColumn(const PageWriter& writer, const SheetDocument& document)
-{
-    return writer.width(TextStyle::Number, document.problems.back().number + NumberMark);
-}
-
-void WriteHeading(PageWriter& writer, const QString& title, const QString& parameters, bool first)
-{
-    writer.line(TextStyle::Title, title, first ? 4 : SectionGap);
-    if (first) {
-        writer.line(TextStyle::Parameters, parameters, 10);
-        WriteNameFields(writer);
-    }
+    const qreal textWidth = width(TextStyle::Footer, text);
+    const qreal height = lineHeight(TextStyle::Footer);
+    page.texts.push_back(
+        {QRectF((area_.width() - textWidth) / 2, area_.height() - height, textWidth, height), text,
+         TextStyle::Footer, fonts_[static_cast<std::size_t>(TextStyle::Footer)]});
 }
 
 } // namespace mivora::layout_parts

@@ -5,9 +5,12 @@
 // long division form, the divisor left of a bracket joined to a bar over the dividend, room
 // above for the quotient's digits and below for a product and a difference for each of them.
 // Rooms to write in are at least 8 mm high; a row of calculations is as tall as its tallest.
+#include "typeset/vertical_layout.h"
+
 #include "generation/sheet_spelling.h"
-#include "typeset/page_writer.h"
+#include "typeset/row_writer.h"
 #include "typeset/sheet_document.h"
+#include "typeset/sheet_heading.h"
 
 #include <algorithm>
 
@@ -24,7 +27,15 @@ constexpr qreal BracketBulge = 1.8;             // how far the bracket's curve r
 constexpr qreal DividendGap = 1.2 * Millimetre; // between the bracket's curve and the dividend
 constexpr qreal BarDrop = 2;                    // from the quotient's room down to the bar
 constexpr qreal CellBottom = 10;                // below each calculation
-constexpr qreal CarryRoom = 0.35;               // above the operands, in lines: carries and borrows
+constexpr qreal RuleBelowOperands = 1;          // from the second row's line down to the rule
+constexpr qreal DividendDrop = 2;               // from the bar down to the dividend's line
+constexpr qreal WorkingDrop = 4; // from the dividend's line (a line under the bar) to the working
+// The bracket's curve: straight down from the bar's end, bowing right between these fractions
+// of its height, and ending a little left of where it began.
+constexpr qreal BracketBowStart = 0.3;
+constexpr qreal BracketBowEnd = 0.7;
+constexpr qreal BracketTail = 0.5;
+constexpr qreal CarryRoom = 0.35; // above the operands, in lines: carries and borrows
 
 int Digits(int number)
 {
@@ -72,7 +83,7 @@ Columns Measure(const PageWriter& writer, const SheetDocument& document)
 
 qreal RuleAt(const Columns& c)
 {
-    return c.line * CarryRoom + 2 * c.line + 1;
+    return c.line * CarryRoom + 2 * c.line + RuleBelowOperands;
 }
 
 qreal BarAt()
@@ -82,7 +93,7 @@ qreal BarAt()
 
 qreal WorkingAt(const Columns& c)
 {
-    return BarAt() + c.line + 4;
+    return BarAt() + c.line + WorkingDrop;
 }
 
 Shape ShapeOf(const SheetDocument& document, const PaperProblem& problem, const Columns& c)
@@ -109,7 +120,7 @@ void WriteDivision(PageWriter& writer, const Shape& shape, const Columns& c, qre
     const qreal dividendEnd = dividend + shape.top.size() * c.digit;
     const qreal end = dividendEnd + c.digit / 2;
     const qreal bar = BarAt();
-    const qreal baseline = bar + 2 + c.ascent;
+    const qreal baseline = bar + DividendDrop + c.ascent;
     // The quotient's digits stand over the dividend's last ones.
     const qreal quotient = dividendEnd - shape.quotientDigits * c.digit - c.digit / 4;
     writer.room(QRectF(quotient, 0, end - quotient, WritingRow));
@@ -117,11 +128,11 @@ void WriteDivision(PageWriter& writer, const Shape& shape, const Columns& c, qre
     writer.place(TextStyle::Figures, shape.top, dividend, baseline);
     writer.stroke(QLineF(bracket, bar, end, bar));
     // The bracket: a ")" from the bar's left end down past the dividend.
-    const qreal low = bar + c.line + 2;
+    const qreal low = bar + c.line + DividendDrop;
     const QPointF bend[] = {{bracket, bar},
-                            {bracket + BracketBulge, bar + (low - bar) * 0.3},
-                            {bracket + BracketBulge, bar + (low - bar) * 0.7},
-                            {bracket - 0.5, low}};
+                            {bracket + BracketBulge, bar + (low - bar) * BracketBowStart},
+                            {bracket + BracketBulge, bar + (low - bar) * BracketBowEnd},
+                            {bracket - BracketTail, low}};
     for (int i = 0; i < 3; ++i)
         writer.stroke(QLineF(bend[i], bend[i + 1]));
     writer.room(

@@ -89,6 +89,7 @@ MainWindow::MainWindow(RandomSource& source, QString sheetDirectory, QString fal
     setupTabOrder();
     setupAccessibility();
     setupKeyboard();
+    setupOptions();
     setupPrinting();
     connectHandlers();
     applyStartState();

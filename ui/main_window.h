@@ -56,6 +56,7 @@ private:
     void setupTabOrder();
     void setupAccessibility();
     void setupKeyboard();
+    void setupOptions();
     void setupPrinting();
     void connectHandlers();
     void applyStartState();

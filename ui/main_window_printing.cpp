@@ -1,5 +1,5 @@
-// The problem options, printing and PDF export of the current sheet. They reach the user through
-// shortcuts (Ctrl+O, Ctrl+P) and the panel's context menu only; the window's strip stays as it is.
+// Printing and PDF export of the current sheet. They reach the user through a shortcut (Ctrl+P)
+// and the panel's context menu only; the window's strip stays as it is.
 #include "generation/chosen_problems.h"
 #include "typeset/sheet_document.h"
 #include "typeset/sheet_printing.h"
@@ -7,7 +7,6 @@
 #include "ui/message_box.h"
 #include "ui/pdf_output.h"
 #include "ui/print_preview_dialog.h"
-#include "ui/problem_options_dialog.h"
 #include "ui/settings_store.h"
 
 #include <QAction>
@@ -23,13 +22,6 @@ namespace mivora {
 
 void MainWindow::setupPrinting()
 {
-    optionsAction_ = new QAction(QStringLiteral("出题选项…"), this);
-    optionsAction_->setObjectName(QStringLiteral("optionsAction"));
-    optionsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    optionsAction_->setShortcutContext(Qt::WindowShortcut);
-    addAction(optionsAction_);
-    connect(optionsAction_, &QAction::triggered, this, &MainWindow::editOptions);
-
     printPreviewAction_ = new QAction(QStringLiteral("打印预览…"), this);
     printPreviewAction_->setObjectName(QStringLiteral("printPreviewAction"));
     printPreviewAction_->setShortcut(QKeySequence::Print);
@@ -103,16 +95,6 @@ void MainWindow::printPreview()
                 settings_ ? settings_->savePaperSettings(paperSettings_) : std::nullopt)
             ShowMessage(this, *failure, QMessageBox::Warning);
     }
-}
-
-void MainWindow::editOptions()
-{
-    ProblemOptionsDialog dialog(options_, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    options_ = dialog.options();
-    if (const auto failure = settings_ ? settings_->saveProblemOptions(options_) : std::nullopt)
-        ShowMessage(this, *failure, QMessageBox::Warning);
 }
 
 void MainWindow::exportPdf()

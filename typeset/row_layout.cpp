@@ -1,0 +1,199 @@
+// The 横式 and 填空 forms, problems set in rows with room to write after each, and the answer
+// pages of every form.
+#include "typeset/row_layout.h"
+
+#include "generation/sheet_spelling.h"
+#include "typeset/row_writer.h"
+#include "typeset/sheet_document.h"
+#include "typeset/sheet_heading.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace mivora::layout_parts {
+namespace {
+
+// What a problem shows in a row: "37+45=" with a line after it, or with a blank in it (填空);
+// and what its answer is, the number left out for 填空.
+const QString& ShownProblem(const PaperProblem& problem, PaperForm form)
+{
+    return form == PaperForm::FillIn ? problem.blanked : problem.expression;
+}
+
+const QString& ShownAnswer(const PaperProblem& problem, PaperForm form)
+{
+    return form == PaperForm::FillIn ? problem.blankAnswer : problem.answer;
+}
+
+// How the problems are set: so many to a row, the operands at so many points.
+struct ProblemGrid
+{
+    int columns = 0;
+    int expressionSize = 0;
+};
+
+constexpr qreal HandwrittenCharacter = 3.5 * Millimetre; // a figure as a pupil writes it
+constexpr qreal BlankMargin = 3 * Millimetre;            // to start and end a number in
+constexpr qreal SmallestBlank = 8 * Millimetre;
+constexpr qreal BlankShrink = 0.9; // each step where the page is too narrow for the blank
+const QString Blank = QStringLiteral("(    )");
+
+// 填空: one width of blank for the whole sheet, room for its longest missing number by hand.
+qreal BlankWidth(const SheetDocument& document)
+{
+    qsizetype longest = 0;
+    for (const PaperProblem& problem : document.problems)
+        longest = std::max(longest, problem.blankAnswer.size());
+    return std::max(SmallestBlank,
+                    static_cast<qreal>(longest) * HandwrittenCharacter + BlankMargin);
+}
+
+// The operands' font at `points`. A 填空 blank is the spaces between its brackets, widened by
+// word spacing to `blank` points: the problem stays one text, which reads back from a PDF as
+// it was written. Qt widens a run of spaces once, not each space, so the spacing is measured.
+QFont ExpressionFont(int points, qreal blank)
+{
+    QFont font = FontFor(TextStyle::Expression, points);
+    if (blank <= 0)
+        return font;
+    const QString brackets = QStringLiteral("()");
+    const QFontMetricsF plain(font);
+    const qreal natural = plain.horizontalAdvance(Blank) - plain.horizontalAdvance(brackets);
+    font.setWordSpacing(1);
+    const qreal perPoint =
+        QFontMetricsF(font).horizontalAdvance(Blank) - plain.horizontalAdvance(Blank);
+    font.setWordSpacing(std::max<qreal>(0, blank - natural) / perPoint);
+    return font;
+}
+
+// The widest problem at each operand size. Unhinted widths grow with the size, so the problems
+// widest at the largest size are measured again at the smaller ones. The writer measures at the
+// largest size and keeps those widths for the placing.
+std::vector<qreal> WidestExpressions(PageWriter& writer, const SheetDocument& document,
+                                     PaperForm form, qreal blank)
+{
+    writer.setFont(TextStyle::Expression, ExpressionFont(ExpressionSize, blank));
+    QHash<QString, qreal> widths;
+    qreal widest = 0;
+    for (const PaperProblem& problem : document.problems) {
+        const QString& text = ShownProblem(problem, form);
+        const qreal width = writer.width(TextStyle::Expression, text);
+        widths.insert(text, width);
+        widest = std::max(widest, width);
+    }
+    std::vector<qreal> widestAt(ExpressionSize + 1, 0);
+    widestAt[ExpressionSize] = widest;
+    for (int points = ExpressionSize - 1; points >= SmallestExpressionSize; --points) {
+        const QFontMetricsF metrics(ExpressionFont(points, blank));
+        for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
+            if (it.value() >= widest * 0.98)
+                widestAt[points] = std::max(widestAt[points], metrics.horizontalAdvance(it.key()));
+        }
+    }
+    return widestAt;
+}
+
+// Five problems a row, or more where the page is wide enough to give each its room to write in
+// comfortably; fewer where it is not. In each row count the operands get smaller, down to the
+// smallest size, before the room to write shrinks, down to its minimum; only then are there fewer
+// to a row. Nothing where one problem a row cannot keep the minimum. A blank is its own room to
+// write in: 填空 rows need no line after the problem.
+std::optional<ProblemGrid> ChooseGrid(PageWriter& writer, const SheetDocument& document,
+                                      PaperForm form, qreal numberWidth, qreal blank)
+{
+    const std::vector<qreal> widestAt = WidestExpressions(writer, document, form, blank);
+    const bool lines = form != PaperForm::FillIn;
+    const qreal wished = lines ? WritingRoom : 0;
+    const qreal least = lines ? MinimumWritingRoom : 0;
+    for (int columns = MostColumns(writer); columns >= 1; --columns) {
+        const qreal space =
+            writer.pageWidth() / columns - numberWidth - NumberGap - RuleGap - CellGap;
+        for (int points = ExpressionSize; points >= SmallestExpressionSize; --points) {
+            if (space - widestAt[points] >= wished)
+                return ProblemGrid{columns, points};
+        }
+        if (columns <= ProblemsPerRow && space - widestAt[SmallestExpressionSize] >= least)
+            return ProblemGrid{columns, SmallestExpressionSize};
+    }
+    return std::nullopt;
+}
+
+// As many columns as the widest answer leaves room for, up to the problems' most; none where not
+// even one answer fits.
+int AnswerColumns(const PageWriter& writer, const SheetDocument& document, PaperForm form,
+                  qreal numberWidth)
+{
+    qreal widest = 0;
+    for (const PaperProblem& problem : document.problems)
+        widest = std::max(widest, writer.width(TextStyle::Answer, ShownAnswer(problem, form)));
+    const qreal cell = numberWidth + NumberGap + widest + CellGap;
+    return std::min(static_cast<int>(std::floor(writer.pageWidth() / cell)), MostColumns(writer));
+}
+
+} // namespace
+
+// The problems in rows, 横式 or 填空.
+bool WriteProblems(PageWriter& writer, const SheetDocument& document, PaperForm form,
+                   const QString& title, int sheet)
+{
+    const qreal numberWidth = NumberColumn(writer, document);
+    qreal blank = form == PaperForm::FillIn ? BlankWidth(document) : 0;
+    auto grid = ChooseGrid(writer, document, form, numberWidth, blank);
+    // On paper too narrow for one problem with its blank, the blank gives way, down to the least
+    // a figure is written in.
+    while (!grid && blank > SmallestBlank) {
+        blank = std::max(SmallestBlank, blank * BlankShrink);
+        grid = ChooseGrid(writer, document, form, numberWidth, blank);
+    }
+    if (!grid)
+        return false;
+    writer.setFont(TextStyle::Expression, ExpressionFont(grid->expressionSize, blank));
+    const qreal cellWidth = writer.pageWidth() / grid->columns;
+    const qreal baseline =
+        std::max(writer.ascent(TextStyle::Expression), writer.ascent(TextStyle::Number));
+    const auto& problems = document.problems;
+    return WriteRows(
+        writer, {problems.size(), grid->columns, false, sheet},
+        [&](bool first) { WriteHeading(writer, title, document.parameters, first); },
+        [](std::size_t) { return ProblemPitch; },
+        [&](std::size_t index, qreal x) {
+            writer.placeRight(TextStyle::Number, problems[index].number + NumberMark,
+                              x + numberWidth, baseline);
+            const qreal expressionX = x + numberWidth + NumberGap;
+            const QString& text = ShownProblem(problems[index], form);
+            writer.place(TextStyle::Expression, text, expressionX, baseline);
+            if (form != PaperForm::FillIn)
+                writer.rule(expressionX + writer.width(TextStyle::Expression, text) + RuleGap,
+                            x + cellWidth - CellGap, baseline);
+        });
+}
+
+// The answers (填空: the numbers left out) under `heading`, from a new page, or `flowing` on
+// below the answers before them where there is room.
+bool WriteAnswers(PageWriter& writer, const SheetDocument& document, PaperForm form,
+                  const QString& heading, int sheet, bool flowing)
+{
+    const qreal numberWidth = NumberColumn(writer, document);
+    const int columns = AnswerColumns(writer, document, form, numberWidth);
+    if (columns < 1)
+        return false;
+    const qreal baseline =
+        std::max(writer.ascent(TextStyle::Answer), writer.ascent(TextStyle::Number));
+    const auto& problems = document.problems;
+    const qreal headingHeight = writer.lineHeight(TextStyle::Title) + SectionGap;
+    return WriteRows(
+        writer, {problems.size(), columns, true, sheet, flowing ? headingHeight : 0},
+        [&](bool) { writer.line(TextStyle::Title, heading, SectionGap); },
+        [](std::size_t) { return AnswerPitch; },
+        [&](std::size_t index, qreal x) {
+            writer.placeRight(TextStyle::Number, problems[index].number + NumberMark,
+                              x + numberWidth, baseline);
+            writer.place(TextStyle::Answer, ShownAnswer(problems[index], form),
+                         x + numberWidth + NumberGap, baseline);
+        });
+}
+
+} // namespace mivora::layout_parts

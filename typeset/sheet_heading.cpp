@@ -1,0 +1,69 @@
+#include "typeset/sheet_heading.h"
+
+#include "generation/sheet_spelling.h"
+#include "typeset/sheet_document.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace mivora::layout_parts {
+namespace {
+
+// As many fields to a row as leave each its room to write, in rows as even as they go: five in
+// one row, or three and two, and so on.
+int FieldsPerRow(const PageWriter& writer, int count, qreal widestLabel)
+{
+    for (int rows = 1;; ++rows) {
+        const int perRow = (count + rows - 1) / rows;
+        if (perRow == 1 ||
+            writer.pageWidth() / perRow - widestLabel - NumberGap - CellGap >= NameFieldRoom)
+            return perRow;
+    }
+}
+
+// 姓名, 班级, 日期, 用时, 得分 in one row where each leaves room to write, else in as few rows
+// as do.
+void WriteNameFields(PageWriter& writer)
+{
+    const QStringList labels{QStringLiteral("姓名："), QStringLiteral("班级："),
+                             QStringLiteral("日期："), QStringLiteral("用时："),
+                             QStringLiteral("得分：")};
+    qreal widest = 0;
+    for (const QString& label : labels)
+        widest = std::max(widest, writer.width(TextStyle::Field, label));
+    const int perRow = FieldsPerRow(writer, static_cast<int>(labels.size()), widest);
+    const qreal fieldWidth = writer.pageWidth() / perRow;
+    const qreal baseline = writer.ascent(TextStyle::Field);
+    for (int i = 0; i < labels.size(); ++i) {
+        const qreal x = fieldWidth * (i % perRow);
+        writer.place(TextStyle::Field, labels[i], x, baseline);
+        writer.rule(x + writer.width(TextStyle::Field, labels[i]) + NumberGap,
+                    x + fieldWidth - CellGap, baseline);
+        if (i % perRow == perRow - 1 && i + 1 < labels.size())
+            writer.skip(writer.lineHeight(TextStyle::Field) + NumberGap * 3);
+    }
+    writer.skip(writer.lineHeight(TextStyle::Field) + SectionGap);
+}
+
+} // namespace
+
+int MostColumns(const PageWriter& writer)
+{
+    return std::max(ProblemsPerRow, static_cast<int>(writer.pageWidth() / ReferenceCellWidth));
+}
+
+qreal NumberColumn(const PageWriter& writer, const SheetDocument& document)
+{
+    return writer.width(TextStyle::Number, document.problems.back().number + NumberMark);
+}
+
+void WriteHeading(PageWriter& writer, const QString& title, const QString& parameters, bool first)
+{
+    writer.line(TextStyle::Title, title, first ? 4 : SectionGap);
+    if (first) {
+        writer.line(TextStyle::Parameters, parameters, 10);
+        WriteNameFields(writer);
+    }
+}
+
+} // namespace mivora::layout_parts
