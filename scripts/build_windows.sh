@@ -4,17 +4,24 @@
 #
 # Qt for Windows comes from the cache ../shared/windows/qt6.4.2-mingw64.tar.xz when it is there
 # and its SHA-256 is the one below (unpacking takes a second); otherwise this script builds it
-# from Debian's own qt6-base source, which takes about half an hour on two cores.
+# from Debian's own qt6-base source, which takes about half an hour on two cores. With
+# --if-cached it builds only where the cache is there, and otherwise says so and stops.
+#   build_windows.sh [--if-cached]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-scripts/setup.sh --tests
 
 QT_CACHE=../shared/windows/qt6.4.2-mingw64.tar.xz
 QT_CACHE_SHA256=684bcd7177fd613477e2ca10e024395febc2d470f53aab12c357f0eba9dab78d
 QT_SOURCE_VERSION=6.4.2+dfsg-10 # Debian's qt6-base that the cache was built from
 qt_root=build-windows-qt
 qt=$qt_root/qt6-win
+
+if [ "${1:-}" = --if-cached ] && [ ! -f "$QT_CACHE" ] && [ ! -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
+    echo "No Qt for Windows at $QT_CACHE: the Windows build is left out" >&2
+    exit 0
+fi
+scripts/setup.sh --windows
 
 unpack_cache() {
     [ -f "$QT_CACHE" ] || return 1
@@ -33,9 +40,17 @@ build_qt() {
     if ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
         local as_root=()
         [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-        echo "Adding Debian's source packages to apt: /etc/apt/sources.list.d/mivora-deb-src.sources" >&2
-        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-            "${as_root[@]}" tee /etc/apt/sources.list.d/mivora-deb-src.sources >/dev/null
+        # Debian 12 lists its archive in debian.sources; older or hand-made systems in one-line
+        # sources.list entries.
+        if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+            echo "Adding Debian's source packages to apt: /etc/apt/sources.list.d/mivora-deb-src.sources" >&2
+            sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+                "${as_root[@]}" tee /etc/apt/sources.list.d/mivora-deb-src.sources >/dev/null
+        else
+            echo "Adding Debian's source packages to apt: /etc/apt/sources.list.d/mivora-deb-src.list" >&2
+            sed -n 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list |
+                "${as_root[@]}" tee /etc/apt/sources.list.d/mivora-deb-src.list >/dev/null
+        fi
         "${as_root[@]}" apt-get update -qq
     fi
     rm -rf "$work"

@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and running the program need; with --tests, also
-# those that the tests, benchmarks and the Windows build need. Quick when they are there.
-#   setup.sh [--tests]
+# Installs the Debian packages that building and running the program need; with --windows, also
+# those that cross-building it for Windows needs; with --tests, those and everything the tests
+# and benchmarks need. Quick when they are there.
+#   setup.sh [--windows | --tests]
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-noto-cjk)
-if [ "${1:-}" = --tests ]; then
+windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev-tools zip nsis)
+case "${1:-}" in
+--windows) packages+=("${windows[@]}") ;;
+--tests)
     packages+=(
+        "${windows[@]}"
         pkg-config libgtest-dev libbenchmark-dev clang libclang-rt-dev
         xvfb xauth xdotool xclip imagemagick
         dbus-daemon at-spi2-core python3-pyatspi
-        poppler-utils cups printer-driver-cups-pdf
-        g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev-tools wine wine64 zip nsis
+        poppler-utils cups printer-driver-cups-pdf wine wine64
         qrencode zbar-tools librsvg2-bin
         desktop-file-utils appstream dpkg-dev file lintian libx11-dev hyperfine
     )
-fi
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -29,4 +34,6 @@ as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Through sudo too: env sets the variable for apt-get itself, which sudo would otherwise drop.
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"

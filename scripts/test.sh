@@ -7,9 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/build.sh
 # The Windows build for the Wine test, where the Qt for Windows cache is at hand; building Qt
 # itself takes half an hour, so without the cache that test says why it is skipped.
-if [ -f ../shared/windows/qt6.4.2-mingw64.tar.xz ]; then
-    scripts/build_windows.sh
-fi
+scripts/build_windows.sh --if-cached
 ctest --preset default
 cmake --preset asan >/dev/null
 cmake --build --preset asan
