@@ -2,6 +2,7 @@
 // (addition, result range 0, operand range 999, 999 problems: only 0 + 0 passes, so about
 // 10^9 attempts), beside a straightforward version of the same loop; and the narrowest sheets
 // under problem options.
+#include "generation/chosen_problems.h"
 #include "generation/exercise_sheet.h"
 #include "generation/sheet_spelling.h"
 
@@ -84,6 +85,38 @@ BENCHMARK_CAPTURE(ProjectRun, OnePairWithOptions, WorstSheet, NoCarry)
 BENCHMARK_CAPTURE(ProjectRun, EveryPairOnceWithOptions, ParameterTexts{"43", "999", "990"},
                   NoRepeats)
     ->Unit(benchmark::kMillisecond);
+
+// A class set of 60 sheets of 100 divisions (999, 999), as the preview makes it: with options the
+// acceptable problems were found once, by the click that made the first sheet, and the set draws
+// from them, so that it costs about what the set without options does. Finding them is the
+// benchmark after it.
+void ClassSetOf60(benchmark::State& state, const mivora::ProblemOptions& options)
+{
+    mivora::DefaultRandomSource source;
+    const auto first = std::get<mivora::ExerciseSheet>(mivora::GenerateFromFields(
+        mivora::Operation::Division, {"999", "999", "100"}, false, source, options));
+    const mivora::ProblemPool pool(first.request);
+    for (auto _ : state) {
+        const auto lookAhead = source.Clone();
+        auto sheets = mivora::MakeClassSet(first, 60, pool, *lookAhead);
+        benchmark::DoNotOptimize(sheets);
+    }
+}
+const mivora::ProblemOptions WithRemainders{{}, {}, mivora::DivisionForm::Remainder, false};
+BENCHMARK_CAPTURE(ClassSetOf60, WithoutOptions, mivora::ProblemOptions{})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ClassSetOf60, WithRemainders, WithRemainders)->Unit(benchmark::kMillisecond);
+
+void FindingTheAcceptableProblems(benchmark::State& state)
+{
+    const mivora::SheetRequest request{
+        mivora::Operation::Division, {999, 999, 100}, false, WithRemainders};
+    for (auto _ : state) {
+        const mivora::ProblemPool pool(request);
+        benchmark::DoNotOptimize(pool.pairs().data());
+    }
+}
+BENCHMARK(FindingTheAcceptableProblems)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

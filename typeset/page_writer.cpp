@@ -8,7 +8,7 @@ PageWriter::PageWriter(const QSizeF& area) : area_(area)
         fonts_.push_back(FontFor(static_cast<TextStyle>(style)));
         metrics_.emplace_back(fonts_.back());
     }
-    widths_.resize(fonts_.size());
+    shaped_.resize(fonts_.size());
 }
 
 void PageWriter::setFont(TextStyle style, const QFont& font)
@@ -17,16 +17,33 @@ void PageWriter::setFont(TextStyle style, const QFont& font)
         return;
     fonts_[static_cast<std::size_t>(style)] = font;
     metrics_[static_cast<std::size_t>(style)] = QFontMetricsF(font);
-    widths_[static_cast<std::size_t>(style)].clear();
+    shaped_[static_cast<std::size_t>(style)].clear();
 }
 
 qreal PageWriter::width(TextStyle style, const QString& text) const
 {
-    auto& known = widths_[static_cast<std::size_t>(style)];
+    return shaped(style, text).width;
+}
+
+// Shaping a text costs far more than the rest of the layout, and painting it would shape it once
+// more: the one line it makes is kept for both.
+const PageWriter::Shaped& PageWriter::shaped(TextStyle style, const QString& text) const
+{
+    auto& known = shaped_[static_cast<std::size_t>(style)];
     auto found = known.constFind(text);
-    if (found == known.cend())
-        found = known.insert(text, metricsOf(style).horizontalAdvance(text));
-    return *found;
+    if (found != known.cend())
+        return *found;
+    auto layout = std::make_shared<QTextLayout>(text, fonts_[static_cast<std::size_t>(style)]);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setPosition(QPointF(0, 0));
+    layout->endLayout();
+    const qreal advance = line.horizontalAdvance();
+    return *known.insert(text, Shaped{std::move(layout), advance});
 }
 
 void PageWriter::startPage(bool answers, int sheet)
@@ -47,8 +64,9 @@ bool PageWriter::rowFits(qreal pitch, bool strictly) const
 void PageWriter::place(TextStyle style, const QString& text, qreal x, qreal baseline)
 {
     const qreal top = y_ + (baseline < 0 ? 0 : baseline - ascent(style));
-    pages_.back().texts.push_back({QRectF(x, top, width(style, text), lineHeight(style)), text,
-                                   style, fonts_[static_cast<std::size_t>(style)]});
+    const Shaped& shape = shaped(style, text);
+    pages_.back().texts.push_back({QRectF(x, top, shape.width, lineHeight(style)), text, style,
+                                   fonts_[static_cast<std::size_t>(style)], shape.layout});
 }
 
 void PageWriter::rule(qreal from, qreal to, qreal baseline)
@@ -82,7 +100,8 @@ void PageWriter::footer(SheetPage& page, const QString& text)
     const qreal height = lineHeight(TextStyle::Footer);
     page.texts.push_back(
         {QRectF((area_.width() - textWidth) / 2, area_.height() - height, textWidth, height), text,
-         TextStyle::Footer, fonts_[static_cast<std::size_t>(TextStyle::Footer)]});
+         TextStyle::Footer, fonts_[static_cast<std::size_t>(TextStyle::Footer)],
+         shaped(TextStyle::Footer, text).layout});
 }
 
 } // namespace mivora::layout_parts

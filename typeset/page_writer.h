@@ -22,7 +22,7 @@ class PageWriter
 public:
     explicit PageWriter(const QSizeF& area);
 
-    // The widths measured so far stay where the font stays the same.
+    // The texts shaped so far stay where the font stays the same.
     void setFont(TextStyle style, const QFont& font);
 
     qreal width(TextStyle style, const QString& text) const;
@@ -84,7 +84,14 @@ private:
     QSizeF area_;
     std::vector<QFont> fonts_;
     std::vector<QFontMetricsF> metrics_;
-    mutable std::vector<QHash<QString, qreal>> widths_; // by style, then text
+    // Each text shaped once per font, by style, then text: measured, and painted as it is.
+    struct Shaped
+    {
+        std::shared_ptr<const QTextLayout> layout;
+        qreal width = 0;
+    };
+    const Shaped& shaped(TextStyle style, const QString& text) const;
+    mutable std::vector<QHash<QString, Shaped>> shaped_;
     std::vector<SheetPage> pages_;
     std::vector<std::size_t> units_; // where each numbering starts
     qreal y_ = 0;

@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QTextLayout>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +24,9 @@ struct PlacedText
     QString text;
     TextStyle style;
     QFont font;
+    // The text as it was shaped to be measured, to be painted without shaping it again; none
+    // where it is to be shaped when painted.
+    std::shared_ptr<const QTextLayout> shaped;
 };
 
 // One page of a typeset sheet, in points from the top-left corner of the printable area.

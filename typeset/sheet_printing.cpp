@@ -26,8 +26,12 @@ void PaintPage(QPainter& painter, const SheetPage& page)
     for (const QLineF& stroke : page.strokes)
         painter.drawLine(stroke);
     for (const PlacedText& text : page.texts) {
-        painter.setFont(text.font);
         painter.setPen(text.style == TextStyle::Number ? NumberColour : Qt::black);
+        if (text.shaped) {
+            text.shaped->draw(&painter, text.box.topLeft());
+            continue;
+        }
+        painter.setFont(text.font);
         painter.drawText(
             QPointF(text.box.left(), text.box.top() + QFontMetricsF(text.font).ascent()),
             text.text);
@@ -73,7 +77,7 @@ std::optional<PlacedText> PageTooSmallNotice(const QSizeF& area)
             const QFont font = FontFor(TextStyle::Field, points);
             const QRectF box = QFontMetricsF(font).boundingRect(page, Qt::TextWordWrap, wording);
             if (page.contains(box))
-                return PlacedText{box, wording, TextStyle::Field, font};
+                return PlacedText{box, wording, TextStyle::Field, font, nullptr};
         }
     }
     return std::nullopt;
