@@ -1,4 +1,5 @@
 #include "generation/random_source.h"
+#include "identity/program_identity.h"
 #include "saving/sheet_files.h"
 #include "ui/main_window.h"
 #include "ui/translations.h"
@@ -19,14 +20,19 @@ int main(int argc, char* argv[])
     // fields' text in them. Fusion draws them as on Linux, on every Windows.
     QApplication::setStyle(QStringLiteral("Fusion"));
 #endif
-    QGuiApplication::setDesktopFileName(QStringLiteral(MIVORA_APP_ID));
+    namespace identity = mivora::identity;
+    const auto text = [](std::string_view value) { return QString::fromUtf8(value); };
+    // Set once, so that a default QSettings is the program's store.
+    QCoreApplication::setOrganizationName(text(identity::Organization));
+    QCoreApplication::setApplicationName(text(identity::ApplicationName));
+    QCoreApplication::setApplicationVersion(text(identity::Version));
+    QGuiApplication::setDesktopFileName(text(identity::AppId));
     if (!mivora::InstallChineseTranslations(application))
         qWarning("Qt's Chinese translations are missing; its own texts stay in English.");
 
     mivora::DefaultRandomSource source;
-    // The registry on Windows, ~/.config/Mivora/mivora.conf elsewhere.
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Mivora"),
-                       QStringLiteral("mivora"));
+    // The registry on Windows, ~/.config/<organization>/mivora.conf elsewhere.
+    QSettings settings;
     mivora::MainWindow window(source, mivora::DefaultSheetDirectory(),
                               mivora::FallbackSheetDirectory(), &settings);
     window.show();

@@ -2,8 +2,8 @@
 # the font and Qt's Chinese texts are named here because nothing links against them.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mivora)
-set(CPACK_PACKAGE_VENDOR "Mivora")
-set(CPACK_PACKAGE_CONTACT "Mivora <maintainer@mivora.example>")
+set(CPACK_PACKAGE_VENDOR "${MIVORA_ORGANIZATION}")
+set(CPACK_PACKAGE_CONTACT "${MIVORA_ORGANIZATION} <${MIVORA_CONTACT}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arithmetic exercise sheets for primary-school pupils")
 # Lines of at most 80 characters, as Debian's policy asks.
 set(CPACK_PACKAGE_DESCRIPTION

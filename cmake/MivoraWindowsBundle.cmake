@@ -39,6 +39,7 @@ set(MIVORA_QT_SOURCE_VERSION "6.4.2+dfsg-10" CACHE STRING "Debian's qt6-base sou
 execute_process(COMMAND dpkg-query -W -f=\${Version} qt6-translations-l10n
                 OUTPUT_VARIABLE translations_version)
 file(READ ${PROJECT_SOURCE_DIR}/installer/third-party-notices.txt notices)
+string(REPLACE "@MIVORA_DISPLAY_NAME@" "${MIVORA_DISPLAY_NAME}" notices "${notices}")
 string(REPLACE "@QT_SOURCE_VERSION@" "${MIVORA_QT_SOURCE_VERSION}" notices "${notices}")
 string(REPLACE "@QT_TRANSLATIONS_VERSION@" "${translations_version}" notices "${notices}")
 foreach(section

@@ -1,7 +1,7 @@
 ; The Windows setup program (64-bit, as the program is), in Chinese: by default a per-user install
 ; that needs no administrator rights; run as an administrator, it can install for every account.
 ; scripts/build_windows.sh runs makensis on this file with these definitions:
-;   VERSION    the program's version, such as 1.0.0
+;   IDENTITY   the include file of the program's name, publisher and version (identity.nsh.in)
 ;   ICON       the program's icon (.ico)
 ;   LICENSE    the program's licence text, shown on the licence page (UTF-8 with its mark)
 ;   FILES      an include file with a line ${MivoraFile} "\folder" "name" "source" for each file
@@ -20,12 +20,11 @@ ManifestDPIAware true
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
-!define NAME "Mivora生成器"
-!define PUBLISHER "Mivora"
+!include "${IDENTITY}"
 !define EXE "mivora.exe"
 !define UNINSTALLER "uninstall.exe"
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Mivora"
-!define SETTINGS_KEY "Software\Mivora\Installer"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${ORGANIZATION}"
+!define SETTINGS_KEY "Software\${ORGANIZATION}\Installer"
 ; Where the setup program unpacks the new files and keeps the replaced ones until the swap is
 ; complete, and where the uninstaller puts the program aside: inside the install folder, so that
 ; every move is a rename on the same drive.
@@ -338,9 +337,9 @@ Function ApplyMode
         ReadRegStr $INSTDIR SHCTX "${SETTINGS_KEY}" "InstallDir"
         ${If} $INSTDIR == ""
             ${If} $AllUsers == 1
-                StrCpy $INSTDIR "$PROGRAMFILES64\Mivora"
+                StrCpy $INSTDIR "$PROGRAMFILES64\${ORGANIZATION}"
             ${Else}
-                StrCpy $INSTDIR "$LOCALAPPDATA\Programs\Mivora"
+                StrCpy $INSTDIR "$LOCALAPPDATA\Programs\${ORGANIZATION}"
             ${EndIf}
         ${EndIf}
     ${EndIf}
@@ -493,7 +492,7 @@ Section "Uninstall"
     Delete "$DESKTOP\${NAME}.lnk"
     DeleteRegKey SHCTX "${UNINSTALL_KEY}"
     DeleteRegKey SHCTX "${SETTINGS_KEY}"
-    DeleteRegKey /ifempty SHCTX "Software\Mivora"
+    DeleteRegKey /ifempty SHCTX "Software\${ORGANIZATION}"
 
     ; A running program cannot be deleted, but Windows lets it be moved on the same drive: the
     ; uninstaller leaves the install folder by moving into its own temporary folder, which a hidden

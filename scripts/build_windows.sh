@@ -84,7 +84,10 @@ cmake --build --preset windows
 
 # The portable folder is what the install rules put in place; CPack packs the same as the zip.
 build=build-windows # the windows preset's build folder
-version=$(sed -n 's/^project(Mivora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# The identity as CMake has it (CMakeLists.txt is its one place).
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+version=$(cached CMAKE_PROJECT_VERSION)
+display_name=$(cached MIVORA_DISPLAY_NAME)
 name=mivora-$version-windows-x64
 bundle=$build/$name
 rm -rf "$bundle" "$bundle.zip"
@@ -107,12 +110,13 @@ done >"$installer/folders.nsh"
 # The licence page: a word in Chinese before the licence's own text, in UTF-8 with its mark.
 {
     printf '\xEF\xBB\xBF'
-    echo "Mivora生成器 是自由软件，按 GNU 通用公共许可证第 3 版或（由你选择）任何更新的版本发布，全文如下。"
+    echo "$display_name 是自由软件，按 GNU 通用公共许可证第 3 版或（由你选择）任何更新的版本发布，全文如下。"
     echo "程序附带的第三方库及其许可证见安装文件夹里的 THIRD-PARTY-NOTICES.txt。"
     echo
     cat LICENSE
 } | sed 's/$/\r/' >"$installer/license.txt"
-makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DICON="$root/resources/mivora.ico" \
+makensis -V2 -INPUTCHARSET UTF8 -DIDENTITY="$root/$installer/identity.nsh" \
+    -DICON="$root/resources/mivora.ico" \
     -DLICENSE="$root/$installer/license.txt" -DFILES="$root/$installer/files.nsh" \
     -DFOLDERS="$root/$installer/folders.nsh" -DSIZE_KB="$(du -sk "$bundle" | cut -f1)" \
     -DOUTFILE="$root/$build/$name-setup.exe" installer/mivora.nsi

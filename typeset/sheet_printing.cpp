@@ -1,5 +1,6 @@
 #include "typeset/sheet_printing.h"
 
+#include "identity/program_identity.h"
 #include "typeset/pdf_text_map.h"
 #include "typeset/sheet_document.h"
 
@@ -138,7 +139,7 @@ std::optional<QByteArray> SheetsPdf(const std::vector<SheetDocument>& sheets,
         QPdfWriter writer(&buffer);
         writer.setPageLayout(page);
         writer.setTitle(document.fileTitle);
-        writer.setCreator(QStringLiteral("Mivora生成器"));
+        writer.setCreator(QString::fromUtf8(identity::DisplayName));
         const auto pages = LayOutFor(sheets, settings, writer);
         if (!pages || !PaintSheet(*pages, writer))
             return std::nullopt;

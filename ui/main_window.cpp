@@ -3,6 +3,7 @@
 #include "generation/chosen_problems.h"
 #include "generation/exercise_sheet.h"
 #include "generation/sheet_spelling.h"
+#include "identity/program_identity.h"
 #include "saving/sheet_files.h"
 #include "typeset/sheet_printing.h"
 #include "ui/clickable_picture.h"
@@ -24,7 +25,7 @@
 namespace mivora {
 namespace {
 
-const QString Caption = QStringLiteral("Mivora生成器");
+const QString Caption = QString::fromUtf8(identity::DisplayName);
 const QString EmptyParameterMessage = QStringLiteral("参数不能为空！！！！");
 const QString MalformedParameterMessage = QStringLiteral("参数只能是0到999的整数");
 const QString NoProblemPossibleMessage = QStringLiteral("当前参数无法生成题目，请调整参数");

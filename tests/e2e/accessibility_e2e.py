@@ -3,6 +3,7 @@ it from the keyboard with xdotool. Run with Debian's own python3, where pyatspi 
 
     accessibility_e2e.py WINDOW_ID
 """
+import os
 import subprocess
 import sys
 import time
@@ -10,7 +11,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-CAPTION = "Mivora生成器"
+CAPTION = os.environ["MIVORA_DISPLAY_NAME"]
 window_id = sys.argv[1]
 failures = []
 

@@ -3,6 +3,7 @@
 # it through AT-SPI as a screen reader does (accessibility_e2e.py).
 #   accessibility_e2e.sh PATH_TO_MIVORA
 set -euo pipefail
+caption=${MIVORA_DISPLAY_NAME:?"the program's display name, which CTest gives"}
 
 program=$1
 here=$(dirname "$0")
@@ -23,7 +24,7 @@ pids+=($!)
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$program" &
 pids+=($!)
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Mivora生成器$' | head -n 1)
-[ -n "$window" ] || fail "no window captioned Mivora生成器"
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1)
+[ -n "$window" ] || fail "no window captioned $caption"
 
 /usr/bin/python3 "$here/accessibility_e2e.py" "$window"

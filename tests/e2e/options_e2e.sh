@@ -4,6 +4,7 @@
 # 恢复默认 (Alt+R) brings back the specified default sheet, byte for byte.
 #   options_e2e.sh PATH_TO_MIVORA DEFAULT_PANEL_FIXTURE SCREENSHOT_PNG
 set -euo pipefail
+caption=${MIVORA_DISPLAY_NAME:?"the program's display name, which CTest gives"}
 
 program=$1
 default_panel=$2
@@ -15,9 +16,9 @@ mkdir "$work/home"
 start_program() {
     HOME="$work/home" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "$program" &
     pids+=($!)
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$!" --name '^Mivora生成器$' |
+    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$!" --name "^$caption\$" |
         head -n 1)
-    [ -n "$window" ] || fail "no window captioned Mivora生成器"
+    [ -n "$window" ] || fail "no window captioned $caption"
 }
 stop_program() {
     kill "${pids[-1]}"

@@ -8,6 +8,7 @@
 # Every PDF that comes out of the queue is compared with the program's own PDF of the same pages.
 #   print_queue_e2e.sh PATH_TO_PRINT_SHEET PATH_TO_MIVORA
 set -euo pipefail
+caption=${MIVORA_DISPLAY_NAME:?"the program's display name, which CTest gives"}
 
 print_sheet=$1
 program=$2
@@ -136,7 +137,7 @@ check_printout print_sheet-set own-set
 start_x 1600x1200x24
 HOME="$work" QT_QPA_PLATFORM=xcb "$program" &
 pids+=($!)
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$!" --name '^Mivora生成器$' | head -n 1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$!" --name "^$caption\$" | head -n 1)
 [ -n "$window" ] || fail "no program window"
 sleep 0.3
 xdotool mousemove --window "$window" 712 16 click 1 # 生成题目

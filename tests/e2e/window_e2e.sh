@@ -6,6 +6,7 @@
 # support picture on a screen scaled by 2, where the sharp picture must be the one shown.
 #   window_e2e.sh PATH_TO_MIVORA SCREENSHOT_PNG
 set -euo pipefail
+caption=${MIVORA_DISPLAY_NAME:?"the program's display name, which CTest gives"}
 
 program=$1
 screenshot=$2
@@ -16,8 +17,8 @@ mkdir "$work/home"
 HOME="$work/home" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "$program" &
 pids+=($!)
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Mivora生成器$' | head -n 1)
-[ -n "$window" ] || fail "no window captioned Mivora生成器"
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1)
+[ -n "$window" ] || fail "no window captioned $caption"
 size=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
 [ "$size" = "976x603" ] || fail "window is $size, not 976x603"
 
@@ -61,7 +62,7 @@ mkdir "$work/limited"
 ) &
 limited=$!
 pids+=("$limited")
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$limited" --name '^Mivora生成器$' |
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$limited" --name "^$caption\$" |
     head -n 1)
 [ -n "$window" ] || fail "no window under the file-size limit"
 sleep 0.3
@@ -70,7 +71,7 @@ sleep 0.3
 click 804 16 # 保存txt
 boxes=0
 for _ in $(seq 100); do
-    boxes=$(xdotool search --onlyvisible --pid "$limited" --name '^Mivora生成器$' | wc -l)
+    boxes=$(xdotool search --onlyvisible --pid "$limited" --name "^$caption\$" | wc -l)
     [ "$boxes" -ge 2 ] && break
     sleep 0.05
 done
@@ -82,7 +83,7 @@ kill "$limited"
 QT_SCALE_FACTOR=2 HOME="$work/home" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "$program" &
 scaled=$!
 pids+=("$scaled")
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$scaled" --name '^Mivora生成器$' |
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$scaled" --name "^$caption\$" |
     head -n 1)
 [ -n "$window" ] || fail "no window at scale factor 2"
 size=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')

@@ -3,6 +3,7 @@
 #include "generation/chosen_problems.h"
 #include "generation/exercise_sheet.h"
 #include "generation/random_source.h"
+#include "identity/program_identity.h"
 #include "tests/fixtures/fixture_sheets.h"
 #include "typeset/paper_settings.h"
 #include "typeset/sheet_document.h"
@@ -73,7 +74,8 @@ void SheetPdfTest::readsBackAsTheSheet()
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +4\\n"))), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
     QVERIFY(info.contains(QStringLiteral("Title:           口算练习：除法练习")));
-    QVERIFY(info.contains(QStringLiteral("Creator:         Mivora生成器")));
+    QVERIFY(info.contains(QStringLiteral("Creator:         ") +
+                          QString::fromUtf8(identity::DisplayName)));
 
     // Every font is in the file: the "emb" column of each font row says "yes".
     const QStringList fonts =

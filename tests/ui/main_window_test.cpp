@@ -1,4 +1,5 @@
 #include "generation/random_source.h"
+#include "identity/program_identity.h"
 #include "tests/fixtures/fixture_sheets.h"
 #include "tests/ui/modal_answerer.h"
 #include "ui/main_window.h"
@@ -162,7 +163,7 @@ void MainWindowTest::layoutMatchesTheTable()
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
 
-    QCOMPARE(window_->windowTitle(), QStringLiteral("Mivora生成器"));
+    QCOMPARE(window_->windowTitle(), QString::fromUtf8(mivora::identity::DisplayName));
     QCOMPARE(window_->size(), QSize(976, 603));
     QCOMPARE(window_->minimumSize(), window_->maximumSize());
     QVERIFY(!window_->windowIcon().isNull());
@@ -385,7 +386,7 @@ void MainWindowTest::emptyFieldsShowOneMessageEach()
     QCOMPARE(answerer.boxes().size(), messages);
     for (const auto& box : answerer.boxes()) {
         QCOMPARE(box.text, QStringLiteral("参数不能为空！！！！"));
-        QCOMPARE(box.title, QStringLiteral("Mivora生成器"));
+        QCOMPARE(box.title, QString::fromUtf8(mivora::identity::DisplayName));
         QCOMPARE(box.icon, QMessageBox::NoIcon);
         QCOMPARE(box.buttons, QStringList{QStringLiteral("确定")});
     }
