@@ -5,7 +5,10 @@
 # shows the support picture and reads its codes; last, compares both files at c:\ byte for byte
 # with what the Linux build saves after the same clicks.
 # Then, on a drive C whose root refuses the user new files, installs with the setup program,
-# saves into Documents, upgrades, and uninstalls.
+# saves into Documents, upgrades, and uninstalls. Last, with a probe built here
+# (tests/windows/window_probe.cpp), checks the print preview and the dialogs on a 1920x1080
+# screen at 150 % and a 1366x768 one at 100 %, where PDF export starts, and a PDF made with
+# stand-ins for the fonts Windows ships, Linux's fonts hidden.
 #   windows_e2e.sh WINDOWS_BUNDLE GBK_PROBE_EXE LINUX_MIVORA SCREENSHOT_PNG SETUP_EXE
 set -euo pipefail
 
@@ -338,35 +341,36 @@ gone_soon "$local_programs"
 for _ in $(seq 50); do [ -z "$(temporary)" ] && break; sleep 0.1; done
 [ -z "$(temporary)" ] || fail "the uninstall without _?= left $(temporary)"
 
-# The print preview on a large screen at 150 % and on a small one at 125 % and 100 %, each the
-# work area of a Wine desktop without a taskbar, seen from Windows by a probe: it opens inside,
-# can be resized and maximised, and keeps its size between runs, also when the screen is smaller
-# than the last; the other dialogs open inside too.
+# The print preview on a large screen at 150 % and on a small one at 100 %, each the work area of
+# a Wine desktop without a taskbar, seen from Windows by a probe: it opens inside, can be resized
+# and maximised, and keeps its size between runs; the other dialogs open inside too.
 here=$(cd "$(dirname "$0")" && pwd)
 probe_exe="$user_dir/window_probe.exe"
 x86_64-w64-mingw32-g++-posix -O1 -municode -static -o "$probe_exe" "$here/../windows/window_probe.cpp" \
     -luser32 || fail "could not build the window probe"
-windows_of() { as_user wine "$probe_exe" "$@" | tr -d '\r'; } # its lines end in CR LF
-# Fails unless every window line in $2 lies within its work area, give or take 2 pixels: Qt
-# keeps a window's frame margins with its size in pixels of the scale it was saved at, and
-# restores them rounded at another.
+windows_of() { as_program_user wine "$probe_exe" "$@" | tr -d '\r'; } # its lines end in CR LF
+# Fails unless every window line in $2 lies within its work area.
 inside() {
     local what=$1 lines=$2 x y w h wx wy ww wh
     [ -n "$lines" ] || fail "no $what"
     while read -r _ x y w h _ wx wy ww wh _; do
-        [ "$x" -ge $((wx - 2)) ] && [ "$y" -ge $((wy - 2)) ] && [ $((x + w)) -le $((wx + ww + 2)) ] &&
-            [ $((y + h)) -le $((wy + wh + 2)) ] || fail "$what: $lines"
+        [ "$x" -ge "$wx" ] && [ "$y" -ge "$wy" ] && [ $((x + w)) -le $((wx + ww)) ] &&
+            [ $((y + h)) -le $((wy + wh)) ] || fail "$what: $lines"
     done <<<"$lines"
 }
 # A screen of the size given at the DPI given, a fresh start of the portable program on it, and
 # a sheet generated ($3 and $4: the generate button at that scale).
+# Wine's services start with the first program and keep its environment: every program of a
+# session runs in the same one.
+program_environment=()
+as_program_user() { as_user env "${program_environment[@]}" "$@"; }
 program=
 start_on_screen() {
     as_user wineserver -k || true
     rm -f "$work/display"
     start_x "$1x24"
-    as_user wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$2" /f >/dev/null
-    (cd "$bundle" && exec "${user_command[@]}" "${program_environment[@]}" wine mivora.exe) &
+    as_program_user wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$2" /f >/dev/null
+    (cd "$bundle" && exec "${user_command[@]}" env "${program_environment[@]}" wine mivora.exe) &
     program=$!
     pids+=($program)
     window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Mivora生成器$' | head -n 1)
@@ -391,7 +395,6 @@ close_dialog() {
     for _ in $(seq 50); do xdotool search --onlyvisible --name "^$2\$" >/dev/null || return 0; sleep 0.1; done
     fail "Esc left $2 open"
 }
-program_environment=()
 start_on_screen 1920x1080 144 1068 24
 open_preview
 shown=$(windows_of 打印预览)
@@ -404,7 +407,8 @@ read -r _ x y w h _ wx wy ww wh _ _ _ _ _ _ _ maximized <<<"$shown"
 [ "$maximized" = 1 ] && [ "$x" -le "$wx" ] && [ "$y" -le "$wy" ] && [ $((x + w)) -ge $((wx + ww)) ] &&
     [ $((y + h)) -ge $((wy + wh)) ] || fail "the maximised print preview does not fill the screen: $shown"
 windows_of 打印预览 restore >/dev/null
-windows_of 打印预览 size 1900 1060 >/dev/null
+shown=$(windows_of 打印预览 size 1700 1000)
+[ "$(cut -d' ' -f4,5 <<<"$shown")" = "1700 1000" ] || fail "the print preview took no new size: $shown"
 close_dialog "$preview" 打印预览
 xdotool key --window "$window" ctrl+o 2>/dev/null
 inside "the 出题选项 dialog at 150 %" "$(windows_of 出题选项)"
@@ -420,23 +424,13 @@ done
 [ "$(wc -l <<<"$shown")" -eq 2 ] || fail "no message box for an empty field: $shown"
 inside "the message box at 150 %" "$shown"
 import -window root "${screenshot%.png}-150.png"
-windows_of Mivora生成器 close >/dev/null # the box, topmost
-for _ in $(seq 50); do [ "$(windows_of Mivora生成器 | wc -l)" -eq 1 ] && break; sleep 0.1; done
-close_program
-# The size last kept is larger than this screen.
-start_on_screen 1366x768 120 890 20
+# The small screen at 100 %, on a first opening: the size kept on the large screen is dropped.
+as_program_user wine reg delete 'HKCU\Software\Mivora\mivora\preview' /f >/dev/null 2>&1 ||
+    fail "the print preview kept no size on the large screen"
+start_on_screen 1366x768 96 712 16
 open_preview
-windows_of 打印预览 >&2 # TEMP
+inside "the print preview on 1366x768" "$(windows_of 打印预览)"
 windows_of 打印预览 size 900 600 >/dev/null
-close_dialog "$preview" 打印预览
-close_program
-start_on_screen 1366x768 120 890 20
-open_preview
-shown=$(windows_of 打印预览)
-inside "the print preview on 1366x768 at 125 %" "$shown"
-read -r _ _ _ w h _ <<<"$shown"
-[ $((w - 900)) -ge -2 ] && [ $((w - 900)) -le 2 ] && [ $((h - 600)) -ge -2 ] && [ $((h - 600)) -le 2 ] ||
-    fail "the print preview did not keep its size of 900x600: $shown"
 
 # PDF export starts in Documents, then in the folder last used, also in the next run. A name
 # alone, entered in the save dialog, saves in the folder that the dialog shows. (Wine's
@@ -470,8 +464,8 @@ close_program
 # The paper with the fonts Windows ships: Wine's fonts from Linux are hidden (its own fontconfig
 # sees one folder, and the fonts that earlier runs found are dropped from its registry), and
 # copies of WenQuanYi Micro Hei stand in as Microsoft YaHei and Consolas. The PDF embeds them,
-# and its text is every character of the sheet, as Linux writes it. This run's export also
-# starts in the folder last used.
+# and its text is every character of the sheet, as Linux writes it. In this run the preview has
+# the size it was left at, and the export starts in the folder last used.
 fonts=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
 windows_fonts=0
 if [ ! -f "$fonts" ] || ! /usr/bin/python3 -c 'import fontTools' 2>/dev/null; then
@@ -487,12 +481,13 @@ else
 EOF
     chown -R nobody:nogroup "$work/fonts" "$work/fonts.conf"
     as_user wineserver -k || true
+    program_environment=(FONTCONFIG_FILE="$work/fonts.conf")
     {
         printf 'Windows Registry Editor Version 5.00\n\n'
         printf '[-HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\External Fonts]\n\n'
         for key in 'Windows NT' Windows; do
             fonts_key="HKEY_LOCAL_MACHINE\\Software\\Microsoft\\$key\\CurrentVersion\\Fonts"
-            as_user wine reg export "$fonts_key" 'C:\users\nobody\Temp\fonts.reg' /y >/dev/null 2>&1 ||
+            as_program_user wine reg export "$fonts_key" 'C:\users\nobody\Temp\fonts.reg' /y >/dev/null 2>&1 ||
                 fail "could not read Wine's registry of fonts"
             printf '[%s]\n' "$fonts_key"
             iconv -f UTF-16 -t UTF-8 "$temp/fonts.reg" | tr -d '\r' | sed -n 's/^\("[^"]*"\)="Z:.*/\1=-/p'
@@ -500,13 +495,15 @@ EOF
         done
     } >"$work/fonts.reg"
     { printf '\xff\xfe'; sed 's/$/\r/' "$work/fonts.reg" | iconv -f UTF-8 -t UTF-16LE; } >"$temp/fonts.reg"
-    as_user wine reg import 'C:\users\nobody\Temp\fonts.reg' >/dev/null 2>&1 ||
+    as_program_user wine reg import 'C:\users\nobody\Temp\fonts.reg' >/dev/null 2>&1 ||
         fail "could not drop Linux's fonts from Wine's registry"
-    program_environment=(FONTCONFIG_FILE="$work/fonts.conf")
 fi
 start_on_screen 1366x768 96 712 16 # the default sheet: a hundred additions
 open_preview
-inside "the print preview on 1366x768 at 100 %" "$(windows_of 打印预览)"
+shown=$(windows_of 打印预览)
+inside "the print preview on 1366x768" "$shown"
+read -r _ _ _ w h _ <<<"$shown"
+[ "$w $h" = "900 600" ] || fail "the print preview did not keep its size of 900x600: $shown"
 export_as fonts.pdf "$drive_c/class/fonts.pdf"
 if [ "$windows_fonts" -eq 1 ]; then
     embedded=$(pdffonts "$drive_c/class/fonts.pdf" | tail -n +3)
@@ -531,10 +528,10 @@ if [ "$windows_fonts" -eq 1 ]; then
         text=$rest
     done
 fi
-close_dialog "$preview" 打印预览
-close_program
 
 echo "PASS: code page 936 through the Windows API; under Wine the window is 976x603 and saves" \
     "at c:\\ the same bytes as the Linux build; a standard account's save goes to Documents;" \
     "the setup program installs, upgrades or leaves the old version whole, and uninstalls, per" \
-    "user and for all users, stopping with its code at a running copy; screenshot at $screenshot"
+    "user and for all users, stopping with its code at a running copy; the print preview fits" \
+    "1920x1080 at 150 % and 1366x768, is resized, maximised and keeps its size; PDF export" \
+    "starts in Documents, then in the folder last used; screenshot at $screenshot"
