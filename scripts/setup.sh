@@ -15,7 +15,7 @@ case "${1:-}" in
         pkg-config libgtest-dev libbenchmark-dev clang libclang-rt-dev
         xvfb xauth xdotool xclip imagemagick
         dbus-daemon at-spi2-core python3-pyatspi
-        poppler-utils cups printer-driver-cups-pdf wine wine64
+        poppler-utils cups printer-driver-cups-pdf wine wine64 fonts-wqy-microhei python3-fonttools
         qrencode zbar-tools librsvg2-bin
         desktop-file-utils appstream dpkg-dev file lintian libx11-dev hyperfine
     )

@@ -82,12 +82,11 @@ void MainWindow::printPreview()
                                   pageLayout_ = page;
                                   exportPdfOf(sheets, chosen);
                               },
-                              paperSettings_, pageLayout_, this);
-    if (settings_)
-        dialog.restoreGeometry(settings_->previewGeometry());
+                              paperSettings_, pageLayout_, settings_ ? settings_->previewSize() : QSize(), this);
     dialog.exec();
     if (settings_)
-        settings_->savePreviewGeometry(dialog.saveGeometry());
+        settings_->savePreviewSize(dialog.isMaximized() ? dialog.normalGeometry().size()
+                                                         : dialog.size());
     pageLayout_ = dialog.pageLayout();
     if (dialog.settings() != paperSettings_) {
         paperSettings_ = dialog.settings();

@@ -40,7 +40,7 @@ QPushButton* Button(const QString& text, const char* objectName, QWidget* parent
 
 PrintPreviewDialog::PrintPreviewDialog(
     std::function<std::vector<SheetDocument>(int copies)> sheetsFor, Export exportPdf,
-    const PaperSettings& settings, const QPageLayout& page, QWidget* parent)
+    const PaperSettings& settings, const QPageLayout& page, const QSize& size, QWidget* parent)
     : QDialog(parent), sheetsFor_(std::move(sheetsFor)), exportPdf_(std::move(exportPdf))
 {
     setWindowTitle(QStringLiteral("打印预览"));
@@ -58,10 +58,10 @@ PrintPreviewDialog::PrintPreviewDialog(
     // highly scaled screen it keeps within what the screen offers.
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
-    QSize size(PreferredWidth, PreferredHeight);
+    QSize wanted = size.isValid() ? size : QSize(PreferredWidth, PreferredHeight);
     if (const QScreen* screen = this->screen())
-        size = size.boundedTo(screen->availableGeometry().size() * ScreenShare);
-    resize(size);
+        wanted = wanted.boundedTo(screen->availableGeometry().size() * ScreenShare);
+    resize(wanted);
 }
 
 QWidget* PrintPreviewDialog::makeFormatPanel(const PaperSettings& settings)

@@ -26,10 +26,11 @@ public:
                                       const PaperSettings& settings, const QPageLayout& page)>;
 
     // `sheetsFor(copies)` gives the sheets of a set of that many; `exportPdf` exports the set
-    // shown, on the paper shown; `page` is the paper to start with.
+    // shown, on the paper shown; `page` is the paper to start with; `size` the size the user
+    // last gave the dialog (invalid: none), kept within the screen.
     PrintPreviewDialog(std::function<std::vector<SheetDocument>(int copies)> sheetsFor,
                        Export exportPdf, const PaperSettings& settings, const QPageLayout& page,
-                       QWidget* parent);
+                       const QSize& size, QWidget* parent);
 
     PaperSettings settings() const;
     QPageLayout pageLayout() const; // as 页面设置 left it

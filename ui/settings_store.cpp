@@ -14,7 +14,7 @@ constexpr auto NoRepeatsKey = "problems/noRepeats";
 constexpr auto FormKey = "paper/form";
 constexpr auto CopiesKey = "paper/copies";
 constexpr auto AnswersKey = "paper/answers";
-constexpr auto PreviewGeometryKey = "preview/geometry";
+constexpr auto PreviewSizeKey = "preview/size";
 constexpr auto ExportFolderKey = "export/folder";
 
 constexpr int ChoicesPerOption = 3;
@@ -87,9 +87,12 @@ PaperSettings SettingsStore::paperSettings() const
     return PaperIn(settings_);
 }
 
-QByteArray SettingsStore::previewGeometry() const
+// Only the size is kept: a place on one screen can be off another, and the dialog is centred on
+// the window, within the screen it opens on.
+QSize SettingsStore::previewSize() const
 {
-    return settings_.value(Key(PreviewGeometryKey)).toByteArray();
+    const QSize size = settings_.value(Key(PreviewSizeKey)).toSize();
+    return size.isValid() && !size.isEmpty() ? size : QSize();
 }
 
 QString SettingsStore::exportFolder() const
@@ -119,9 +122,9 @@ std::optional<QString> SettingsStore::savePaperSettings(const PaperSettings& pap
     return written(QStringLiteral("版式"), keptIsDefault);
 }
 
-void SettingsStore::savePreviewGeometry(const QByteArray& geometry)
+void SettingsStore::savePreviewSize(const QSize& size)
 {
-    settings_.setValue(Key(PreviewGeometryKey), geometry);
+    settings_.setValue(Key(PreviewSizeKey), size);
 }
 
 void SettingsStore::saveExportFolder(const QString& folder)

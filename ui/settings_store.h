@@ -3,7 +3,7 @@
 #include "generation/problem_options.h"
 #include "typeset/paper_settings.h"
 
-#include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -21,7 +21,7 @@ public:
 
     ProblemOptions problemOptions() const;
     PaperSettings paperSettings() const;
-    QByteArray previewGeometry() const; // as QWidget::saveGeometry gives it
+    QSize previewSize() const; // as the user left it; invalid where none is kept
     QString exportFolder() const;       // of the last PDF export
 
     // Each save is judged by its write: nothing where the values reached the store; otherwise
@@ -30,7 +30,7 @@ public:
     std::optional<QString> saveProblemOptions(const ProblemOptions& options);
     std::optional<QString> savePaperSettings(const PaperSettings& paper);
     // Losing these costs nothing but a default: their saves are not reported.
-    void savePreviewGeometry(const QByteArray& geometry);
+    void savePreviewSize(const QSize& size);
     void saveExportFolder(const QString& folder);
 
 private:

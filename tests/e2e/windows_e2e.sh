@@ -10,7 +10,11 @@
 # screen at 150 % and a 1366x768 one at 100 %, where PDF export starts, and a PDF made with
 # stand-ins for the fonts Windows ships, Linux's fonts hidden.
 #   windows_e2e.sh WINDOWS_BUNDLE GBK_PROBE_EXE LINUX_MIVORA SCREENSHOT_PNG SETUP_EXE
+# The program's name, version and publisher come from CTest, which has them from CMake.
 set -euo pipefail
+caption=${MIVORA_DISPLAY_NAME:?"the program's display name, which CTest gives"}
+version=${MIVORA_VERSION:?"the program's version, which CTest gives"}
+publisher=${MIVORA_ORGANIZATION:?"the program's publisher, which CTest gives"}
 
 bundle=$1
 probe=$2
@@ -104,8 +108,8 @@ wait_for_files() {
 }
 
 start_program_in "$bundle"
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Mivora生成器$' | head -n 1)
-[ -n "$window" ] || fail "no window captioned Mivora生成器 under Wine"
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1)
+[ -n "$window" ] || fail "no window captioned $caption under Wine"
 size=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
 [ "$size" = "976x603" ] || fail "the window under Wine is $size, not 976x603"
 use_window "$window"
@@ -121,7 +125,7 @@ mkdir "$drive_c/Mivora答案.txt"
 xdotool mousemove --window "$window" 804 16 click 1 # 保存txt
 boxes=0
 for _ in $(seq 100); do
-    boxes=$(xdotool search --onlyvisible --name '^Mivora生成器$' | wc -l)
+    boxes=$(xdotool search --onlyvisible --name "^$caption\$" | wc -l)
     [ "$boxes" -ge 2 ] && break
     sleep 0.1
 done
@@ -129,10 +133,10 @@ done
 cmp "$drive_c/Mivora题目.txt" "$work/Mivora题目.txt" || fail "the failed save changed the problem file"
 [ -z "$(find "$drive_c" -maxdepth 1 -name '.Mivora*')" ] || fail "the failed save left a temporary file"
 import -window root "${screenshot%.png}-save-failed.png"
-box=$(xdotool search --onlyvisible --name '^Mivora生成器$' | grep -vx "$window" | head -n 1)
+box=$(xdotool search --onlyvisible --name "^$caption\$" | grep -vx "$window" | head -n 1)
 xdotool windowfocus --sync "$box" key Return
 for _ in $(seq 50); do
-    [ "$(xdotool search --onlyvisible --name '^Mivora生成器$' | wc -l)" -eq 1 ] && break
+    [ "$(xdotool search --onlyvisible --name "^$caption\$" | wc -l)" -eq 1 ] && break
     sleep 0.1
 done
 rmdir "$drive_c/Mivora答案.txt"
@@ -149,7 +153,7 @@ mkdir "$work/home"
 HOME="$work/home" QT_QPA_PLATFORM=xcb "$linux_program" &
 linux_pid=$!
 pids+=($linux_pid)
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$linux_pid" --name '^Mivora生成器$' | head -n 1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$linux_pid" --name "^$caption\$" | head -n 1)
 [ -n "$window" ] || fail "no Linux window"
 use_window "$window"
 wait_for_files "$work/home"
@@ -179,15 +183,16 @@ for file in mivora.exe Qt6Core.dll plugins/platforms/qwindows.dll qt.conf LICENS
     THIRD-PARTY-NOTICES.txt uninstall.exe; do
     [ -f "$installed/$file" ] || fail "the install lacks $file"
 done
-start_menu="$drive_c/users/nobody/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Mivora生成器.lnk"
-desktop="$drive_c/users/nobody/Desktop/Mivora生成器.lnk"
+start_menu="$drive_c/users/nobody/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/$caption.lnk"
+desktop="$drive_c/users/nobody/Desktop/$caption.lnk"
 for shortcut in "$start_menu" "$desktop"; do [ -f "$shortcut" ] || fail "no shortcut $shortcut"; done
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Mivora'
 as_user wine reg export "$uninstall_key" 'C:\users\nobody\Temp\uninstall.reg' >/dev/null 2>&1 ||
     fail "no uninstall entry for the user"
 entry=$(iconv -f UTF-16 -t UTF-8 "$temp/uninstall.reg" | tr -d '\r')
 rm "$temp/uninstall.reg"
-for value in '"DisplayName"="Mivora生成器"' '"DisplayVersion"="1.0.0"' '"Publisher"="Mivora"' \
+for value in "\"DisplayName\"=\"$caption\"" "\"DisplayVersion\"=\"$version\"" \
+    "\"Publisher\"=\"$publisher\"" \
     '"DisplayIcon"="C:\\users\\nobody\\AppData\\Local\\Programs\\Mivora\\mivora.exe"' \
     '"EstimatedSize"=dword:'; do
     grep -qF "$value" <<<"$entry" || fail "the uninstall entry lacks $value"
@@ -204,7 +209,7 @@ quiet=$(quiet_uninstall "$uninstall_key")
 [ -n "$quiet" ] || fail "the uninstall entry has no QuietUninstallString"
 
 start_program_in "$installed"
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Mivora生成器$' | head -n 1)
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1)
 [ -n "$window" ] || fail "the installed program shows no window"
 use_window "$window"
 documents="$drive_c/users/nobody/Documents"
@@ -265,7 +270,7 @@ written=$(stat -c %y "$installed/uninstall.exe")
 (exec "${user_command[@]}" wine "$user_dir/setup.exe") &
 setup_pid=$!
 pids+=($setup_pid)
-wizard=$(timeout 60 xdotool search --sync --onlyvisible --name '^Mivora生成器 安装$' | head -n 1)
+wizard=$(timeout 60 xdotool search --sync --onlyvisible --name "^$caption 安装\$" | head -n 1)
 [ -n "$wizard" ] || fail "the setup program shows no wizard"
 for key in Return alt+i Return Return Return; do
     sleep 0.5
@@ -320,8 +325,8 @@ run_windows "$setup_windows /S /ALLUSERS /D=C:\\Program Files\\学校 软件\\Mi
 school="$drive_c/Program Files/学校 软件"
 [ -f "$school/Mivora/mivora.exe" ] && [ -f "$school/Mivora/plugins/platforms/qwindows.dll" ] ||
     fail "the install for all users is not in $school/Mivora"
-everyone=("$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Mivora生成器.lnk"
-    "$drive_c/users/Public/Desktop/Mivora生成器.lnk")
+everyone=("$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/$caption.lnk"
+    "$drive_c/users/Public/Desktop/$caption.lnk")
 for shortcut in "${everyone[@]}"; do [ -f "$shortcut" ] || fail "no shortcut $shortcut for all users"; done
 machine_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Mivora'
 quiet=$(quiet_uninstall "$machine_key")
@@ -373,7 +378,7 @@ start_on_screen() {
     (cd "$bundle" && exec "${user_command[@]}" env "${program_environment[@]}" wine mivora.exe) &
     program=$!
     pids+=($program)
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Mivora生成器$' | head -n 1)
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1)
     [ -n "$window" ] || fail "no window on the $1 screen"
     sleep 0.5
     xdotool mousemove --window "$window" "$3" "$4" click 1
@@ -381,7 +386,7 @@ start_on_screen() {
 }
 # Ends the program as its close button does, so that it keeps its settings.
 close_program() {
-    windows_of Mivora生成器 close >/dev/null
+    windows_of "$caption" close >/dev/null
     for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || return 0; sleep 0.1; done
     fail "the program did not end when its window was closed"
 }
@@ -417,19 +422,17 @@ close_dialog "$(xdotool search --onlyvisible --name '^出题选项$' | head -n 1
 xdotool mousemove --window "$window" 420 25 click 1 key ctrl+a BackSpace
 xdotool mousemove --window "$window" 1068 24 click 1
 for _ in $(seq 50); do
-    shown=$(windows_of Mivora生成器)
+    shown=$(windows_of "$caption")
     [ "$(wc -l <<<"$shown")" -eq 2 ] && break
     sleep 0.1
 done
 [ "$(wc -l <<<"$shown")" -eq 2 ] || fail "no message box for an empty field: $shown"
 inside "the message box at 150 %" "$shown"
 import -window root "${screenshot%.png}-150.png"
-# The small screen at 100 %, on a first opening: the size kept on the large screen is dropped.
-as_program_user wine reg delete 'HKCU\Software\Mivora\mivora\preview' /f >/dev/null 2>&1 ||
-    fail "the print preview kept no size on the large screen"
+# The small screen at 100 %: the size kept on the large screen (1700x1000) opens within it.
 start_on_screen 1366x768 96 712 16
 open_preview
-inside "the print preview on 1366x768" "$(windows_of 打印预览)"
+inside "the print preview on 1366x768, last 1700x1000 at 150 %" "$(windows_of 打印预览)"
 windows_of 打印预览 size 900 600 >/dev/null
 
 # PDF export starts in Documents, then in the folder last used, also in the next run. A name
