@@ -69,5 +69,15 @@ install(CODE "
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME mivora-${PROJECT_VERSION}-windows-x64)
+
+# The portable folder beside the build, and the setup program made from its install manifest.
+set(bundle ${CMAKE_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME})
+add_custom_target(installer
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DBUNDLE_DIR=${bundle}
+            -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DDISPLAY_NAME=${MIVORA_DISPLAY_NAME}
+            -DOUTPUT=${bundle}-setup.exe -P ${PROJECT_SOURCE_DIR}/cmake/MakeInstaller.cmake
+    DEPENDS mivora
+    COMMENT "The portable folder and its setup program"
+    VERBATIM)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 include(CPack)

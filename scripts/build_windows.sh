@@ -82,43 +82,11 @@ fi
 cmake --preset windows -DMIVORA_QT_SOURCE_VERSION="$QT_SOURCE_VERSION" >/dev/null
 cmake --build --preset windows
 
-# The portable folder is what the install rules put in place; CPack packs the same as the zip.
+# The portable folder and the setup program from the install rules (the target installer);
+# CPack packs the same folder as the zip.
 build=build-windows # the windows preset's build folder
-# The identity as CMake has it (CMakeLists.txt is its one place).
-cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
-version=$(cached CMAKE_PROJECT_VERSION)
-display_name=$(cached MIVORA_DISPLAY_NAME)
-name=mivora-$version-windows-x64
-bundle=$build/$name
-rm -rf "$bundle" "$bundle.zip"
-cmake --install "$build" --prefix "$bundle" >/dev/null
+cmake --build "$build" --target installer
 (cd "$build" && cpack --config CPackConfig.cmake -B . >/dev/null && rm -rf _CPack_Packages)
-
-# The setup program installs exactly the portable folder's files, and its uninstaller removes
-# exactly those: both lists are made from the folder.
-installer=$build/installer
-mkdir -p "$installer"
-(cd "$bundle" && find . -type f | sort) | while read -r file; do
-    folder=$(dirname "${file#.}" | tr / '\\')
-    [ "$folder" = '\' ] && folder=
-    echo "\${MivoraFile} \"$folder\" \"$(basename "$file")\" \"$root/$bundle/${file#./}\""
-done >"$installer/files.nsh"
-# Folders deepest first, each removed only if it is then empty.
-(cd "$bundle" && find . -mindepth 1 -type d | sort -r) | while read -r folder; do
-    echo "\${MivoraFolder} \"$(echo "${folder#.}" | tr / '\\')\""
-done >"$installer/folders.nsh"
-# The licence page: a word in Chinese before the licence's own text, in UTF-8 with its mark.
-{
-    printf '\xEF\xBB\xBF'
-    echo "$display_name 是自由软件，按 GNU 通用公共许可证第 3 版或（由你选择）任何更新的版本发布，全文如下。"
-    echo "程序附带的第三方库及其许可证见安装文件夹里的 THIRD-PARTY-NOTICES.txt。"
-    echo
-    cat LICENSE
-} | sed 's/$/\r/' >"$installer/license.txt"
-makensis -V2 -INPUTCHARSET UTF8 -DIDENTITY="$root/$installer/identity.nsh" \
-    -DICON="$root/resources/mivora.ico" \
-    -DLICENSE="$root/$installer/license.txt" -DFILES="$root/$installer/files.nsh" \
-    -DFOLDERS="$root/$installer/folders.nsh" -DSIZE_KB="$(du -sk "$bundle" | cut -f1)" \
-    -DOUTFILE="$root/$build/$name-setup.exe" installer/mivora.nsi
+bundle=$(find "$build" -maxdepth 1 -type d -name 'mivora-*-windows-x64' | head -n 1)
 echo "Built $bundle, $bundle.zip ($(du -h "$bundle.zip" | cut -f1)) and $bundle-setup.exe" \
     "($(du -h "$bundle-setup.exe" | cut -f1))"
