@@ -60,7 +60,8 @@ struct ParameterTexts
     std::string_view problemCount;
 };
 
-// What a generate button does: reads the fields, then generates the sheet they ask for.
+// Reads the fields, then generates the sheet they ask for: a generate button's run in one call.
+// (The window makes the same two steps itself, to keep the request's pool between clicks.)
 RunOutcome GenerateFromFields(Operation operation, const ParameterTexts& texts, bool allowNegative,
                               RandomSource& source, const ProblemOptions& options = {});
 

@@ -25,12 +25,20 @@ bool AllInside(const std::vector<SheetPage>& pages, const QSizeF& area)
 
 } // namespace
 
+QString VerticalRefusalOf(const std::vector<SheetDocument>& sheets)
+{
+    for (const SheetDocument& sheet : sheets) {
+        if (!sheet.verticalRefusal.isEmpty())
+            return sheet.verticalRefusal;
+    }
+    return {};
+}
+
 PaperForm FormFor(const std::vector<SheetDocument>& sheets, PaperForm wished)
 {
-    const bool refused = std::any_of(sheets.begin(), sheets.end(), [](const SheetDocument& sheet) {
-        return !sheet.verticalRefusal.isEmpty();
-    });
-    return wished == PaperForm::Vertical && refused ? PaperForm::Horizontal : wished;
+    return wished == PaperForm::Vertical && !VerticalRefusalOf(sheets).isEmpty()
+               ? PaperForm::Horizontal
+               : wished;
 }
 
 std::optional<std::vector<SheetPage>> LayOutSheet(const SheetDocument& document, const QSizeF& area)

@@ -24,8 +24,8 @@ struct PlacedText
     QString text;
     TextStyle style;
     QFont font;
-    // The text as it was shaped to be measured, to be painted without shaping it again; none
-    // where it is to be shaped when painted.
+    // The text as it was shaped to be measured, to be painted without shaping it again (every
+    // text of a page has it; the too-small notice, painted on its own, has none).
     std::shared_ptr<const QTextLayout> shaped;
 };
 
@@ -49,8 +49,12 @@ struct SheetPage
 std::optional<std::vector<SheetPage>> LayOutSheet(const SheetDocument& document,
                                                   const QSizeF& area);
 
-// The form a set is laid out in: 竖式 only where every sheet can be written so (see
-// SheetDocument::verticalRefusal), 横式 in its place otherwise.
+// Why a set cannot be written as 竖式 (the first sheet's SheetDocument::verticalRefusal that
+// says so); empty where every sheet can.
+QString VerticalRefusalOf(const std::vector<SheetDocument>& sheets);
+
+// The form a set is laid out in: 竖式 only where every sheet can be written so, 横式 in its
+// place otherwise.
 PaperForm FormFor(const std::vector<SheetDocument>& sheets, PaperForm wished);
 
 // A set of sheets in the form the settings give (FormFor), by the same rule: each sheet's pages

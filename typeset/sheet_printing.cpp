@@ -28,14 +28,7 @@ void PaintPage(QPainter& painter, const SheetPage& page)
         painter.drawLine(stroke);
     for (const PlacedText& text : page.texts) {
         painter.setPen(text.style == TextStyle::Number ? NumberColour : Qt::black);
-        if (text.shaped) {
-            text.shaped->draw(&painter, text.box.topLeft());
-            continue;
-        }
-        painter.setFont(text.font);
-        painter.drawText(
-            QPointF(text.box.left(), text.box.top() + QFontMetricsF(text.font).ascent()),
-            text.text);
+        text.shaped->draw(&painter, text.box.topLeft());
     }
 }
 

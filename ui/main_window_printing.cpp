@@ -82,11 +82,12 @@ void MainWindow::printPreview()
                                   pageLayout_ = page;
                                   exportPdfOf(sheets, chosen);
                               },
-                              paperSettings_, pageLayout_, settings_ ? settings_->previewSize() : QSize(), this);
+                              paperSettings_, pageLayout_,
+                              settings_ ? settings_->previewSize() : QSize(), this);
     dialog.exec();
     if (settings_)
         settings_->savePreviewSize(dialog.isMaximized() ? dialog.normalGeometry().size()
-                                                         : dialog.size());
+                                                        : dialog.size());
     pageLayout_ = dialog.pageLayout();
     if (dialog.settings() != paperSettings_) {
         paperSettings_ = dialog.settings();

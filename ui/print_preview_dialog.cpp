@@ -155,12 +155,8 @@ void PrintPreviewDialog::showFormNote(const std::vector<SheetDocument>& sheets)
 {
     const PaperForm chosen = settings().form;
     QString note;
-    if (FormFor(sheets, chosen) != chosen) {
-        const auto refused = std::find_if(sheets.begin(), sheets.end(), [](const auto& sheet) {
-            return !sheet.verticalRefusal.isEmpty();
-        });
-        note = refused->verticalRefusal + QStringLiteral("这份练习按横式印出。");
-    }
+    if (FormFor(sheets, chosen) != chosen)
+        note = VerticalRefusalOf(sheets) + QStringLiteral("这份练习按横式印出。");
     formNote_->setText(note);
     formNote_->setAccessibleName(note);
     form_->setAccessibleDescription(note);

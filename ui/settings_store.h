@@ -21,8 +21,8 @@ public:
 
     ProblemOptions problemOptions() const;
     PaperSettings paperSettings() const;
-    QSize previewSize() const; // as the user left it; invalid where none is kept
-    QString exportFolder() const;       // of the last PDF export
+    QSize previewSize() const;    // as the user left it; invalid where none is kept
+    QString exportFolder() const; // of the last PDF export
 
     // Each save is judged by its write: nothing where the values reached the store; otherwise
     // the message for the user, which names the store and why, and says what the next start

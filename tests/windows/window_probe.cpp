@@ -7,15 +7,15 @@
 // Prints, for each visible window of that caption, topmost first:
 //   window X Y WIDTH HEIGHT work X Y WIDTH HEIGHT dpi N resizable 0|1 maximizable 0|1 maximized 0|1
 // and exits with 1 when there is none after ten seconds.
-#include <windows.h>
-
 #include <cstdio>
 #include <cwchar>
 #include <vector>
+#include <windows.h>
 
 namespace {
 
-struct Search {
+struct Search
+{
     const wchar_t* caption;
     std::vector<HWND> found;
 };
