@@ -2,48 +2,13 @@
 
 namespace mivora::layout_parts {
 
-PageWriter::PageWriter(const QSizeF& area) : area_(area)
-{
-    for (int style = 0; style <= static_cast<int>(TextStyle::Figures); ++style) {
-        fonts_.push_back(FontFor(static_cast<TextStyle>(style)));
-        metrics_.emplace_back(fonts_.back());
-    }
-    shaped_.resize(fonts_.size());
-}
+PageWriter::PageWriter(const QSizeF& area, TextShaper& shaper) : area_(area), shaper_(shaper) {}
 
-void PageWriter::setFont(TextStyle style, const QFont& font)
+PlacedText PageWriter::placed(TextStyle style, const QString& text, const QPointF& topLeft) const
 {
-    if (fonts_[static_cast<std::size_t>(style)] == font)
-        return;
-    fonts_[static_cast<std::size_t>(style)] = font;
-    metrics_[static_cast<std::size_t>(style)] = QFontMetricsF(font);
-    shaped_[static_cast<std::size_t>(style)].clear();
-}
-
-qreal PageWriter::width(TextStyle style, const QString& text) const
-{
-    return shaped(style, text).width;
-}
-
-// Shaping a text costs far more than the rest of the layout, and painting it would shape it once
-// more: the one line it makes is kept for both.
-const PageWriter::Shaped& PageWriter::shaped(TextStyle style, const QString& text) const
-{
-    auto& known = shaped_[static_cast<std::size_t>(style)];
-    auto found = known.constFind(text);
-    if (found != known.cend())
-        return *found;
-    auto layout = std::make_shared<QTextLayout>(text, fonts_[static_cast<std::size_t>(style)]);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    layout->beginLayout();
-    QTextLine line = layout->createLine();
-    line.setPosition(QPointF(0, 0));
-    layout->endLayout();
-    const qreal advance = line.horizontalAdvance();
-    return *known.insert(text, Shaped{std::move(layout), advance});
+    const TextShaper::Shaped& shape = shaper_.shaped(style, text);
+    return {QRectF(topLeft, QSizeF(shape.width, lineHeight(style))), text, style,
+            shaper_.font(style), shape.layout};
 }
 
 void PageWriter::startPage(bool answers, int sheet)
@@ -64,9 +29,7 @@ bool PageWriter::rowFits(qreal pitch, bool strictly) const
 void PageWriter::place(TextStyle style, const QString& text, qreal x, qreal baseline)
 {
     const qreal top = y_ + (baseline < 0 ? 0 : baseline - ascent(style));
-    const Shaped& shape = shaped(style, text);
-    pages_.back().texts.push_back({QRectF(x, top, shape.width, lineHeight(style)), text, style,
-                                   fonts_[static_cast<std::size_t>(style)], shape.layout});
+    pages_.back().texts.push_back(placed(style, text, QPointF(x, top)));
 }
 
 void PageWriter::rule(qreal from, qreal to, qreal baseline)
@@ -96,12 +59,9 @@ std::vector<SheetPage> PageWriter::finish()
 
 void PageWriter::footer(SheetPage& page, const QString& text)
 {
-    const qreal textWidth = width(TextStyle::Footer, text);
-    const qreal height = lineHeight(TextStyle::Footer);
-    page.texts.push_back(
-        {QRectF((area_.width() - textWidth) / 2, area_.height() - height, textWidth, height), text,
-         TextStyle::Footer, fonts_[static_cast<std::size_t>(TextStyle::Footer)],
-         shaped(TextStyle::Footer, text).layout});
+    const qreal left = (area_.width() - width(TextStyle::Footer, text)) / 2;
+    page.texts.push_back(placed(TextStyle::Footer, text,
+                                QPointF(left, area_.height() - lineHeight(TextStyle::Footer))));
 }
 
 } // namespace mivora::layout_parts

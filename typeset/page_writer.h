@@ -2,9 +2,9 @@
 
 #include "typeset/page_measures.h"
 #include "typeset/sheet_layout.h"
+#include "typeset/text_shaper.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QLineF>
 #include <QRectF>
 #include <QString>
@@ -13,19 +13,20 @@
 // The writer of a sheet's pages, which the layouts of the paper forms share.
 namespace mivora::layout_parts {
 
-// Builds the pages one after another, top to bottom, measuring with the sheet's fonts. Measuring
-// a text shapes it, which costs far more than the rest of the layout, and every text is asked for
-// several times (to choose sizes and columns, to place it, to draw its line): each is measured
-// once per font.
+// Builds the pages one after another, top to bottom, measuring with the sheet's fonts. Every text
+// is asked for several times (to choose sizes and columns, to place it, to draw its line): the
+// shaper measures each once per font.
 class PageWriter
 {
 public:
-    explicit PageWriter(const QSizeF& area);
+    PageWriter(const QSizeF& area, TextShaper& shaper);
 
-    // The texts shaped so far stay where the font stays the same.
-    void setFont(TextStyle style, const QFont& font);
+    void setFont(TextStyle style, const QFont& font) { shaper_.setFont(style, font); }
 
-    qreal width(TextStyle style, const QString& text) const;
+    qreal width(TextStyle style, const QString& text) const
+    {
+        return shaper_.shaped(style, text).width;
+    }
     qreal lineHeight(TextStyle style) const { return metricsOf(style).height(); }
     qreal ascent(TextStyle style) const { return metricsOf(style).ascent(); }
     qreal pageWidth() const { return area_.width(); }
@@ -76,22 +77,12 @@ public:
 private:
     void footer(SheetPage& page, const QString& text);
 
-    const QFontMetricsF& metricsOf(TextStyle style) const
-    {
-        return metrics_[static_cast<std::size_t>(style)];
-    }
+    const QFontMetricsF& metricsOf(TextStyle style) const { return shaper_.metrics(style); }
+    // Placed texts are painted as they were shaped.
+    PlacedText placed(TextStyle style, const QString& text, const QPointF& topLeft) const;
 
     QSizeF area_;
-    std::vector<QFont> fonts_;
-    std::vector<QFontMetricsF> metrics_;
-    // Each text shaped once per font, by style, then text: measured, and painted as it is.
-    struct Shaped
-    {
-        std::shared_ptr<const QTextLayout> layout;
-        qreal width = 0;
-    };
-    const Shaped& shaped(TextStyle style, const QString& text) const;
-    mutable std::vector<QHash<QString, Shaped>> shaped_;
+    TextShaper& shaper_;
     std::vector<SheetPage> pages_;
     std::vector<std::size_t> units_; // where each numbering starts
     qreal y_ = 0;

@@ -6,6 +6,7 @@
 #include "typeset/vertical_layout.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace mivora {
@@ -46,48 +47,83 @@ std::optional<std::vector<SheetPage>> LayOutSheet(const SheetDocument& document,
     return LayOutSheets({document}, PaperSettings{}, area);
 }
 
+SetLayout::SetLayout(const std::vector<SheetDocument>& sheets, const PaperSettings& settings,
+                     const QSizeF& area)
+    : sheets_(sheets), settings_(settings), area_(area), form_(FormFor(sheets, settings.form)),
+      shaper_(std::make_unique<TextShaper>())
+{
+}
+
+SetLayout::~SetLayout() = default;
+
+int SetLayout::partCount() const
+{
+    if (sheets_.empty() || sheets_.front().problems.empty())
+        return 0;
+    const int parts = static_cast<int>(sheets_.size());
+    return settings_.answers == AnswerPlacement::AtTheEnd ? parts + 1 : parts;
+}
+
+std::optional<std::vector<SheetPage>> SetLayout::part(int index)
+{
+    PageWriter writer(area_, *shaper_);
+    const bool written = index < static_cast<int>(sheets_.size()) ? writeSheet(writer, index)
+                                                                  : writeAnswersAtTheEnd(writer);
+    if (!written)
+        return std::nullopt;
+    auto pages = writer.finish();
+    if (!AllInside(pages, area_))
+        return std::nullopt;
+    return pages;
+}
+
+// A sheet's title is followed by "第 k 份" where the set has several.
+QString SetLayout::numbered(const QString& text, int sheet) const
+{
+    return sheets_.size() > 1 ? text + QStringLiteral("　第 %1 份").arg(sheet + 1) : text;
+}
+
+bool SetLayout::writeSheet(PageWriter& writer, int sheet)
+{
+    const SheetDocument& document = sheets_[static_cast<std::size_t>(sheet)];
+    writer.startNumbering();
+    const QString title = numbered(document.title, sheet);
+    const bool written = form_ == PaperForm::Vertical
+                             ? WriteVerticalProblems(writer, document, title, sheet)
+                             : WriteProblems(writer, document, form_, title, sheet);
+    if (!written || settings_.answers != AnswerPlacement::AfterEachSheet)
+        return written;
+    // A pupil's pages are counted among themselves, the answer key's apart.
+    writer.startNumbering();
+    return WriteAnswers(writer, document, form_, numbered(QStringLiteral("答案"), sheet), sheet);
+}
+
+bool SetLayout::writeAnswersAtTheEnd(PageWriter& writer)
+{
+    writer.startNumbering();
+    const bool set = sheets_.size() > 1;
+    for (int sheet = 0; sheet < static_cast<int>(sheets_.size()); ++sheet) {
+        const QString heading =
+            set ? QStringLiteral("第 %1 份答案").arg(sheet + 1) : QStringLiteral("答案");
+        if (!WriteAnswers(writer, sheets_[static_cast<std::size_t>(sheet)], form_, heading, sheet,
+                          sheet > 0))
+            return false;
+    }
+    return true;
+}
+
 std::optional<std::vector<SheetPage>> LayOutSheets(const std::vector<SheetDocument>& sheets,
                                                    const PaperSettings& settings,
                                                    const QSizeF& area)
 {
-    if (sheets.empty() || sheets.front().problems.empty())
-        return std::vector<SheetPage>();
-    PageWriter writer(area);
-    const PaperForm form = FormFor(sheets, settings.form);
-    const bool set = sheets.size() > 1;
-    const auto numbered = [set](const QString& text, int sheet) {
-        return set ? text + QStringLiteral("　第 %1 份").arg(sheet + 1) : text;
-    };
-    for (int sheet = 0; sheet < static_cast<int>(sheets.size()); ++sheet) {
-        const SheetDocument& document = sheets[static_cast<std::size_t>(sheet)];
-        writer.startNumbering();
-        const QString title = numbered(document.title, sheet);
-        const bool written = form == PaperForm::Vertical
-                                 ? WriteVerticalProblems(writer, document, title, sheet)
-                                 : WriteProblems(writer, document, form, title, sheet);
-        if (!written)
+    SetLayout layout(sheets, settings, area);
+    std::vector<SheetPage> pages;
+    for (int part = 0; part < layout.partCount(); ++part) {
+        auto partPages = layout.part(part);
+        if (!partPages)
             return std::nullopt;
-        // A pupil's pages are counted among themselves, the answer key's apart.
-        if (settings.answers == AnswerPlacement::AfterEachSheet) {
-            writer.startNumbering();
-            if (!WriteAnswers(writer, document, form, numbered(QStringLiteral("答案"), sheet),
-                              sheet))
-                return std::nullopt;
-        }
+        std::move(partPages->begin(), partPages->end(), std::back_inserter(pages));
     }
-    if (settings.answers == AnswerPlacement::AtTheEnd) {
-        writer.startNumbering();
-        for (int sheet = 0; sheet < static_cast<int>(sheets.size()); ++sheet) {
-            const QString heading =
-                set ? QStringLiteral("第 %1 份答案").arg(sheet + 1) : QStringLiteral("答案");
-            if (!WriteAnswers(writer, sheets[static_cast<std::size_t>(sheet)], form, heading, sheet,
-                              sheet > 0))
-                return std::nullopt;
-        }
-    }
-    auto pages = writer.finish();
-    if (!AllInside(pages, area))
-        return std::nullopt;
     return pages;
 }
 

@@ -57,9 +57,44 @@ QString VerticalRefusalOf(const std::vector<SheetDocument>& sheets);
 // place otherwise.
 PaperForm FormFor(const std::vector<SheetDocument>& sheets, PaperForm wished);
 
+namespace layout_parts {
+class PageWriter;
+class TextShaper;
+} // namespace layout_parts
+
+// A set laid out a part at a time, each part on pages of its own, numbered among themselves:
+// every sheet (with its answers where they follow it), then all the answers where they go at the
+// end. Laying out one part costs what that part needs, whatever the size of the set. The sheets
+// must outlive the layout.
+class SetLayout
+{
+public:
+    SetLayout(const std::vector<SheetDocument>& sheets, const PaperSettings& settings,
+              const QSizeF& area);
+    ~SetLayout();
+
+    int partCount() const; // none for no problems
+    PaperForm form() const { return form_; }
+
+    // The pages of a part (from 0), or nothing where the page is too small for it.
+    std::optional<std::vector<SheetPage>> part(int index);
+
+private:
+    QString numbered(const QString& text, int sheet) const;
+    bool writeSheet(layout_parts::PageWriter& writer, int sheet);
+    bool writeAnswersAtTheEnd(layout_parts::PageWriter& writer);
+
+    const std::vector<SheetDocument>& sheets_;
+    PaperSettings settings_;
+    QSizeF area_;
+    PaperForm form_;
+    std::unique_ptr<layout_parts::TextShaper> shaper_;
+};
+
 // A set of sheets in the form the settings give (FormFor), by the same rule: each sheet's pages
 // numbered on their own, its title followed by "第 k 份" where there are several, and the answers
-// after each sheet, all together at the end (each sheet's under its own heading), or not at all.
+// after each sheet, all together at the end (each sheet's under its own heading), or not at all:
+// SetLayout's parts one after another.
 std::optional<std::vector<SheetPage>> LayOutSheets(const std::vector<SheetDocument>& sheets,
                                                    const PaperSettings& settings,
                                                    const QSizeF& area);

@@ -18,6 +18,8 @@ const QColor RuleColour(0x88, 0x88, 0x88);
 constexpr qreal RuleWidth = 0.6;   // points
 constexpr qreal StrokeWidth = 0.8; // the lines of a written calculation
 
+} // namespace
+
 void PaintPage(QPainter& painter, const SheetPage& page)
 {
     painter.setPen(QPen(RuleColour, RuleWidth));
@@ -32,6 +34,21 @@ void PaintPage(QPainter& painter, const SheetPage& page)
     }
 }
 
+void PaintNotice(QPainter& painter, const QSizeF& area)
+{
+    if (const auto notice = PageTooSmallNotice(area)) {
+        painter.setFont(notice->font);
+        painter.drawText(notice->box, Qt::TextWordWrap, notice->text);
+    }
+}
+
+namespace {
+
+QSizeF PrintableArea(const QPagedPaintDevice& device)
+{
+    return device.pageLayout().paintRect(QPageLayout::Point).size();
+}
+
 // The layout is in points; the device counts its own dots from the printable area's corner.
 bool BeginInPoints(QPainter& painter, QPagedPaintDevice& device)
 {
@@ -43,17 +60,51 @@ bool BeginInPoints(QPainter& painter, QPagedPaintDevice& device)
 }
 
 // The notice in place of a sheet.
-bool PaintNotice(QPagedPaintDevice& device)
+bool PrintNotice(QPagedPaintDevice& device)
 {
     QPainter painter;
     if (!BeginInPoints(painter, device))
         return false;
-    const QSizeF area = device.pageLayout().paintRect(QPageLayout::Point).size();
-    if (const auto notice = PageTooSmallNotice(area)) {
-        painter.setFont(notice->font);
-        painter.drawText(notice->box, Qt::TextWordWrap, notice->text);
-    }
+    PaintNotice(painter, PrintableArea(device));
     return painter.end();
+}
+
+enum class Painting { Done, TooSmall, Refused };
+
+// Every part's pages, one part laid out at a time. Nothing is painted where the first part does
+// not fit.
+Painting PaintParts(SetLayout& layout, QPagedPaintDevice& device)
+{
+    if (layout.partCount() == 0)
+        return Painting::Done;
+    auto pages = layout.part(0);
+    if (!pages)
+        return Painting::TooSmall;
+    QPainter painter;
+    if (!BeginInPoints(painter, device))
+        return Painting::Refused;
+    for (int part = 0;;) {
+        for (std::size_t i = 0; i < pages->size(); ++i) {
+            if ((part > 0 || i > 0) && !device.newPage())
+                return Painting::Refused;
+            PaintPage(painter, (*pages)[i]);
+        }
+        if (++part == layout.partCount())
+            break;
+        pages = layout.part(part);
+        if (!pages)
+            return Painting::TooSmall;
+    }
+    return painter.end() ? Painting::Done : Painting::Refused;
+}
+
+bool FitsEveryPart(SetLayout& layout)
+{
+    for (int part = 0; part < layout.partCount(); ++part) {
+        if (!layout.part(part))
+            return false;
+    }
+    return true;
 }
 
 constexpr int LargestNoticeSize = 12;
@@ -87,20 +138,7 @@ std::optional<std::vector<SheetPage>> LayOutFor(const std::vector<SheetDocument>
                                                 const PaperSettings& settings,
                                                 const QPagedPaintDevice& device)
 {
-    return LayOutSheets(sheets, settings, device.pageLayout().paintRect(QPageLayout::Point).size());
-}
-
-bool PaintSheet(const std::vector<SheetPage>& pages, QPagedPaintDevice& device)
-{
-    QPainter painter;
-    if (!BeginInPoints(painter, device))
-        return false;
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0 && !device.newPage())
-            return false;
-        PaintPage(painter, pages[i]);
-    }
-    return painter.end();
+    return LayOutSheets(sheets, settings, PrintableArea(device));
 }
 
 bool PrintSheet(const SheetDocument& document, QPagedPaintDevice& device)
@@ -111,8 +149,20 @@ bool PrintSheet(const SheetDocument& document, QPagedPaintDevice& device)
 bool PrintSheets(const std::vector<SheetDocument>& sheets, const PaperSettings& settings,
                  QPagedPaintDevice& device)
 {
-    const auto pages = LayOutFor(sheets, settings, device);
-    return pages ? PaintSheet(*pages, device) : PaintNotice(device);
+    SetLayout layout(sheets, settings, PrintableArea(device));
+    // A printer takes the pages as they come: a set whose later sheets do not fit the paper is to
+    // print the notice, not the sheets before them.
+    if (layout.partCount() > 1 && !FitsEveryPart(layout))
+        return PrintNotice(device);
+    switch (PaintParts(layout, device)) {
+    case Painting::Done:
+        return true;
+    case Painting::TooSmall:
+        return PrintNotice(device);
+    case Painting::Refused:
+        return false;
+    }
+    return false;
 }
 
 std::optional<QByteArray> SheetPdf(const SheetDocument& document)
@@ -133,8 +183,9 @@ std::optional<QByteArray> SheetsPdf(const std::vector<SheetDocument>& sheets,
         writer.setPageLayout(page);
         writer.setTitle(document.fileTitle);
         writer.setCreator(QString::fromUtf8(identity::DisplayName));
-        const auto pages = LayOutFor(sheets, settings, writer);
-        if (!pages || !PaintSheet(*pages, writer))
+        // Painted part by part, so that only one sheet's pages are held at a time.
+        SetLayout layout(sheets, settings, PrintableArea(writer));
+        if (PaintParts(layout, writer) != Painting::Done)
             return std::nullopt;
     }
     return WithIdeographsReadBack(std::move(bytes));

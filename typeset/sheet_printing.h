@@ -9,6 +9,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class QPainter;
 
 namespace mivora {
 
@@ -27,16 +28,17 @@ inline const QString PageTooSmallMessage =
 // wording fits at the smallest size (a blank page, rather than a cut one).
 std::optional<PlacedText> PageTooSmallNotice(const QSizeF& area);
 
-// Paints the pages on `device`, a page on each of its pages. False when the device refuses
-// to be painted on or to start a new page.
-bool PaintSheet(const std::vector<SheetPage>& pages, QPagedPaintDevice& device);
+// Paints a page with `painter`, whose units are points from the printable area's corner.
+void PaintPage(QPainter& painter, const SheetPage& page);
+// Paints the notice in place of a sheet on a page of printable `area` points, in the same units.
+void PaintNotice(QPainter& painter, const QSizeF& area);
 
 // Lays the sheet out for `device` and paints it there; on paper too small for it, one page
 // that says so (PageTooSmallMessage). False when the device refuses to be painted on.
 bool PrintSheet(const SheetDocument& document, QPagedPaintDevice& device);
 
-// The same for a set of sheets in the form and with the answers that `settings` give, and the
-// set laid out for the printable area of `device`'s page (nothing where it is too small).
+// The set laid out for the printable area of `device`'s page (nothing where it is too small);
+// and printed there in the form and with the answers that `settings` give, a sheet at a time.
 std::optional<std::vector<SheetPage>> LayOutFor(const std::vector<SheetDocument>& sheets,
                                                 const PaperSettings& settings,
                                                 const QPagedPaintDevice& device);

@@ -1,6 +1,7 @@
 #include "generation/chosen_problems.h"
 #include "generation/exercise_sheet.h"
 #include "generation/random_source.h"
+#include "typeset/page_sequence.h"
 #include "typeset/sheet_document.h"
 #include "typeset/sheet_layout.h"
 #include "typeset/sheet_printing.h"
@@ -110,6 +111,8 @@ private slots:
     void verticalTakesMoreColumnsOnWidePaper();
     void classSetsNumberEachSheet_data();
     void classSetsNumberEachSheet();
+    void pagesAreLaidOutAsLookedAt_data() { classSetsNumberEachSheet_data(); }
+    void pagesAreLaidOutAsLookedAt();
     void answersAtTheEndFillTheirPages();
     void pagesTooSmallAreRefused();
     void tooSmallNoticeFitsAnyPaper();
@@ -575,6 +578,58 @@ void SheetLayoutTest::tooSmallNoticeFitsAnyPaper()
     }
     QCOMPARE(PageTooSmallNotice(QSizeF(30, 190) * Millimetre)->text, PageTooSmallMessage);
     QVERIFY(!PageTooSmallNotice(QSizeF(1, 1) * Millimetre));
+}
+
+// Looked at in any order, a sheet at a time, the pages are the set's pages; a step of 份数 takes
+// the sheets already counted; paper too small for a later sheet is found when it comes.
+void SheetLayoutTest::pagesAreLaidOutAsLookedAt()
+{
+    QFETCH(int, answers);
+    DefaultRandomSource source;
+    const auto first = std::get<ExerciseSheet>(
+        GenerateFromFields(Operation::Addition, {"100", "100", "150"}, false, source));
+    std::vector<SheetDocument> documents;
+    for (const ExerciseSheet& sheet : MakeClassSet(first, 3, ProblemPool(first.request), source))
+        documents.push_back(DocumentOf(sheet));
+    const PaperSettings settings{PaperForm::Horizontal, 3, static_cast<AnswerPlacement>(answers)};
+    const auto whole = LayOutSheets(documents, settings, A4Area());
+    QVERIFY(whole);
+    const int count = static_cast<int>(whole->size());
+
+    PageSequence sequence(documents, settings, A4Area());
+    QVERIFY(sequence.page(count + 1) == nullptr);
+    for (const int index : {count - 1, 0, count / 2, 1, count - 2}) {
+        const SheetPage* page = sequence.page(index);
+        QVERIFY(page);
+        const SheetPage& expected = (*whole)[static_cast<std::size_t>(index)];
+        QCOMPARE(page->texts.size(), expected.texts.size());
+        for (std::size_t t = 0; t < page->texts.size(); ++t) {
+            QCOMPARE(page->texts[t].text, expected.texts[t].text);
+            QCOMPARE(page->texts[t].box, expected.texts[t].box);
+        }
+        QCOMPARE(page->rules, expected.rules);
+    }
+    QCOMPARE(sequence.pageCount(), count);
+
+    PageSequence fewer({documents[0], documents[1]}, settings, A4Area());
+    fewer.takeCountsFrom(sequence);
+    const auto sheetPages = [&](int sheets) {
+        return static_cast<int>(std::count_if(whole->begin(), whole->end(), [&](const auto& page) {
+            return page.sheet < sheets &&
+                   (!page.answers || settings.answers == AnswerPlacement::AfterEachSheet);
+        }));
+    };
+    QCOMPARE(fewer.countedPages(), sheetPages(2));
+    QVERIFY(!fewer.tooSmall());
+
+    auto wide = documents; // the last sheet's title is wider than the paper
+    wide[2].title = QString(100, u'题');
+    PageSequence narrow(wide, settings, A4Area());
+    QVERIFY(narrow.page(0));
+    QVERIFY(!narrow.tooSmall());
+    narrow.pageCount();
+    QVERIFY(narrow.tooSmall());
+    QVERIFY(narrow.page(0) == nullptr);
 }
 
 void SheetLayoutTest::noProblemsNoPages()
