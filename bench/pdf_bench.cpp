@@ -1,16 +1,20 @@
 // The PDF of a 999-problem sheet, beside the straightforward way (the panel's text in a
 // QTextDocument printed to PDF), and the print preview of the default sheet as it opens; then a
 // class set of 40 sheets of 100 problems in each form, as a PDF (its time per page is what
-// counts) and as the preview that shows it.
+// counts) and as the preview that shows it; and the preview of the largest set there is, 60 sheets
+// of 999 divisions in 竖式: its first page, a step of 份数, and counting all its pages.
 #include "generation/chosen_problems.h"
 #include "generation/exercise_sheet.h"
 #include "generation/random_source.h"
 #include "generation/sheet_spelling.h"
+#include "typeset/page_sequence.h"
 #include "typeset/sheet_document.h"
 #include "typeset/sheet_printing.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -115,6 +119,79 @@ void ClassSetPreview(benchmark::State& state)
     }
 }
 
+// The window's class set: the first sheet, then the next clicks' from the request's pool, made
+// into the documents the preview shows.
+std::vector<mivora::SheetDocument> LargestSet(const mivora::ExerciseSheet& first,
+                                              const mivora::ProblemPool& pool, int copies)
+{
+    mivora::DefaultRandomSource source;
+    std::vector<mivora::SheetDocument> documents;
+    for (const auto& sheet : mivora::MakeClassSet(first, copies, pool, source))
+        documents.push_back(mivora::DocumentOf(sheet));
+    return documents;
+}
+
+struct LargestSetPreview
+{
+    const mivora::ProblemOptions options{{}, {}, mivora::DivisionForm::Remainder, false};
+    const mivora::SheetRequest request{
+        mivora::Operation::Division, {999, 999, 999}, false, options};
+    const mivora::ProblemPool pool{request};
+    const mivora::ExerciseSheet first;
+    const mivora::PaperSettings settings{mivora::PaperForm::Vertical, 60,
+                                         mivora::AnswerPlacement::AfterEachSheet};
+    const QSizeF area = mivora::SheetPageLayout().paintRect(QPageLayout::Point).size();
+
+    LargestSetPreview() : first(FirstSheet()) {}
+
+    mivora::ExerciseSheet FirstSheet() const
+    {
+        mivora::DefaultRandomSource source;
+        return std::get<mivora::ExerciseSheet>(mivora::GenerateSheet(pool, source));
+    }
+
+    // What the view does to show a page: paint it on the screen.
+    static void Show(mivora::PageSequence& pages, int index)
+    {
+        QImage screen(794, 1123, QImage::Format_RGB32); // A4 at 96 dpi
+        QPainter painter(&screen);
+        mivora::PaintPage(painter, *pages.page(index));
+    }
+};
+
+void LargestSetFirstPage(benchmark::State& state)
+{
+    const LargestSetPreview set;
+    for (auto _ : state) {
+        mivora::PageSequence pages(LargestSet(set.first, set.pool, 60), set.settings, set.area);
+        LargestSetPreview::Show(pages, 0);
+    }
+}
+
+// From 59 sheets to 60, with the page in view the 3000th.
+void LargestSetCopiesStep(benchmark::State& state)
+{
+    const LargestSetPreview set;
+    mivora::PageSequence before(LargestSet(set.first, set.pool, 59), set.settings, set.area);
+    LargestSetPreview::Show(before, 3000);
+    for (auto _ : state) {
+        mivora::PageSequence after(LargestSet(set.first, set.pool, 60), set.settings, set.area);
+        after.takeCountsFrom(before);
+        LargestSetPreview::Show(after, 3000);
+    }
+}
+
+void LargestSetAllPages(benchmark::State& state)
+{
+    const LargestSetPreview set;
+    int count = 0;
+    for (auto _ : state) {
+        mivora::PageSequence pages(LargestSet(set.first, set.pool, 60), set.settings, set.area);
+        count = pages.pageCount();
+    }
+    state.counters["pages"] = count;
+}
+
 BENCHMARK(ProjectPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BaselinePdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(DefaultPreview)->Unit(benchmark::kMillisecond);
@@ -124,6 +201,9 @@ BENCHMARK_CAPTURE(ClassSetPdf, Vertical, mivora::PaperForm::Vertical)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ClassSetPdf, FillIn, mivora::PaperForm::FillIn)->Unit(benchmark::kMillisecond);
 BENCHMARK(ClassSetPreview)->Unit(benchmark::kMillisecond);
+BENCHMARK(LargestSetFirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(LargestSetCopiesStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(LargestSetAllPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

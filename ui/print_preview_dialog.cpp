@@ -1,9 +1,11 @@
 #include "ui/print_preview_dialog.h"
 
+#include "typeset/page_sequence.h"
 #include "typeset/sheet_printing.h"
 #include "ui/choice_box.h"
 #include "ui/message_box.h"
 #include "ui/pdf_output.h"
+#include "ui/sheet_preview.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -12,7 +14,6 @@
 #include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -47,9 +48,7 @@ PrintPreviewDialog::PrintPreviewDialog(
     printer_.setPageLayout(page);
     sheets_ = sheetsFor_(settings.copies);
     printer_.setDocName(sheets_.front().fileTitle);
-    preview_ = new QPrintPreviewWidget(&printer_, this);
-    preview_->setAccessibleName(QStringLiteral("打印出来的页面"));
-    connect(preview_, &QPrintPreviewWidget::paintRequested, this, &PrintPreviewDialog::paint);
+    preview_ = new SheetPreview(this);
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(preview_, 1);
@@ -58,6 +57,7 @@ PrintPreviewDialog::PrintPreviewDialog(
     // highly scaled screen it keeps within what the screen offers.
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
+    showPages();
     QSize wanted = size.isValid() ? size : QSize(PreferredWidth, PreferredHeight);
     if (const QScreen* screen = this->screen())
         wanted = wanted.boundedTo(screen->availableGeometry().size() * ScreenShare);
@@ -100,7 +100,7 @@ QWidget* PrintPreviewDialog::makeFormatPanel(const PaperSettings& settings)
     column->addStretch(1);
     column->addWidget(close);
 
-    const auto update = [this] { preview_->updatePreview(); };
+    const auto update = [this] { showPages(); };
     connect(form_, &QComboBox::currentIndexChanged, this, update);
     connect(copies_, &QSpinBox::valueChanged, this, update);
     connect(answers_, &QComboBox::currentIndexChanged, this, update);
@@ -108,7 +108,7 @@ QWidget* PrintPreviewDialog::makeFormatPanel(const PaperSettings& settings)
         exclusively([this] {
             QPageSetupDialog dialog(&printer_, this);
             if (dialog.exec() == QDialog::Accepted)
-                preview_->updatePreview();
+                showPages();
         });
     });
     connect(print, &QPushButton::clicked, this, [this] { exclusively([this] { this->print(); }); });
@@ -163,11 +163,16 @@ void PrintPreviewDialog::showFormNote(const std::vector<SheetDocument>& sheets)
     formNote_->setVisible(!note.isEmpty());
 }
 
-void PrintPreviewDialog::paint(QPrinter* target)
+// The pages as the panel and the paper now ask, the page in view kept in view. The pages of the
+// sheets shown before are not counted again.
+void PrintPreviewDialog::showPages()
 {
-    const std::vector<SheetDocument> sheets = shownSheets();
-    showFormNote(sheets);
-    painted_ = PrintSheets(sheets, settings(), *target);
+    auto pages = std::make_unique<PageSequence>(
+        shownSheets(), settings(), printer_.pageLayout().paintRect(QPageLayout::Point).size());
+    if (const PageSequence* shown = preview_->pages())
+        pages->takeCountsFrom(*shown);
+    showFormNote(pages->sheets());
+    preview_->showPages(std::move(pages), printer_.pageLayout());
 }
 
 void PrintPreviewDialog::print()
@@ -179,8 +184,7 @@ void PrintPreviewDialog::print()
         printToFile();
         return;
     }
-    paint(&printer_);
-    if (!painted_)
+    if (!PrintSheets(shownSheets(), settings(), printer_))
         ShowMessage(this, QStringLiteral("打印失败：打印机无法接收这份练习"), QMessageBox::Warning);
     else
         accept();

@@ -10,10 +10,11 @@
 
 class QComboBox;
 class QLabel;
-class QPrintPreviewWidget;
 class QSpinBox;
 
 namespace mivora {
+
+class SheetPreview;
 
 // "打印预览": the pages beside a small "版式" panel (题型, 份数, 答案) and the buttons to set the
 // page up, print, export a PDF or close. Every change shows at once in the pages.
@@ -39,7 +40,7 @@ private:
     QWidget* makeFormatPanel(const PaperSettings& settings);
     std::vector<SheetDocument> shownSheets();
     void showFormNote(const std::vector<SheetDocument>& sheets);
-    void paint(QPrinter* target);
+    void showPages();
     void print();
     void printToFile();
     // Runs one of the panel's dialogs, unless one is open already: keys that arrive while one
@@ -51,12 +52,11 @@ private:
     std::vector<SheetDocument> sheets_; // the most that were asked for so far
     Export exportPdf_;
     QPrinter printer_{QPrinter::HighResolution};
-    QPrintPreviewWidget* preview_ = nullptr;
+    SheetPreview* preview_ = nullptr;
     QComboBox* form_ = nullptr;
     QLabel* formNote_ = nullptr; // why a set is not written as chosen
     QSpinBox* copies_ = nullptr;
     QComboBox* answers_ = nullptr;
-    bool painted_ = true; // false once the printer refused the pages
     bool dialogOpen_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "tests/ui/modal_answerer.h"
 #include "ui/main_window.h"
 #include "ui/settings_store.h"
+#include "ui/sheet_preview.h"
 #include "ui/translations.h"
 
 #include <QAction>
@@ -20,7 +21,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -805,9 +805,7 @@ void MainWindowTest::classSetPreviewChangesNothingInTheWindow()
         auto* copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies"));
         QCOMPARE(copies->accessibleName(), QStringLiteral("份数"));
         copies->setValue(3);
-        auto* preview = dialog->findChild<QPrintPreviewWidget*>();
-        preview->updatePreview();
-        pages = preview->pageCount();
+        pages = dialog->findChild<mivora::SheetPreview*>()->pageCount();
         qobject_cast<QDialog*>(dialog)->reject();
     });
     QTest::keyClick(child("Command2"), Qt::Key_P, Qt::ControlModifier);
@@ -840,7 +838,6 @@ void MainWindowTest::verticalSaysWhyASheetCannotBeWrittenSo()
         auto* label = dialog->findChild<QLabel*>(QStringLiteral("formNote"));
         QVERIFY(label->isHidden());
         form->setCurrentIndex(static_cast<int>(mivora::PaperForm::Vertical));
-        dialog->findChild<QPrintPreviewWidget*>()->updatePreview();
         note = label->text();
         shown = label->isVisible();
         description = form->accessibleDescription();

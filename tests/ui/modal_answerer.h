@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui/sheet_preview.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QList>
 #include <QMessageBox>
-#include <QPrintPreviewWidget>
 #include <QTimer>
 
 // Answers every modal dialog that opens while it lives, and keeps what each one showed: a
@@ -62,7 +63,7 @@ private:
                 // Queued: accepting may ask about overwriting, which this timer then answers.
                 QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
             }
-        } else if (auto* pages = modal->findChild<QPrintPreviewWidget*>()) {
+        } else if (auto* pages = modal->findChild<mivora::SheetPreview*>()) {
             box.previewPages = pages->pageCount();
             boxes_.append(box);
             qobject_cast<QDialog*>(modal)->reject();
