@@ -1,0 +1,39 @@
+"""The digit classifier: a small convolutional network, 1x28x28 in, 10 logits out.
+
+Only layers that OpenCV 4.6's dnn module reads from ONNX (opset 11): Conv, BatchNormalization
+(folded into Conv on export), Relu, MaxPool, Flatten, Gemm. About 73,000 weights, 0.3 MB as float32.
+"""
+
+import torch
+from torch import nn
+
+
+def _convolution(inputs, outputs):
+    return [nn.Conv2d(inputs, outputs, 3, padding=1, bias=False), nn.BatchNorm2d(outputs), nn.ReLU()]
+
+
+class DigitNetwork(nn.Sequential):
+    def __init__(self):
+        super().__init__(
+            *_convolution(1, 16),
+            *_convolution(16, 16),
+            nn.MaxPool2d(2),  # 14x14
+            *_convolution(16, 32),
+            *_convolution(32, 32),
+            nn.MaxPool2d(2),  # 7x7
+            *_convolution(32, 64),
+            nn.MaxPool2d(2),  # 3x3
+            nn.Flatten(),
+            nn.Linear(64 * 3 * 3, 64),
+            nn.ReLU(),
+            nn.Dropout(0.3),
+            nn.Linear(64, 10),
+        )
+
+
+def weight_count(network):
+    return sum(parameter.numel() for parameter in network.parameters())
+
+
+if __name__ == "__main__":
+    print(weight_count(DigitNetwork()), "weights;", DigitNetwork()(torch.zeros(1, 1, 28, 28)).shape)

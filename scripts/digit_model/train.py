@@ -1,0 +1,117 @@
+"""Trains the digit classifier on the training part of both digit sets, in chunks of epochs.
+
+    nice -n 19 /usr/bin/python3 train.py CACHE WORK [--until EPOCH]
+
+CACHE is the folder fetch_data.sh filled; WORK keeps checkpoint.pt between runs. Each run goes on
+from the checkpoint up to epoch EPOCH (default: all EPOCHS), so no single run takes long; the
+result is the same however the epochs are split, as every epoch draws its order, augmentation
+and dropout from random generators seeded with (SEED, epoch). One thread and deterministic
+algorithms only, so the same inputs give the same weights. export.py takes it from there.
+"""
+
+import argparse
+import os
+import random
+import time
+
+import numpy as np
+import torch
+from torch import nn
+
+import augment
+import digit_crop
+import digit_data
+from digit_network import DigitNetwork
+
+SEED = 20261213
+EPOCHS = 30
+BATCH = 64
+LEARNING_RATE = 3e-3
+WEIGHT_DECAY = 1e-4
+CLEAN_SHARE = 0.2  # of the images each epoch, shown as they are (only prepared)
+
+
+def seeded(epoch):
+    random.seed(SEED + epoch)
+    torch.manual_seed(SEED * 1000 + epoch)
+    return np.random.default_rng([SEED, epoch])
+
+
+def training_set(cache):
+    parts = digit_data.load(cache)
+    images = list(parts[("mnist", "train")][0]) + list(parts[("opencv", "train")][0])
+    labels = np.concatenate([parts[("mnist", "train")][1], parts[("opencv", "train")][1]])
+    return images, labels
+
+
+def epoch_inputs(images, random_source):
+    prepared = []
+    for image in images:
+        if random_source.random() < CLEAN_SHARE:
+            prepared.append(digit_crop.prepare(255 - image))
+        else:
+            prepared.append(augment.training_image(image, random_source))
+    return torch.from_numpy(digit_crop.as_input(prepared))
+
+
+def new_state(steps):
+    network = DigitNetwork()
+    optimiser = torch.optim.AdamW(network.parameters(), lr=LEARNING_RATE, weight_decay=WEIGHT_DECAY)
+    schedule = torch.optim.lr_scheduler.OneCycleLR(optimiser, max_lr=LEARNING_RATE, total_steps=steps)
+    return network, optimiser, schedule
+
+
+def train(cache, work, until):
+    torch.set_num_threads(1)
+    torch.use_deterministic_algorithms(True)
+    seeded(0)
+    images, labels = training_set(cache)
+    batches = (len(images) + BATCH - 1) // BATCH
+    network, optimiser, schedule = new_state(EPOCHS * batches)
+    checkpoint_path = os.path.join(work, "checkpoint.pt")
+    first = 0
+    if os.path.exists(checkpoint_path):
+        checkpoint = torch.load(checkpoint_path)
+        for part, state in ((network, "network"), (optimiser, "optimiser"), (schedule, "schedule")):
+            part.load_state_dict(checkpoint[state])
+        first = checkpoint["epoch"]
+    loss_function = nn.CrossEntropyLoss()
+    targets = torch.from_numpy(labels).long()
+    for epoch in range(first, min(until, EPOCHS)):
+        started = time.monotonic()
+        random_source = seeded(epoch + 1)
+        inputs = epoch_inputs(images, random_source)
+        order = torch.from_numpy(random_source.permutation(len(images)))
+        network.train()
+        total_loss, right = 0.0, 0
+        for start in range(0, len(images), BATCH):
+            chosen = order[start : start + BATCH]
+            logits = network(inputs[chosen])
+            loss = loss_function(logits, targets[chosen])
+            optimiser.zero_grad()
+            loss.backward()
+            optimiser.step()
+            schedule.step()
+            total_loss += loss.item() * len(chosen)
+            right += (logits.argmax(1) == targets[chosen]).sum().item()
+        state = {"network": network.state_dict(), "optimiser": optimiser.state_dict(), "schedule": schedule.state_dict()}
+        torch.save({**state, "epoch": epoch + 1}, checkpoint_path)
+        print(
+            f"epoch {epoch + 1}/{EPOCHS}: loss {total_loss / len(images):.4f}, "
+            f"training accuracy {right / len(images):.4f}, {time.monotonic() - started:.0f} s",
+            flush=True,
+        )
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("cache")
+    parser.add_argument("work")
+    parser.add_argument("--until", type=int, default=EPOCHS)
+    arguments = parser.parse_args()
+    os.makedirs(arguments.work, exist_ok=True)
+    train(arguments.cache, arguments.work, arguments.until)
+
+
+if __name__ == "__main__":
+    main()
