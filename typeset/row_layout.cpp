@@ -69,32 +69,43 @@ QFont ExpressionFont(int points, qreal blank)
     return font;
 }
 
-// The widest problem at each operand size. Unhinted widths grow with the size, so the problems
-// widest at the largest size are measured again at the smaller ones. The writer measures at the
-// largest size and keeps those widths for the placing.
-std::vector<qreal> WidestExpressions(PageWriter& writer, const SheetDocument& document,
-                                     PaperForm form, qreal blank)
+// The widest problem at each operand size, measured at a size only when asked for (the largest
+// size suits most paper). Unhinted widths grow with the size, so the problems widest at the
+// largest size are measured again at the smaller ones. The writer measures at the largest size
+// and keeps those widths for the placing.
+class WidestProblems
 {
-    writer.setFont(TextStyle::Expression, ExpressionFont(ExpressionSize, blank));
-    QHash<QString, qreal> widths;
-    qreal widest = 0;
-    for (const PaperProblem& problem : document.problems) {
-        const QString& text = ShownProblem(problem, form);
-        const qreal width = writer.width(TextStyle::Expression, text);
-        widths.insert(text, width);
-        widest = std::max(widest, width);
-    }
-    std::vector<qreal> widestAt(ExpressionSize + 1, 0);
-    widestAt[ExpressionSize] = widest;
-    for (int points = ExpressionSize - 1; points >= SmallestExpressionSize; --points) {
-        const QFontMetricsF metrics(ExpressionFont(points, blank));
-        for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
-            if (it.value() >= widest * 0.98)
-                widestAt[points] = std::max(widestAt[points], metrics.horizontalAdvance(it.key()));
+public:
+    WidestProblems(PageWriter& writer, const SheetDocument& document, PaperForm form, qreal blank)
+        : blank_(blank), widestAt_(ExpressionSize + 1, 0)
+    {
+        writer.setFont(TextStyle::Expression, ExpressionFont(ExpressionSize, blank));
+        for (const PaperProblem& problem : document.problems) {
+            const QString& text = ShownProblem(problem, form);
+            const qreal width = writer.width(TextStyle::Expression, text);
+            widths_.insert(text, width);
+            widestAt_[ExpressionSize] = std::max(widestAt_[ExpressionSize], width);
         }
     }
-    return widestAt;
-}
+
+    qreal at(int points)
+    {
+        qreal& widest = widestAt_[static_cast<std::size_t>(points)];
+        if (widest > 0)
+            return widest;
+        const QFontMetricsF metrics(ExpressionFont(points, blank_));
+        for (auto it = widths_.cbegin(); it != widths_.cend(); ++it) {
+            if (it.value() >= widestAt_[ExpressionSize] * 0.98)
+                widest = std::max(widest, metrics.horizontalAdvance(it.key()));
+        }
+        return widest;
+    }
+
+private:
+    qreal blank_;
+    QHash<QString, qreal> widths_; // at the largest size
+    std::vector<qreal> widestAt_;  // by size; 0 where not measured yet
+};
 
 // Five problems a row, or more where the page is wide enough to give each its room to write in
 // comfortably; fewer where it is not. In each row count the operands get smaller, down to the
@@ -104,7 +115,7 @@ std::vector<qreal> WidestExpressions(PageWriter& writer, const SheetDocument& do
 std::optional<ProblemGrid> ChooseGrid(PageWriter& writer, const SheetDocument& document,
                                       PaperForm form, qreal numberWidth, qreal blank)
 {
-    const std::vector<qreal> widestAt = WidestExpressions(writer, document, form, blank);
+    WidestProblems widest(writer, document, form, blank);
     const bool lines = form != PaperForm::FillIn;
     const qreal wished = lines ? WritingRoom : 0;
     const qreal least = lines ? MinimumWritingRoom : 0;
@@ -112,10 +123,10 @@ std::optional<ProblemGrid> ChooseGrid(PageWriter& writer, const SheetDocument& d
         const qreal space =
             writer.pageWidth() / columns - numberWidth - NumberGap - RuleGap - CellGap;
         for (int points = ExpressionSize; points >= SmallestExpressionSize; --points) {
-            if (space - widestAt[points] >= wished)
+            if (space - widest.at(points) >= wished)
                 return ProblemGrid{columns, points};
         }
-        if (columns <= ProblemsPerRow && space - widestAt[SmallestExpressionSize] >= least)
+        if (columns <= ProblemsPerRow && space - widest.at(SmallestExpressionSize) >= least)
             return ProblemGrid{columns, SmallestExpressionSize};
     }
     return std::nullopt;
