@@ -96,6 +96,18 @@ DrawWindow DrawsGivingOperands(int operandRange, int minOperand, int maxOperand)
     return {low, std::max(low, high)};
 }
 
+std::uint64_t DrawBelow(std::uint64_t bound, RandomSource& source)
+{
+    constexpr std::uint64_t Span = std::uint64_t{DrawScale} * DrawScale;
+    const std::uint64_t usable = Span - Span % bound;
+    for (;;) {
+        const std::uint64_t high = source.NextDraw();
+        const std::uint64_t value = high * DrawScale + source.NextDraw();
+        if (value < usable)
+            return value % bound;
+    }
+}
+
 std::unique_ptr<RandomSource> DefaultRandomSource::Clone() const
 {
     return std::make_unique<DefaultRandomSource>(*this);

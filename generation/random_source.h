@@ -63,4 +63,8 @@ constexpr std::int16_t OperandFromDraw(int operandRange, std::uint32_t draw)
 // The draws whose operand lies in [minOperand, maxOperand].
 DrawWindow DrawsGivingOperands(int operandRange, int minOperand, int maxOperand);
 
+// A whole number below `bound` (1 to 2^48), every one as likely: two draws give 48 bits, and
+// the few values that would favour the low numbers are drawn again.
+std::uint64_t DrawBelow(std::uint64_t bound, RandomSource& source);
+
 } // namespace mivora

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "generation/problem_options.h"
+#include "generation/problem_shape.h"
+
+#include <string>
+#include <vector>
+
+namespace mivora {
+
+// Whole numbers from `low` to `high`, both included, within 0–999; what reaches outside 0–999
+// counts only for its part within. A range with low above high holds nothing.
+struct NumberRange
+{
+    int low = 0;
+    int high = 0;
+
+    bool operator==(const NumberRange&) const = default;
+};
+
+// What every problem of a group obeys.
+struct GroupRules
+{
+    NumberRange firstOperand{0, 99};  // a
+    NumberRange otherOperands{0, 99}; // b and c
+    // Every step's result, the answer as well as the intermediate one.
+    NumberRange result{0, 100};
+    bool allowNegative = false;          // a result may also lie from −result.high to −1
+    bool wholeTens = false;              // every operand a multiple of 10 above 0 (整十数)
+    bool distinctOperands = false;       // no two operands of a problem equal
+    bool noTrivialFactors = false;       // no factor 0 or 1, no divisor 1
+    CarryRule carry = CarryRule::Any;    // for every + step
+    BorrowRule borrow = BorrowRule::Any; // for every − step
+    DivisionForm division = DivisionForm::Exact; // a two-number ÷; inside three numbers, whole
+
+    bool operator==(const GroupRules&) const = default;
+};
+
+// Where the pupil writes: 求结果 / 填空 / 求结果和填空各半 (the 1st, 3rd… 求结果).
+enum class AnswerPlace { Result, FillIn, Half };
+
+// One group of a composed paper: its problems are drawn from every problem of its shapes that
+// its rules accept.
+struct ProblemGroup
+{
+    std::vector<ProblemShape> shapes;
+    GroupRules rules;
+    int problemCount = 0;
+    AnswerPlace answerPlace = AnswerPlace::Result;
+    std::string title; // printed above the group: "20以内的进位加法"; may be empty
+
+    bool operator==(const ProblemGroup&) const = default;
+};
+
+// InTurn keeps the groups one after another; Shuffled mixes every problem of the paper.
+enum class GroupOrder { InTurn, Shuffled };
+
+// A 组卷 as the teacher composed it.
+struct PaperRequest
+{
+    std::vector<ProblemGroup> groups;
+    GroupOrder order = GroupOrder::InTurn;
+    bool noRepeats = false; // 不出重复的题: no two problems of the paper the same
+
+    bool operator==(const PaperRequest&) const = default;
+};
+
+} // namespace mivora

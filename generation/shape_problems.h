@@ -1,0 +1,48 @@
+#pragma once
+
+#include "generation/paper_request.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace mivora {
+
+// Every problem of one shape that a group's rules accept, counted and numbered from 0 without
+// being listed: a three-number shape has up to 1000³ of them.
+//
+// The step worked first takes a pair of operands (a and b, or b and c), which the walk below
+// goes through row by row; the step after it takes the third operand. For each value the first
+// step can give, the third operands that the second step accepts after it are found once, so
+// that a pair's weight is their number (less the pair's own two operands where the operands are
+// to be distinct). Problem i is then the pair where the running sum of weights passes i, and
+// the third operand it leaves over: a bijection between 0 … count − 1 and the problems.
+class ShapeProblems
+{
+public:
+    ShapeProblems(const ProblemShape& shape, const GroupRules& rules);
+
+    std::uint64_t count() const { return rowEnds_.empty() ? 0 : rowEnds_.back(); }
+
+    // The operands (a, b, c; c is 0 in two-number shapes) of problem `index`, below count().
+    std::array<int, 3> OperandsAt(std::uint64_t index) const;
+
+private:
+    bool twoSteps() const { return shape_.second.has_value(); }
+    // The number of problems whose first step is worked on `left` and `right`.
+    std::uint64_t Weight(int left, int right) const;
+    // Of the third operands after that pair, the one `skipped` others come before.
+    int ThirdOperand(int left, int right, std::uint64_t skipped) const;
+    const std::vector<std::int16_t>& ThirdsAfter(int value) const;
+
+    ProblemShape shape_;
+    GroupRules rules_;
+    Operation firstStep_;  // the operation worked first
+    Operation secondStep_; // the operation worked on its result; unused by two numbers
+    std::vector<int> pairLefts_;
+    std::vector<int> pairRights_;
+    std::vector<std::uint64_t> rowEnds_; // running sum of the weights, row by row of pairLefts_
+    std::vector<std::vector<std::int16_t>> thirds_; // by the first step's value + LargestNumber
+};
+
+} // namespace mivora

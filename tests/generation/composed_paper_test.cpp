@@ -1,0 +1,447 @@
+#include "generation/composed_paper.h"
+#include "generation/paper_spelling.h"
+#include "tests/generation/reference_paper_rules.h"
+#include "tests/generation/scripted_random_source.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <tuple>
+
+namespace mivora {
+namespace {
+
+// A problem as the oracle names it: the place of its shape in the group's list, and a, b, c.
+using ProblemName = std::tuple<std::size_t, int, int, int>;
+
+std::set<ProblemName> OracleProblems(const std::vector<ProblemShape>& shapes,
+                                     const GroupRules& rules)
+{
+    std::set<ProblemName> found;
+    for (std::size_t s = 0; s < shapes.size(); ++s) {
+        for (const auto& [a, b, c] : test::ReferenceProblems(shapes[s], rules))
+            found.insert({s, a, b, c});
+    }
+    return found;
+}
+
+ProblemName NameOf(const ComposedProblem& problem, const std::vector<ProblemShape>& shapes)
+{
+    const auto s = std::find(shapes.begin(), shapes.end(), problem.shape) - shapes.begin();
+    const auto [a, b, c] = problem.operands;
+    return {static_cast<std::size_t>(s), a, b, c};
+}
+
+ComposedPaper PaperOf(const PaperOutcome& outcome)
+{
+    const auto* paper = std::get_if<ComposedPaper>(&outcome);
+    EXPECT_NE(paper, nullptr);
+    return paper ? *paper : ComposedPaper{};
+}
+
+GroupRules Rules(NumberRange operands, NumberRange result)
+{
+    GroupRules rules;
+    rules.firstOperand = operands;
+    rules.otherOperands = operands;
+    rules.result = result;
+    return rules;
+}
+
+template <typename Change>
+GroupRules With(GroupRules rules, Change change)
+{
+    change(rules);
+    return rules;
+}
+
+template <std::size_t N>
+std::vector<ProblemShape> List(const std::array<ProblemShape, N>& shapes)
+{
+    return {shapes.begin(), shapes.end()};
+}
+
+struct GroupCase
+{
+    const char* name;
+    std::vector<ProblemShape> shapes;
+    GroupRules rules;
+};
+
+void PrintTo(const GroupCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class GroupAgainstBruteForce : public testing::TestWithParam<GroupCase>
+{
+};
+
+// The count is the oracle's; a paper of all of them without repeats holds each acceptable
+// problem exactly once with the oracle's answer (so every one is reached and nothing else is
+// drawn); one more is refused with the count.
+TEST_P(GroupAgainstBruteForce, CountsDrawsEveryProblemAndRefusesExactly)
+{
+    const GroupCase& row = GetParam();
+    const std::set<ProblemName> oracle = OracleProblems(row.shapes, row.rules);
+    ProblemGroup group{row.shapes, row.rules, 0, AnswerPlace::Result, {}};
+    ASSERT_EQ(AcceptableProblemCount(group), oracle.size());
+
+    group.problemCount = static_cast<int>(oracle.size());
+    PaperRequest request{{group}, GroupOrder::InTurn, true};
+    DefaultRandomSource source;
+    std::set<ProblemName> drawn;
+    for (const ComposedProblem& problem : PaperOf(ComposePaper(request, source)).problems) {
+        ASSERT_TRUE(drawn.insert(NameOf(problem, row.shapes)).second) << "drawn twice";
+        EXPECT_EQ(problem.answer,
+                  test::ReferenceAnswer(problem.shape, problem.operands, row.rules).value());
+    }
+    EXPECT_EQ(drawn, oracle);
+
+    request.groups[0].problemCount = static_cast<int>(oracle.size()) + 1;
+    EXPECT_EQ(std::get<GroupRefusal>(ComposePaper(request, source)),
+              (GroupRefusal{0, oracle.size()}));
+}
+
+const auto Small = Rules({0, 12}, {0, 30});
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GroupAgainstBruteForce,
+    testing::Values(
+        GroupCase{"AdditionCarrying",
+                  {TwoNumbers(Operation::Addition)},
+                  With(Rules({0, 20}, {0, 20}), [](auto& r) { r.carry = CarryRule::Always; })},
+        GroupCase{"SubtractionNegativeWithoutBorrowing",
+                  {TwoNumbers(Operation::Subtraction)},
+                  With(Rules({0, 20}, {5, 15}),
+                       [](auto& r) {
+                           r.allowNegative = true;
+                           r.borrow = BorrowRule::Never;
+                       })},
+        GroupCase{"FourOperationsExactDivision", List(TwoNumberShapes), Small},
+        GroupCase{"DivisionWithRemainderNoTrivialFactors",
+                  {TwoNumbers(Operation::Division)},
+                  With(Rules({1, 9}, {0, 5}),
+                       [](auto& r) {
+                           r.firstOperand = {0, 40};
+                           r.division = DivisionForm::Remainder;
+                           r.noTrivialFactors = true;
+                       })},
+        GroupCase{"DecimalDivisionDistinct", List(MultiplyDivideMixShapes),
+                  With(Rules({0, 9}, {0, 20}),
+                       [](auto& r) {
+                           r.division = DivisionForm::Decimal;
+                           r.distinctOperands = true;
+                       })},
+        GroupCase{"WholeTensDistinct", List(ThreeNumberAddSubtractShapes),
+                  With(Rules({0, 90}, {0, 200}),
+                       [](auto& r) {
+                           r.wholeTens = true;
+                           r.distinctOperands = true;
+                       })},
+        GroupCase{"ChainedAdditionCarryingEachStep",
+                  {ChainedAdditionShape},
+                  With(Rules({0, 20}, {0, 40}), [](auto& r) { r.carry = CarryRule::Always; })},
+        GroupCase{"ChainedSubtractionNegativeBorrowing",
+                  {ChainedSubtractionShape},
+                  With(Rules({0, 20}, {0, 15}),
+                       [](auto& r) {
+                           r.allowNegative = true;
+                           r.borrow = BorrowRule::Always;
+                       })},
+        GroupCase{"TwoStepsNoTrivialFactors", List(TwoStepShapes),
+                  With(Small, [](auto& r) { r.noTrivialFactors = true; })},
+        GroupCase{"BracketsNegativeAboveALowResult", List(BracketShapes),
+                  With(Rules({0, 12}, {3, 30}), [](auto& r) { r.allowNegative = true; })},
+        GroupCase{"BracketsDistinctWithoutCarrying", List(BracketShapes),
+                  With(Small,
+                       [](auto& r) {
+                           r.distinctOperands = true;
+                           r.carry = CarryRule::Never;
+                       })},
+        GroupCase{"OwnFirstOperandRangeNoBorrowing",
+                  {BracketShapes[1], TwoStepShapes[5], ChainedSubtractionShape},
+                  With(Rules({0, 6}, {0, 60}),
+                       [](auto& r) {
+                           r.firstOperand = {10, 30};
+                           r.borrow = BorrowRule::Never;
+                       })},
+        GroupCase{"NoneAcceptable",
+                  {TwoNumbers(Operation::Division), TwoStepShapes[2]},
+                  Rules({0, 0}, {0, 99})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Chi-square of how often each acceptable problem is drawn, over papers from one stream: far
+// beyond what chance gives (six standard deviations) only where some problems are favoured.
+class UniformDrawing : public testing::TestWithParam<GroupCase>
+{
+};
+
+TEST_P(UniformDrawing, DrawsEveryProblemEquallyOften)
+{
+    constexpr int Papers = 20;
+    constexpr int ProblemsAPaper = 999;
+    const GroupCase& row = GetParam();
+    const std::set<ProblemName> oracle = OracleProblems(row.shapes, row.rules);
+    const PaperRequest request{{{row.shapes, row.rules, ProblemsAPaper, AnswerPlace::Result, {}}},
+                               GroupOrder::InTurn,
+                               false};
+    std::map<ProblemName, int> seen;
+    DefaultRandomSource source;
+    for (int paper = 0; paper < Papers; ++paper) {
+        for (const ComposedProblem& problem : PaperOf(ComposePaper(request, source)).problems)
+            ++seen[NameOf(problem, row.shapes)];
+    }
+    const double expected = double(Papers * ProblemsAPaper) / double(oracle.size());
+    double chiSquare = 0;
+    for (const ProblemName& problem : oracle) {
+        const double off = seen[problem] - expected;
+        chiSquare += off * off / expected;
+    }
+    ASSERT_EQ(seen.size(), oracle.size()) << "a problem outside the oracle's";
+    const double degrees = double(oracle.size() - 1);
+    EXPECT_LT(chiSquare, degrees + 6 * std::sqrt(2 * degrees)) << oracle.size() << " problems";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UniformDrawing,
+    testing::Values(GroupCase{"TwoShapesOfDifferentSizes",
+                              {TwoNumbers(Operation::Addition), ChainedAdditionShape},
+                              Rules({0, 4}, {0, 6})},
+                    GroupCase{
+                        "BracketsDistinct", List(BracketShapes),
+                        With(Rules({0, 6}, {0, 20}), [](auto& r) { r.distinctOperands = true; })}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DrawBelow, DrawsAgainWhereFortyEightBitsWouldFavourTheLowNumbers)
+{
+    // 2^48 leaves 1 over 3: the largest 48-bit value is drawn again.
+    const double last = double(DrawScale - 1) / DrawScale;
+    test::ScriptedRandomSource source({last, last, 0, 5.0 / DrawScale});
+    EXPECT_EQ(DrawBelow(3, source), 2u);
+    EXPECT_EQ(source.taken(), 4u);
+}
+
+ProblemGroup Group(std::vector<ProblemShape> shapes, const GroupRules& rules, int count,
+                   AnswerPlace place = AnswerPlace::Result)
+{
+    return {std::move(shapes), rules, count, place, {}};
+}
+
+TEST(ComposedPaper, RefusesWhatEarlierGroupsLeaveTooFewOfWithoutRepeats)
+{
+    // The first group takes all 9 sums of 0–2; they are among the second group's 16 of 0–3.
+    const auto first = Group({TwoNumbers(Operation::Addition)}, Rules({0, 2}, {0, 9}), 9);
+    const auto second = Group({TwoNumbers(Operation::Addition)}, Rules({0, 3}, {0, 9}), 8);
+    DefaultRandomSource source;
+    EXPECT_EQ(
+        std::get<GroupRefusal>(ComposePaper({{first, second}, GroupOrder::InTurn, true}, source)),
+        (GroupRefusal{1, 7}));
+
+    auto fits = second;
+    fits.problemCount = 7;
+    std::set<ProblemName> drawn;
+    for (const ComposedProblem& problem :
+         PaperOf(ComposePaper({{first, fits}, GroupOrder::InTurn, true}, source)).problems)
+        drawn.insert(NameOf(problem, {TwoNumbers(Operation::Addition)}));
+    EXPECT_EQ(drawn, OracleProblems({TwoNumbers(Operation::Addition)}, Rules({0, 3}, {0, 9})));
+
+    // With repeats allowed, only a group without any acceptable problem is refused; no
+    // problems need none.
+    const auto none = Group({TwoNumbers(Operation::Division)}, Rules({0, 0}, {0, 9}), 1);
+    EXPECT_TRUE(std::holds_alternative<ComposedPaper>(
+        ComposePaper({{first, second}, GroupOrder::InTurn, false}, source)));
+    EXPECT_EQ(
+        std::get<GroupRefusal>(ComposePaper({{first, none}, GroupOrder::InTurn, false}, source)),
+        (GroupRefusal{1, 0}));
+    EXPECT_TRUE(PaperOf(ComposePaper({{Group({}, Small, 0)}, GroupOrder::InTurn, true}, source))
+                    .problems.empty());
+}
+
+TEST(ComposedPaper, ShuffledHoldsTheSameProblemsAsInTurnAndTheSameStreamTheSamePaper)
+{
+    const PaperRequest inTurn{{Group(List(TwoNumberShapes), Small, 12, AnswerPlace::Half),
+                               Group(List(TwoStepShapes), Small, 9, AnswerPlace::FillIn),
+                               Group(List(BracketShapes), Small, 0),
+                               Group({ChainedAdditionShape}, Small, 5)},
+                              GroupOrder::InTurn,
+                              true};
+    PaperRequest shuffled = inTurn;
+    shuffled.order = GroupOrder::Shuffled;
+    DefaultRandomSource first;
+    DefaultRandomSource second;
+    DefaultRandomSource third;
+    auto plain = PaperOf(ComposePaper(inTurn, first)).problems;
+    auto mixed = PaperOf(ComposePaper(shuffled, second)).problems;
+    EXPECT_EQ(PaperOf(ComposePaper(shuffled, third)).problems, mixed);
+    ASSERT_EQ(plain.size(), 26u);
+    EXPECT_NE(mixed, plain);
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(plain[i].number, int(i) + 1);
+        EXPECT_EQ(mixed[i].number, int(i) + 1);
+        EXPECT_EQ(plain[i].group, i < 12 ? 0 : i < 21 ? 1 : 3);
+        mixed[i].number = plain[i].number = 0;
+    }
+    const auto byDraw = [](const ComposedProblem& x, const ComposedProblem& y) {
+        return std::tie(x.group, x.operands, x.shape.first, x.shape.second, x.shape.order) <
+               std::tie(y.group, y.operands, y.shape.first, y.shape.second, y.shape.order);
+    };
+    std::sort(plain.begin(), plain.end(), byDraw);
+    std::sort(mixed.begin(), mixed.end(), byDraw);
+    EXPECT_EQ(mixed, plain);
+}
+
+// The numbers from 0 to 999 that fit where the 填空 is, the rest of the problem as it stands:
+// worked plainly, every division inside three numbers whole.
+int FittingNumbers(const ComposedProblem& problem, std::size_t place)
+{
+    int fitting = 0;
+    for (int x = 0; x <= 999; ++x) {
+        auto operands = problem.operands;
+        operands[place] = x;
+        const auto [a, b, c] = operands;
+        const auto work = [](Operation op, long l, long r) -> std::optional<long> {
+            if (op == Operation::Division && (r == 0 || l % r != 0))
+                return std::nullopt;
+            return op == Operation::Addition         ? l + r
+                   : op == Operation::Subtraction    ? l - r
+                   : op == Operation::Multiplication ? l * r
+                                                     : l / r;
+        };
+        const ProblemShape& shape = problem.shape;
+        std::optional<long> value;
+        if (!shape.second) {
+            if (const auto* quotient = std::get_if<QuotientAnswer>(&problem.answer)) {
+                fitting += b != 0 && a / b == quotient->quotient && a % b == quotient->remainder;
+                continue;
+            }
+            value = work(shape.first, a, b);
+        } else if (shape.order == StepOrder::LeftFirst) {
+            if (const auto ab = work(shape.first, a, b))
+                value = work(*shape.second, *ab, c);
+        } else if (const auto bc = work(*shape.second, b, c)) {
+            value = work(shape.first, a, *bc);
+        }
+        fitting += value && problem.answer == AnswerValue(WholeAnswer{int(*value)});
+    }
+    return fitting;
+}
+
+TEST(ComposedPaper, FillInLeavesOutANumberOnlyWhereTheRestDeterminesIt)
+{
+    std::vector<ProblemShape> every = List(TwoNumberShapes);
+    for (const auto& list : {List(TwoStepShapes), List(BracketShapes)})
+        every.insert(every.end(), list.begin(), list.end());
+    every.push_back(ChainedSubtractionShape);
+    const auto rules = With(Rules({0, 9}, {0, 60}), [](auto& r) {
+        r.division = DivisionForm::Remainder;
+        r.allowNegative = true;
+    });
+    DefaultRandomSource source;
+    const auto paper = PaperOf(ComposePaper(
+        {{Group(every, rules, 999, AnswerPlace::FillIn), Group(every, rules, 7, AnswerPlace::Half)},
+         GroupOrder::InTurn,
+         false},
+        source));
+    std::set<BlankSlot> slots;
+    for (const ComposedProblem& problem : paper.problems) {
+        if (problem.group == 1) {
+            EXPECT_EQ(problem.blank.has_value(), (problem.number - 999) % 2 == 0);
+            continue;
+        }
+        ASSERT_TRUE(problem.blank.has_value());
+        slots.insert(*problem.blank);
+        const auto [a, b, c] = problem.operands;
+        // The place its numbers point to: BlankFor's for two numbers, one of four for three.
+        const int pointed = problem.shape.second ? (a + b + c) % 4
+                            : (a + b) % 3 == 2   ? 3
+                                                 : (a + b) % 3;
+        const std::string text = SpelledExpression(problem, FileSigns);
+        if (*problem.blank == BlankSlot::Result) {
+            if (pointed < 3) {
+                EXPECT_GT(FittingNumbers(problem, std::size_t(pointed)), 1) << text;
+            }
+            EXPECT_EQ(SoughtAnswer(problem), problem.answer);
+        } else {
+            EXPECT_EQ(int(*problem.blank), pointed);
+            EXPECT_EQ(FittingNumbers(problem, std::size_t(pointed)), 1) << text;
+            EXPECT_EQ(SoughtAnswer(problem), AnswerValue(WholeAnswer{problem.operands[pointed]}));
+        }
+    }
+    EXPECT_EQ(slots.size(), 4u);
+}
+
+struct SpellingCase
+{
+    const char* name;
+    ComposedProblem problem;
+    const char* onPaper; // with the paper's signs
+    const char* entry;
+    const char* answer;
+};
+
+void PrintTo(const SpellingCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class PaperSpelling : public testing::TestWithParam<SpellingCase>
+{
+};
+
+TEST_P(PaperSpelling, WritesTheEntriesExactly)
+{
+    const SpellingCase& row = GetParam();
+    EXPECT_EQ(SpelledExpression(row.problem, PaperSigns), row.onPaper);
+    const ComposedPaper paper{{}, {row.problem}};
+    EXPECT_EQ(ProblemText(paper), row.entry);
+    EXPECT_EQ(AnswerText(paper), row.answer);
+    EXPECT_EQ(PanelText(paper), std::string(row.entry) + "\r\n" + row.answer);
+}
+
+ComposedProblem Numbered(int number, const ProblemShape& shape, std::array<int, 3> operands,
+                         const AnswerValue& answer, std::optional<BlankSlot> blank = {})
+{
+    return {number, 0, shape, operands, answer, blank};
+}
+
+// The rows' shapes: a+b−c, (a+b)÷c, a×(b−c), a+b×c, a÷b−c, and two numbers.
+constexpr ProblemShape AddSubtract = ThreeNumberAddSubtractShapes[0];
+constexpr ProblemShape SumDivided = BracketShapes[2];
+constexpr ProblemShape TimesDifference = BracketShapes[5];
+constexpr ProblemShape PlusProduct = TwoStepShapes[4];
+constexpr ProblemShape QuotientMinus = TwoStepShapes[3];
+constexpr ProblemShape Plus = TwoNumberShapes[0];
+constexpr ProblemShape Divided = TwoNumberShapes[3];
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, PaperSpelling, testing::Values(
+    SpellingCase{"AddThenSubtract", Numbered(1, AddSubtract, {8, 5, 6}, WholeAnswer{7}),
+                 "8+5-6=", "1：8+5-6=     ", "1：(7)    "},
+    SpellingCase{"BracketedSum", Numbered(2, SumDivided, {25, 15, 8}, WholeAnswer{5}),
+                 "(25+15)÷8=", "2：(25+15)÷8=     ", "2：(5)    "},
+    SpellingCase{"BracketedDifference", Numbered(3, TimesDifference, {6, 9, 4}, WholeAnswer{30}),
+                 "6×(9-4)=", "3：6*(9-4)=     ", "3：(30)    "},
+    SpellingCase{"ProductFirstResultLeftOut",
+                 Numbered(4, PlusProduct, {2, 3, 4}, WholeAnswer{14}, BlankSlot::Result),
+                 "2+3×4=(    )", "4：2+3*4=(    )     ", "4：(14)    "},
+    SpellingCase{"SecondLeftOut",
+                 Numbered(3, Plus, {3, 4, 0}, WholeAnswer{7}, BlankSlot::SecondOperand),
+                 "3+(    )=7", "3：3+(    )=7     ", "3：(4)    "},
+    SpellingCase{"ThirdLeftOutAfterAQuotient",
+                 Numbered(12, QuotientMinus, {12, 4, 2}, WholeAnswer{1}, BlankSlot::ThirdOperand),
+                 "12÷4-(    )=1", "12：12÷4-(    )=1     ", "12：(2)    "},
+    SpellingCase{"DivisorLeftOutBesideARemainder",
+                 Numbered(7, Divided, {17, 5, 0}, QuotientAnswer{3, 2}, BlankSlot::SecondOperand),
+                 "17÷(    )=3……2", "7：17÷(    )=3……2     ", "7：(5)    "},
+    SpellingCase{"FifthEndsTheRow", Numbered(5, Divided, {7, 2, 0}, DecimalAnswer{3.5}),
+                 "7÷2=", "5：7÷2=     \r\n\r\n", "5：(3.5)    \r\n\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+} // namespace
+} // namespace mivora

@@ -1,0 +1,180 @@
+#pragma once
+
+#include "generation/answer.h"
+#include "generation/paper_request.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+// The rules of a composed paper's problems written out plainly from what they say, apart from
+// the program's own check: the oracle the tests and the fuzzer count and judge by.
+namespace mivora::test {
+
+// Column by column, as on paper, with what the column before carries in (or borrows).
+inline bool ReferenceCarry(long x, long y)
+{
+    int carry = 0;
+    bool any = false;
+    for (int column = 0; column < 4; ++column, x /= 10, y /= 10) {
+        carry = x % 10 + y % 10 + carry >= 10 ? 1 : 0;
+        any = any || carry == 1;
+    }
+    return any;
+}
+
+inline bool ReferenceBorrow(long x, long y)
+{
+    long top = x > y ? x : y;
+    long bottom = x > y ? y : x;
+    int borrow = 0;
+    bool any = false;
+    for (int column = 0; column < 4; ++column, top /= 10, bottom /= 10) {
+        borrow = top % 10 - borrow < bottom % 10 ? 1 : 0;
+        any = any || borrow == 1;
+    }
+    return any;
+}
+
+struct ReferenceStep
+{
+    Operation operation;
+    long left;
+    long right;
+};
+
+// Judges a problem's operands and steps by the group's rules.
+class ReferenceJudge
+{
+public:
+    explicit ReferenceJudge(const GroupRules& rules) : rules_(rules) {}
+
+    bool ResultFits(long value) const
+    {
+        const long high = rules_.result.high;
+        return (value >= rules_.result.low && value <= high) ||
+               (rules_.allowNegative && value < 0 && value >= -high);
+    }
+
+    bool OperandFits(long value, NumberRange range) const
+    {
+        if (value < range.low || value > range.high)
+            return false;
+        return !rules_.wholeTens || (value > 0 && value % 10 == 0);
+    }
+
+    // The result of one step of three numbers, or of a two-number +, −, ×, where it passes.
+    std::optional<long> Step(const ReferenceStep& step) const
+    {
+        const long x = step.left;
+        const long y = step.right;
+        const bool columns = x >= 0 && x <= 999 && y >= 0 && y <= 999;
+        long value = 0;
+        switch (step.operation) {
+        case Operation::Addition:
+            if (rules_.carry != CarryRule::Any &&
+                (!columns || ReferenceCarry(x, y) != (rules_.carry == CarryRule::Always)))
+                return std::nullopt;
+            value = x + y;
+            break;
+        case Operation::Subtraction:
+            if (rules_.borrow != BorrowRule::Any &&
+                (!columns || ReferenceBorrow(x, y) != (rules_.borrow == BorrowRule::Always)))
+                return std::nullopt;
+            value = x - y;
+            break;
+        case Operation::Multiplication:
+            if (rules_.noTrivialFactors && (x == 0 || x == 1 || y == 0 || y == 1))
+                return std::nullopt;
+            value = x * y;
+            break;
+        case Operation::Division:
+            if (y == 0 || x == 0 || (rules_.noTrivialFactors && y == 1) || x % y != 0)
+                return std::nullopt;
+            value = x / y;
+            break;
+        }
+        if (!ResultFits(value))
+            return std::nullopt;
+        return value;
+    }
+
+    // The answer of a ÷ b alone, by the division form.
+    std::optional<AnswerValue> TwoNumberDivision(long a, long b) const
+    {
+        if (a == 0 || b == 0 || (rules_.noTrivialFactors && b == 1))
+            return std::nullopt;
+        switch (rules_.division) {
+        case DivisionForm::Decimal:
+            return DecimalAnswer{double(a) / double(b)};
+        case DivisionForm::Exact:
+            if (a % b == 0 && ResultFits(a / b))
+                return QuotientAnswer{int(a / b), 0};
+            return std::nullopt;
+        case DivisionForm::Remainder:
+            if (a >= b && a % b != 0 && ResultFits(a / b))
+                return QuotientAnswer{int(a / b), int(a % b)};
+            return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+private:
+    GroupRules rules_;
+};
+
+// The answer of `shape` on a, b, c (c unused by two numbers) where every rule holds.
+inline std::optional<AnswerValue> ReferenceAnswer(const ProblemShape& shape,
+                                                  const std::array<int, 3>& operands,
+                                                  const GroupRules& rules)
+{
+    const ReferenceJudge judge(rules);
+    const long a = operands[0];
+    const long b = operands[1];
+    const long c = operands[2];
+    if (!judge.OperandFits(a, rules.firstOperand) || !judge.OperandFits(b, rules.otherOperands))
+        return std::nullopt;
+    if (!shape.second) {
+        if (rules.distinctOperands && a == b)
+            return std::nullopt;
+        if (shape.first == Operation::Division)
+            return judge.TwoNumberDivision(a, b);
+        const auto value = judge.Step({shape.first, a, b});
+        return value ? std::optional<AnswerValue>(WholeAnswer{int(*value)}) : std::nullopt;
+    }
+    if (!judge.OperandFits(c, rules.otherOperands))
+        return std::nullopt;
+    if (rules.distinctOperands && (a == b || a == c || b == c))
+        return std::nullopt;
+    std::optional<long> value;
+    if (shape.order == StepOrder::LeftFirst) {
+        if (const auto ab = judge.Step({shape.first, a, b}))
+            value = judge.Step({*shape.second, *ab, c});
+    } else if (const auto bc = judge.Step({*shape.second, b, c})) {
+        value = judge.Step({shape.first, a, *bc});
+    }
+    return value ? std::optional<AnswerValue>(WholeAnswer{int(*value)}) : std::nullopt;
+}
+
+// Every acceptable problem of `shape`, by brute force over a, b (and c).
+inline std::vector<std::array<int, 3>> ReferenceProblems(const ProblemShape& shape,
+                                                         const GroupRules& rules)
+{
+    std::vector<std::array<int, 3>> found;
+    const int firstThird = shape.second ? std::max(rules.otherOperands.low, 0) : 0;
+    const int lastThird = shape.second ? std::min(rules.otherOperands.high, 999) : 0;
+    for (int a = std::max(rules.firstOperand.low, 0); a <= std::min(rules.firstOperand.high, 999);
+         ++a) {
+        for (int b = std::max(rules.otherOperands.low, 0);
+             b <= std::min(rules.otherOperands.high, 999); ++b) {
+            for (int c = firstThird; c <= lastThird; ++c) {
+                if (ReferenceAnswer(shape, {a, b, c}, rules))
+                    found.push_back({a, b, c});
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace mivora::test
