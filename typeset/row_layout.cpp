@@ -51,6 +51,14 @@ qreal BlankWidth(const SheetDocument& document)
                     static_cast<qreal>(longest) * HandwrittenCharacter + BlankMargin);
 }
 
+// Whether a composed paper's problems leave blanks in them whatever the form.
+bool HasBlanks(const SheetDocument& document)
+{
+    return std::any_of(
+        document.problems.begin(), document.problems.end(),
+        [](const PaperProblem& problem) { return problem.expression.contains(Blank); });
+}
+
 // The operands' font at `points`. A 填空 blank is the spaces between its brackets, widened by
 // word spacing to `blank` points: the problem stays one text, which reads back from a PDF as
 // it was written. Qt widens a run of spaces once, not each space, so the spacing is measured.
@@ -148,10 +156,10 @@ int AnswerColumns(const PageWriter& writer, const SheetDocument& document, Paper
 
 // The problems in rows, 横式 or 填空.
 bool WriteProblems(PageWriter& writer, const SheetDocument& document, PaperForm form,
-                   const QString& title, int sheet)
+                   const RunHeading& heading, int sheet)
 {
     const qreal numberWidth = NumberColumn(writer, document);
-    qreal blank = form == PaperForm::FillIn ? BlankWidth(document) : 0;
+    qreal blank = form == PaperForm::FillIn || HasBlanks(document) ? BlankWidth(document) : 0;
     auto grid = ChooseGrid(writer, document, form, numberWidth, blank);
     // On paper too narrow for one problem with its blank, the blank gives way, down to the least
     // a figure is written in.
@@ -167,8 +175,8 @@ bool WriteProblems(PageWriter& writer, const SheetDocument& document, PaperForm 
         std::max(writer.ascent(TextStyle::Expression), writer.ascent(TextStyle::Number));
     const auto& problems = document.problems;
     return WriteRows(
-        writer, {problems.size(), grid->columns, false, sheet},
-        [&](bool first) { WriteHeading(writer, title, document.parameters, first); },
+        writer, {problems.size(), grid->columns, false, sheet, heading.flowingHeight(writer)},
+        [&](bool first) { WriteRunHeading(writer, heading, first); },
         [](std::size_t) { return ProblemPitch; },
         [&](std::size_t index, qreal x) {
             writer.placeRight(TextStyle::Number, problems[index].number + NumberMark,
@@ -176,7 +184,8 @@ bool WriteProblems(PageWriter& writer, const SheetDocument& document, PaperForm 
             const qreal expressionX = x + numberWidth + NumberGap;
             const QString& text = ShownProblem(problems[index], form);
             writer.place(TextStyle::Expression, text, expressionX, baseline);
-            if (form != PaperForm::FillIn)
+            // A blank is the room to write in.
+            if (form != PaperForm::FillIn && !text.contains(Blank))
                 writer.rule(expressionX + writer.width(TextStyle::Expression, text) + RuleGap,
                             x + cellWidth - CellGap, baseline);
         });

@@ -11,9 +11,11 @@ struct SheetDocument;
 
 namespace mivora::layout_parts {
 
-// The problems in rows, 横式 or 填空, under `title`; false where the page is too small.
+struct RunHeading;
+
+// The problems in rows, 横式 or 填空, under `heading`; false where the page is too small.
 bool WriteProblems(PageWriter& writer, const SheetDocument& document, PaperForm form,
-                   const QString& title, int sheet);
+                   const RunHeading& heading, int sheet);
 
 // The answers (填空: the numbers left out) under `heading`, from a new page, or `flowing` on
 // below the answers before them where there is room; false where the page is too small.

@@ -33,6 +33,9 @@ struct SheetDocument
     // Why the sheet cannot be written as 竖式 and what to change; empty where it can.
     QString verticalRefusal;
     std::vector<PaperProblem> problems;
+    // A composed paper's parts, each written in its own form under its own heading (title), with
+    // its own problems and, where it is one operation, its operation and sign; none for a sheet.
+    std::vector<SheetDocument> sections;
 };
 
 SheetDocument DocumentOf(const ExerciseSheet& sheet);

@@ -66,4 +66,17 @@ void WriteHeading(PageWriter& writer, const QString& title, const QString& param
     }
 }
 
+qreal RunHeading::flowingHeight(const PageWriter& writer) const
+{
+    return flowing ? writer.lineHeight(TextStyle::Field) + NumberGap * 3 : 0;
+}
+
+void WriteRunHeading(PageWriter& writer, const RunHeading& heading, bool first)
+{
+    if (writer.y() == 0)
+        WriteHeading(writer, heading.title, heading.parameters, first && !heading.flowing);
+    if (first && !heading.group.isEmpty())
+        writer.line(TextStyle::Field, heading.group, NumberGap * 3);
+}
+
 } // namespace mivora::layout_parts

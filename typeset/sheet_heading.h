@@ -14,6 +14,24 @@ namespace mivora::layout_parts {
 // the name fields.
 void WriteHeading(PageWriter& writer, const QString& title, const QString& parameters, bool first);
 
+// What a run of problems is written under: on each page it starts, the sheet's title (on the
+// sheet's first page also its parameters and the name fields); above its first row, its group's
+// heading where it has one. A run after another may begin on the page of the one before
+// (`flowing`), below a gap, where its heading and first row fit there.
+struct RunHeading
+{
+    QString title;
+    QString parameters;
+    QString group;
+    bool flowing = false;
+
+    // What a flowing run needs above its first row.
+    qreal flowingHeight(const PageWriter& writer) const;
+};
+
+// The heading at the top of a page of the run, and the group's above its `first` row.
+void WriteRunHeading(PageWriter& writer, const RunHeading& heading, bool first);
+
 // The most columns a page of this width takes: five, or more on a wider page.
 int MostColumns(const PageWriter& writer);
 

@@ -3,6 +3,7 @@
 #include "typeset/page_writer.h"
 #include "typeset/row_layout.h"
 #include "typeset/sheet_document.h"
+#include "typeset/sheet_heading.h"
 #include "typeset/vertical_layout.h"
 
 #include <algorithm>
@@ -87,15 +88,34 @@ bool SetLayout::writeSheet(PageWriter& writer, int sheet)
 {
     const SheetDocument& document = sheets_[static_cast<std::size_t>(sheet)];
     writer.startNumbering();
-    const QString title = numbered(document.title, sheet);
-    const bool written = form_ == PaperForm::Vertical
-                             ? WriteVerticalProblems(writer, document, title, sheet)
-                             : WriteProblems(writer, document, form_, title, sheet);
+    RunHeading heading{numbered(document.title, sheet), document.parameters, {}, false};
+    bool written = true;
+    if (document.sections.empty()) {
+        written = writeRun(writer, document, heading, form_, sheet);
+    } else {
+        // A composed paper's groups one after another, each in the form it can be written in.
+        for (const SheetDocument& section : document.sections) {
+            heading.group = section.title;
+            const PaperForm form =
+                form_ == PaperForm::Vertical && !section.verticalRefusal.isEmpty()
+                    ? PaperForm::Horizontal
+                    : form_;
+            written = written && writeRun(writer, section, heading, form, sheet);
+            heading.flowing = true;
+        }
+    }
     if (!written || settings_.answers != AnswerPlacement::AfterEachSheet)
         return written;
     // A pupil's pages are counted among themselves, the answer key's apart.
     writer.startNumbering();
     return WriteAnswers(writer, document, form_, numbered(QStringLiteral("答案"), sheet), sheet);
+}
+
+bool SetLayout::writeRun(PageWriter& writer, const SheetDocument& document,
+                         const RunHeading& heading, PaperForm form, int sheet)
+{
+    return form == PaperForm::Vertical ? WriteVerticalProblems(writer, document, heading, sheet)
+                                       : WriteProblems(writer, document, form, heading, sheet);
 }
 
 bool SetLayout::writeAnswersAtTheEnd(PageWriter& writer)

@@ -60,6 +60,7 @@ PaperForm FormFor(const std::vector<SheetDocument>& sheets, PaperForm wished);
 namespace layout_parts {
 class PageWriter;
 class TextShaper;
+struct RunHeading;
 } // namespace layout_parts
 
 // A set laid out a part at a time, each part on pages of its own, numbered among themselves:
@@ -82,6 +83,8 @@ public:
 private:
     QString numbered(const QString& text, int sheet) const;
     bool writeSheet(layout_parts::PageWriter& writer, int sheet);
+    bool writeRun(layout_parts::PageWriter& writer, const SheetDocument& document,
+                  const layout_parts::RunHeading& heading, PaperForm form, int sheet);
     bool writeAnswersAtTheEnd(layout_parts::PageWriter& writer);
 
     const std::vector<SheetDocument>& sheets_;

@@ -171,8 +171,8 @@ int MostColumnsOf(const PageWriter& writer)
 
 } // namespace
 
-bool WriteVerticalProblems(PageWriter& writer, const SheetDocument& document, const QString& title,
-                           int sheet)
+bool WriteVerticalProblems(PageWriter& writer, const SheetDocument& document,
+                           const RunHeading& heading, int sheet)
 {
     const Columns c = Measure(writer, document);
     const qreal numberWidth = NumberColumn(writer, document);
@@ -199,8 +199,8 @@ bool WriteVerticalProblems(PageWriter& writer, const SheetDocument& document, co
     // The calculation stands in the middle of what its cell leaves.
     const qreal free = writer.pageWidth() / columns - numberWidth - NumberGap - c.width - CellGap;
     return WriteRows(
-        writer, {problems.size(), columns, false, sheet},
-        [&](bool first) { WriteHeading(writer, title, document.parameters, first); }, rowHeight,
+        writer, {problems.size(), columns, false, sheet, heading.flowingHeight(writer)},
+        [&](bool first) { WriteRunHeading(writer, heading, first); }, rowHeight,
         [&](std::size_t index, qreal x) {
             writer.placeRight(TextStyle::Number, problems[index].number + NumberMark,
                               x + numberWidth, writer.ascent(TextStyle::Number));

@@ -6,10 +6,15 @@
 
 namespace mivora {
 
+namespace layout_parts {
+struct RunHeading;
+}
+
 struct SheetDocument;
 
-// The problems as written calculations (竖式), under `title`; false where the page is too small.
+// The problems as written calculations (竖式), under `heading`; false where the page is too
+// small.
 bool WriteVerticalProblems(layout_parts::PageWriter& writer, const SheetDocument& document,
-                           const QString& title, int sheet);
+                           const layout_parts::RunHeading& heading, int sheet);
 
 } // namespace mivora

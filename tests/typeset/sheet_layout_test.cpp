@@ -1,7 +1,9 @@
 #include "generation/chosen_problems.h"
+#include "generation/composed_paper.h"
 #include "generation/exercise_sheet.h"
 #include "generation/random_source.h"
 #include "typeset/page_sequence.h"
+#include "typeset/paper_document.h"
 #include "typeset/sheet_document.h"
 #include "typeset/sheet_layout.h"
 #include "typeset/sheet_printing.h"
@@ -113,6 +115,7 @@ private slots:
     void classSetsNumberEachSheet();
     void pagesAreLaidOutAsLookedAt_data() { classSetsNumberEachSheet_data(); }
     void pagesAreLaidOutAsLookedAt();
+    void composedPapersWriteEachGroupInItsForm();
     void answersAtTheEndFillTheirPages();
     void pagesTooSmallAreRefused();
     void tooSmallNoticeFitsAnyPaper();
@@ -630,6 +633,49 @@ void SheetLayoutTest::pagesAreLaidOutAsLookedAt()
     narrow.pageCount();
     QVERIFY(narrow.tooSmall());
     QVERIFY(narrow.page(0) == nullptr);
+}
+
+// A composed paper in 竖式: the carrying additions as written calculations under their heading,
+// the two-step problems after them in rows, half of them with a blank and no line after it.
+void SheetLayoutTest::composedPapersWriteEachGroupInItsForm()
+{
+    ProblemGroup additions{
+        {TwoNumbers(Operation::Addition)}, {}, 12, AnswerPlace::Result, "20以内的进位加法"};
+    additions.rules.firstOperand = additions.rules.otherOperands = {2, 9};
+    additions.rules.result = {11, 18};
+    additions.rules.carry = CarryRule::Always;
+    ProblemGroup twoSteps{
+        {TwoStepShapes.begin(), TwoStepShapes.end()}, {}, 8, AnswerPlace::Half, ""};
+    DefaultRandomSource source;
+    const auto paper = std::get<ComposedPaper>(
+        ComposePaper({{additions, twoSteps}, GroupOrder::InTurn, false}, source));
+    const SheetDocument document = DocumentOf(paper, QString());
+    QCOMPARE(document.sections.size(), std::size_t(2));
+    const std::vector<SheetDocument> set{document};
+    QCOMPARE(FormFor(set, PaperForm::Vertical), PaperForm::Vertical);
+    QVERIFY(SectionsInRowsNote(set).contains(QStringLiteral("二、第 2 组（8 题）")));
+
+    const auto pages =
+        LayOutSheets(set, {PaperForm::Vertical, 1, AnswerPlacement::AfterEachSheet}, A4Area());
+    QVERIFY(pages);
+    const SheetPage& first = pages->front();
+    const QStringList fields = TextsOf({first}, TextStyle::Field);
+    QVERIFY(fields.contains(QStringLiteral("一、20以内的进位加法（12 题）")));
+    QVERIFY(fields.contains(QStringLiteral("二、第 2 组（8 题）")));
+    QVERIFY(!first.strokes.empty()); // the additions, written as 竖式
+    const QStringList rows = TextsOf(*pages, TextStyle::Expression);
+    QCOMPARE(rows.size(), 8);
+    QCOMPARE(rows.filter(QStringLiteral("(    )")).size(), 4);
+    // Below the second heading, one line to write on after each problem without a blank.
+    const auto second = std::find_if(first.texts.begin(), first.texts.end(), [](const auto& text) {
+        return text.text.startsWith(QStringLiteral("二、"));
+    });
+    QVERIFY(second != first.texts.end());
+    const auto lines =
+        std::count_if(first.rules.begin(), first.rules.end(),
+                      [&](const QLineF& rule) { return rule.y1() > second->box.bottom(); });
+    QCOMPARE(lines, 4);
+    QCOMPARE(TextsOf(*pages, TextStyle::Title).last(), QStringLiteral("答案"));
 }
 
 void SheetLayoutTest::noProblemsNoPages()
