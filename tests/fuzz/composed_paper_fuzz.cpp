@@ -2,11 +2,10 @@
 
 #include "generation/composed_paper.h"
 #include "generation/paper_spelling.h"
+#include "tests/fuzz/oracle_require.h"
 #include "tests/generation/reference_paper_rules.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <tuple>
@@ -14,14 +13,6 @@
 using namespace mivora;
 
 namespace {
-
-void Require(bool holds, const char* what)
-{
-    if (!holds) {
-        std::fprintf(stderr, "paper oracle failed: %s\n", what);
-        std::abort();
-    }
-}
 
 // Reads the input a byte at a time; past its end, zeros.
 class Bytes

@@ -10,6 +10,7 @@
 #include "generation/random_source.h"
 #include "generation/sheet_spelling.h"
 #include "tests/fuzz/composed_paper_fuzz.h"
+#include "tests/fuzz/oracle_require.h"
 #include "tests/generation/reference_spelling.h"
 
 #include <algorithm>
@@ -28,15 +29,6 @@
 using namespace mivora;
 
 namespace {
-
-// Aborts with a message, so that the fuzzer keeps the input.
-void Require(bool holds, const char* what)
-{
-    if (!holds) {
-        std::fprintf(stderr, "oracle failed: %s\n", what);
-        std::abort();
-    }
-}
 
 // The same stream as the program's source, taken one draw at a time through the plain
 // two-draws-per-attempt loop, never through the fast scan.
