@@ -1,9 +1,11 @@
 // The generation run on the default sheet and on the worst sheet that can still be made
 // (addition, result range 0, operand range 999, 999 problems: only 0 + 0 passes, so about
-// 10^9 attempts), beside a straightforward version of the same loop; and the narrowest sheets
-// under problem options.
+// 10^9 attempts), beside a straightforward version of the same loop; the narrowest sheets
+// under problem options; and composed papers (组卷).
 #include "generation/chosen_problems.h"
+#include "generation/composed_paper.h"
 #include "generation/exercise_sheet.h"
+#include "generation/paper_spelling.h"
 #include "generation/sheet_spelling.h"
 
 #include <benchmark/benchmark.h>
@@ -117,6 +119,57 @@ void FindingTheAcceptableProblems(benchmark::State& state)
     }
 }
 BENCHMARK(FindingTheAcceptableProblems)->Unit(benchmark::kMillisecond);
+
+// A composed paper and its two texts, from a fresh stream, as a click of the dialog makes it.
+void ComposedRun(benchmark::State& state, const mivora::PaperRequest& request)
+{
+    for (auto _ : state) {
+        mivora::DefaultRandomSource source;
+        const auto paper = std::get<mivora::ComposedPaper>(mivora::ComposePaper(request, source));
+        auto problems = mivora::ProblemText(paper);
+        auto answers = mivora::AnswerText(paper);
+        benchmark::DoNotOptimize(problems);
+        benchmark::DoNotOptimize(answers);
+    }
+}
+
+mivora::GroupRules Within(int operandHigh, int resultHigh)
+{
+    mivora::GroupRules rules;
+    rules.firstOperand = {0, operandHigh};
+    rules.otherOperands = {0, operandHigh};
+    rules.result = {0, resultHigh};
+    return rules;
+}
+
+// The largest three-number space, beside the worst sheet: 999 of the 1000³ problems a+b−c,
+// about 1.7 × 10^8 of them acceptable.
+const mivora::PaperRequest LargestThreeNumberPaper{
+    {{{mivora::ThreeNumberAddSubtractShapes[0]}, Within(999, 999), 999, {}, {}}},
+    mivora::GroupOrder::InTurn,
+    false};
+BENCHMARK_CAPTURE(ComposedRun, LargestThreeNumberGroup, LargestThreeNumberPaper)
+    ->Unit(benchmark::kMillisecond);
+
+// A paper as a teacher composes it: four groups of 25, within 20 and within 100, two of three
+// numbers, shuffled, without repeats.
+mivora::PaperRequest EverydayPaper()
+{
+    using namespace mivora;
+    GroupRules carrying = Within(20, 20);
+    carrying.carry = CarryRule::Always;
+    const auto list = [](const auto& shapes) {
+        return std::vector<ProblemShape>(shapes.begin(), shapes.end());
+    };
+    return {
+        {{{TwoNumbers(Operation::Addition)}, carrying, 25, AnswerPlace::Result, "20以内的进位加法"},
+         {list(AddSubtractMixShapes), Within(100, 100), 25, AnswerPlace::Half, "100以内的加减混合"},
+         {list(TwoStepShapes), Within(100, 100), 25, AnswerPlace::Result, "两步混合运算"},
+         {list(BracketShapes), Within(100, 100), 25, AnswerPlace::FillIn, "带括号"}},
+        GroupOrder::Shuffled,
+        true};
+}
+BENCHMARK_CAPTURE(ComposedRun, FourEverydayGroups, EverydayPaper())->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

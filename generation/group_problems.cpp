@@ -3,6 +3,8 @@
 #include "generation/group_rules_check.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 
 namespace mivora {
 
@@ -16,12 +18,25 @@ ProblemShape Normalized(ProblemShape shape)
 GroupProblems::GroupProblems(const std::vector<ProblemShape>& shapes, const GroupRules& rules)
     : rules_(rules)
 {
+    // The third operands of each second step, by operation and side: the eight shapes of
+    // 两步混合运算 share four.
+    constexpr std::size_t Sides = 2;
+    std::array<std::shared_ptr<const ThirdOperands>, Operations.size() * Sides> thirds;
     for (const ProblemShape& given : shapes) {
         const ProblemShape shape = Normalized(given);
         if (std::find(shapes_.begin(), shapes_.end(), shape) != shapes_.end())
             continue;
+        std::shared_ptr<const ThirdOperands> shared;
+        if (shape.second) {
+            const SecondStep step = SecondStepOf(shape);
+            auto& slot =
+                thirds[static_cast<std::size_t>(step.operation) * Sides + step.thirdOnLeft];
+            if (!slot)
+                slot = std::make_shared<const ThirdOperands>(step, rules);
+            shared = slot;
+        }
         shapes_.push_back(shape);
-        byShape_.emplace_back(shape, rules);
+        byShape_.emplace_back(shape, rules, std::move(shared));
         shapeEnds_.push_back(count() + byShape_.back().count());
     }
 }

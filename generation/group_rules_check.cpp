@@ -1,72 +1,58 @@
 #include "generation/group_rules_check.h"
 
-#include "generation/problem_options.h"
-
-#include <algorithm>
+#include <cstdlib>
 
 namespace mivora {
-namespace {
-
-bool InColumns(int value)
-{
-    return value >= 0 && value <= LargestNumber;
-}
-
-// A rule on carrying or borrowing: any step passes Any; the others look at its columns, which
-// a number outside 0–999 does not have.
-template <typename Rule>
-bool ColumnRuleHolds(Rule rule, bool (*columns)(int, int), int left, int right)
-{
-    if (rule == Rule::Any)
-        return true;
-    return InColumns(left) && InColumns(right) && columns(left, right) == (rule == Rule::Always);
-}
-
-bool Trivial(int factor)
-{
-    return factor == 0 || factor == 1;
-}
-
-// Whether the step's own rules pass, before its result is looked at.
-bool StepRulesHold(Operation operation, int left, int right, const GroupRules& rules)
-{
-    switch (operation) {
-    case Operation::Addition:
-        return ColumnRuleHolds(rules.carry, Carries, left, right);
-    case Operation::Subtraction:
-        return ColumnRuleHolds(rules.borrow, Borrows, left, right);
-    case Operation::Multiplication:
-        return !rules.noTrivialFactors || (!Trivial(left) && !Trivial(right));
-    case Operation::Division:
-        return left != 0 && right != 0 && (!rules.noTrivialFactors || right != 1) &&
-               left % right == 0;
-    }
-    return false;
-}
-
-} // namespace
 
 bool OperandAllowed(int value, NumberRange range, bool wholeTens)
 {
-    if (value < range.low || value > range.high || !InColumns(value))
+    if (value < range.low || value > range.high || !step_rules::InColumns(value))
         return false;
     return !wholeTens || (value != 0 && value % 10 == 0);
 }
 
-bool ResultAllowed(int value, const GroupRules& rules)
+std::vector<int> AllowedOperands(NumberRange range, bool wholeTens)
 {
-    const int high = std::min(rules.result.high, LargestNumber);
-    if (value < 0)
-        return rules.allowNegative && value >= -high;
-    return value >= std::max(rules.result.low, 0) && value <= high;
+    std::vector<int> values;
+    for (int value = std::max(range.low, 0); value <= std::min(range.high, LargestNumber);
+         ++value) {
+        if (OperandAllowed(value, range, wholeTens))
+            values.push_back(value);
+    }
+    return values;
 }
 
-std::optional<int> AcceptedStep(Operation operation, int left, int right, const GroupRules& rules)
+bool NoneAcceptedFrom(Operation operation, int fixed, int operand, bool growingOnLeft,
+                      const GroupRules& rules)
 {
-    if (!StepRulesHold(operation, left, right, rules))
-        return std::nullopt;
-    const int value = Worked(operation, left, right);
-    return ResultAllowed(value, rules) ? std::optional<int>(value) : std::nullopt;
+    // +1 where the value grows with the operand, −1 where it shrinks, 0 where it stays.
+    const int sign = (fixed > 0) - (fixed < 0);
+    int trend = 0;
+    switch (operation) {
+    case Operation::Addition:
+        trend = 1;
+        break;
+    case Operation::Subtraction:
+        trend = growingOnLeft ? 1 : -1;
+        break;
+    case Operation::Multiplication:
+        trend = sign;
+        break;
+    case Operation::Division:
+        // A divisor above the dividend leaves a quotient of 0 and a remainder: never whole, and
+        // never a division with a remainder as taught. A dividend of 0 is never accepted.
+        if (!growingOnLeft)
+            return fixed == 0 || operand > std::abs(fixed);
+        trend = sign;
+        break;
+    }
+    if (trend == 0)
+        return false;
+    const int value =
+        growingOnLeft ? Worked(operation, operand, fixed) : Worked(operation, fixed, operand);
+    const int high = std::min(rules.result.high, LargestNumber);
+    const int lowest = rules.allowNegative ? -high : std::max(rules.result.low, 0);
+    return (trend > 0 && value > high) || (trend < 0 && value < lowest);
 }
 
 std::optional<AnswerValue> AcceptedPair(Operation operation, int a, int b, const GroupRules& rules)

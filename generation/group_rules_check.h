@@ -2,11 +2,14 @@
 
 #include "generation/answer.h"
 #include "generation/paper_request.h"
+#include "generation/problem_options.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
-// Whether a group's rules accept a problem, step by step. Counting and drawing (group_problems.h)
+// Whether a group's rules accept a problem, step by step. Counting and drawing (shape_problems.h)
 // are built on these same steps, so that they agree with the check of a whole problem.
 namespace mivora {
 
@@ -32,13 +35,79 @@ constexpr int Worked(Operation operation, int left, int right)
 // Whether `value` may be drawn as an operand from `range`.
 bool OperandAllowed(int value, NumberRange range, bool wholeTens);
 
+// Every operand `range` allows, ascending.
+std::vector<int> AllowedOperands(NumberRange range, bool wholeTens);
+
 // Whether `value` may be the result of a step: within the result range, or below zero down to
 // −high where negatives are allowed.
-bool ResultAllowed(int value, const GroupRules& rules);
+inline bool ResultAllowed(int value, const GroupRules& rules)
+{
+    const int high = std::min(rules.result.high, LargestNumber);
+    if (value < 0)
+        return rules.allowNegative && value >= -high;
+    return value >= std::max(rules.result.low, 0) && value <= high;
+}
+
+namespace step_rules {
+
+inline bool InColumns(int value)
+{
+    return value >= 0 && value <= LargestNumber;
+}
+
+// A rule on carrying or borrowing: any step passes Any; the others look at its columns, which
+// a number outside 0–999 does not have.
+template <typename Rule>
+bool ColumnRuleHolds(Rule rule, bool (*columns)(int, int), int left, int right)
+{
+    if (rule == Rule::Any)
+        return true;
+    return InColumns(left) && InColumns(right) && columns(left, right) == (rule == Rule::Always);
+}
+
+inline bool Trivial(int factor)
+{
+    return factor == 0 || factor == 1;
+}
+
+// Whether the step's own rules pass, before its result is looked at.
+inline bool Hold(Operation operation, int left, int right, const GroupRules& rules)
+{
+    switch (operation) {
+    case Operation::Addition:
+        return ColumnRuleHolds(rules.carry, Carries, left, right);
+    case Operation::Subtraction:
+        return ColumnRuleHolds(rules.borrow, Borrows, left, right);
+    case Operation::Multiplication:
+        return !rules.noTrivialFactors || (!Trivial(left) && !Trivial(right));
+    case Operation::Division:
+        return left != 0 && right != 0 && (!rules.noTrivialFactors || right != 1) &&
+               left % right == 0;
+    }
+    return false;
+}
+
+} // namespace step_rules
 
 // The value of `left` `operation` `right` where the rules accept it as a step of a problem:
-// its carrying or borrowing, no trivial factor, a whole quotient, and a result allowed.
-std::optional<int> AcceptedStep(Operation operation, int left, int right, const GroupRules& rules);
+// its carrying or borrowing, no trivial factor, a whole quotient, and a result allowed. Inline:
+// counting a group's problems goes through millions of steps.
+inline std::optional<int> AcceptedStep(Operation operation, int left, int right,
+                                       const GroupRules& rules)
+{
+    if (!step_rules::Hold(operation, left, right, rules))
+        return std::nullopt;
+    const int value = Worked(operation, left, right);
+    return ResultAllowed(value, rules) ? std::optional<int>(value) : std::nullopt;
+}
+
+// Whether no step of `operation` with one operand `fixed` and the other, growing, at `operand`
+// or beyond is accepted any more, by its value alone: + − × move one way as the operand grows
+// and have passed every allowed result; ÷ has a divisor above its dividend, or a quotient that
+// has passed every allowed result. `growingOnLeft` where the growing operand is the left one.
+// For every step but a two-number ÷ as a decimal.
+bool NoneAcceptedFrom(Operation operation, int fixed, int operand, bool growingOnLeft,
+                      const GroupRules& rules);
 
 // The answer of the two-number problem a `operation` b where the rules accept its step; a
 // division follows the rules' division form.

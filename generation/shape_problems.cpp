@@ -5,54 +5,35 @@
 #include <algorithm>
 
 namespace mivora {
-namespace {
 
-// The first step's values, −999 to 999, each with the third operands that may follow it.
-constexpr std::size_t ValueSlots = 2 * LargestNumber + 1;
-
-std::vector<int> AllowedOperands(NumberRange range, bool wholeTens)
+SecondStep SecondStepOf(const ProblemShape& shape)
 {
-    std::vector<int> values;
-    for (int value = std::max(range.low, 0); value <= std::min(range.high, LargestNumber);
-         ++value) {
-        if (OperandAllowed(value, range, wholeTens))
-            values.push_back(value);
-    }
-    return values;
+    if (shape.order == StepOrder::LeftFirst)
+        return {*shape.second, false};
+    return {shape.first, true};
 }
 
-} // namespace
-
-ShapeProblems::ShapeProblems(const ProblemShape& shape, const GroupRules& rules)
-    : shape_(shape), rules_(rules)
+ShapeProblems::ShapeProblems(const ProblemShape& shape, const GroupRules& rules,
+                             std::shared_ptr<const ThirdOperands> thirds)
+    : shape_(shape), rules_(rules), thirds_(std::move(thirds))
 {
     const bool leftFirst = !twoSteps() || shape.order == StepOrder::LeftFirst;
     firstStep_ = leftFirst ? shape.first : *shape.second;
-    secondStep_ = leftFirst ? shape.second.value_or(shape.first) : shape.first;
-    const std::vector<int> firsts = AllowedOperands(rules.firstOperand, rules.wholeTens);
-    const std::vector<int> others = AllowedOperands(rules.otherOperands, rules.wholeTens);
-    pairLefts_ = leftFirst ? firsts : others;
-    pairRights_ = others;
-    if (twoSteps()) {
-        const std::vector<int>& thirdOperands = leftFirst ? others : firsts;
-        thirds_.resize(ValueSlots);
-        for (int value = -LargestNumber; value <= LargestNumber; ++value) {
-            if (!ResultAllowed(value, rules))
-                continue; // no first step gives it
-            auto& accepted = thirds_[static_cast<std::size_t>(value + LargestNumber)];
-            for (const int third : thirdOperands) {
-                const auto answer = leftFirst ? AcceptedStep(secondStep_, value, third, rules)
-                                              : AcceptedStep(secondStep_, third, value, rules);
-                if (answer)
-                    accepted.push_back(static_cast<std::int16_t>(third));
-            }
-        }
-    }
+    pairLefts_ =
+        AllowedOperands(leftFirst ? rules.firstOperand : rules.otherOperands, rules.wholeTens);
+    pairRights_ = AllowedOperands(rules.otherOperands, rules.wholeTens);
+    // A decimal quotient takes any divisor, so that its row is gone through to the end.
+    const bool rowsEnd =
+        twoSteps() || firstStep_ != Operation::Division || rules.division != DivisionForm::Decimal;
     rowEnds_.reserve(pairLefts_.size());
     std::uint64_t total = 0;
     for (const int left : pairLefts_) {
-        for (const int right : pairRights_)
-            total += Weight(left, right);
+        for (const int right : pairRights_) {
+            const std::uint64_t weight = Weight(left, right);
+            if (weight == 0 && rowsEnd && NoneAcceptedFrom(firstStep_, left, right, false, rules))
+                break;
+            total += weight;
+        }
         rowEnds_.push_back(total);
     }
 }
@@ -84,7 +65,7 @@ std::uint64_t ShapeProblems::Weight(int left, int right) const
     const auto value = AcceptedStep(firstStep_, left, right, rules_);
     if (!value)
         return 0;
-    const auto& thirds = ThirdsAfter(*value);
+    const auto thirds = thirds_->After(*value);
     std::uint64_t weight = thirds.size();
     if (rules_.distinctOperands) {
         weight -= std::binary_search(thirds.begin(), thirds.end(), left);
@@ -95,7 +76,7 @@ std::uint64_t ShapeProblems::Weight(int left, int right) const
 
 int ShapeProblems::ThirdOperand(int left, int right, std::uint64_t skipped) const
 {
-    const auto& thirds = ThirdsAfter(*AcceptedStep(firstStep_, left, right, rules_));
+    const auto thirds = thirds_->After(*AcceptedStep(firstStep_, left, right, rules_));
     auto place = static_cast<std::ptrdiff_t>(skipped);
     if (rules_.distinctOperands) {
         // Past each of the pair's own operands that stands at or before the place, lowest first.
@@ -106,11 +87,6 @@ int ShapeProblems::ThirdOperand(int left, int right, std::uint64_t skipped) cons
         }
     }
     return thirds[static_cast<std::size_t>(place)];
-}
-
-const std::vector<std::int16_t>& ShapeProblems::ThirdsAfter(int value) const
-{
-    return thirds_[static_cast<std::size_t>(value + LargestNumber)];
 }
 
 } // namespace mivora

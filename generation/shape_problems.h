@@ -1,9 +1,11 @@
 #pragma once
 
 #include "generation/paper_request.h"
+#include "generation/third_operands.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace mivora {
@@ -13,14 +15,17 @@ namespace mivora {
 //
 // The step worked first takes a pair of operands (a and b, or b and c), which the walk below
 // goes through row by row; the step after it takes the third operand. For each value the first
-// step can give, the third operands that the second step accepts after it are found once, so
-// that a pair's weight is their number (less the pair's own two operands where the operands are
-// to be distinct). Problem i is then the pair where the running sum of weights passes i, and
-// the third operand it leaves over: a bijection between 0 … count − 1 and the problems.
+// step can give, the third operands that the second step accepts after it are found once
+// (ThirdOperands), so that a pair's weight is their number, less the pair's own two operands
+// where the operands are to be distinct. Problem i is then the pair where the running sum of
+// weights passes i, and the third operand it leaves over: a bijection between 0 … count − 1 and
+// the problems.
 class ShapeProblems
 {
 public:
-    ShapeProblems(const ProblemShape& shape, const GroupRules& rules);
+    // `thirds` are those of the shape's second step (SecondStepOf); none for two numbers.
+    ShapeProblems(const ProblemShape& shape, const GroupRules& rules,
+                  std::shared_ptr<const ThirdOperands> thirds);
 
     std::uint64_t count() const { return rowEnds_.empty() ? 0 : rowEnds_.back(); }
 
@@ -28,21 +33,22 @@ public:
     std::array<int, 3> OperandsAt(std::uint64_t index) const;
 
 private:
-    bool twoSteps() const { return shape_.second.has_value(); }
+    bool twoSteps() const { return thirds_ != nullptr; }
     // The number of problems whose first step is worked on `left` and `right`.
     std::uint64_t Weight(int left, int right) const;
     // Of the third operands after that pair, the one `skipped` others come before.
     int ThirdOperand(int left, int right, std::uint64_t skipped) const;
-    const std::vector<std::int16_t>& ThirdsAfter(int value) const;
 
     ProblemShape shape_;
     GroupRules rules_;
-    Operation firstStep_;  // the operation worked first
-    Operation secondStep_; // the operation worked on its result; unused by two numbers
+    Operation firstStep_; // the operation worked first
+    std::shared_ptr<const ThirdOperands> thirds_;
     std::vector<int> pairLefts_;
     std::vector<int> pairRights_;
     std::vector<std::uint64_t> rowEnds_; // running sum of the weights, row by row of pairLefts_
-    std::vector<std::vector<std::int16_t>> thirds_; // by the first step's value + LargestNumber
 };
+
+// The step a three-number shape works second.
+SecondStep SecondStepOf(const ProblemShape& shape);
 
 } // namespace mivora

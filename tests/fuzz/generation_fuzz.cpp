@@ -3,11 +3,14 @@
 //
 // Input: byte 0 the operation, byte 1 the check box (bit 0) and the problem options (bits 1-2
 // carrying, 3-4 borrowing, 5-6 the division form, 7 no repeats), bytes 2-3 how many draws the
-// stream has already given, then the three field texts separated by '\n'.
+// stream has already given, then the three field texts separated by '\n'. Where byte 0 has its
+// top bit set, the rest composes a paper instead (composed_paper_fuzz.h).
 #include "generation/exercise_sheet.h"
 #include "generation/fill_in.h"
 #include "generation/random_source.h"
 #include "generation/sheet_spelling.h"
+#include "tests/fuzz/composed_paper_fuzz.h"
+#include "tests/fuzz/oracle_require.h"
 #include "tests/generation/reference_spelling.h"
 
 #include <algorithm>
@@ -26,15 +29,6 @@
 using namespace mivora;
 
 namespace {
-
-// Aborts with a message, so that the fuzzer keeps the input.
-void Require(bool holds, const char* what)
-{
-    if (!holds) {
-        std::fprintf(stderr, "oracle failed: %s\n", what);
-        std::abort();
-    }
-}
 
 // The same stream as the program's source, taken one draw at a time through the plain
 // two-draws-per-attempt loop, never through the fast scan.
@@ -305,6 +299,11 @@ constexpr double MaxAttempts = 200000; // bounds the work of one input
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    constexpr std::uint8_t ComposedPaperInput = 0x80;
+    if (size > 0 && (data[0] & ComposedPaperInput) != 0) {
+        FuzzComposedPaper(data + 1, size - 1);
+        return 0;
+    }
     if (size < 4)
         return 0;
     const auto operation = static_cast<Operation>(data[0] % 4);

@@ -295,42 +295,6 @@ TEST(ComposedPaper, ShuffledHoldsTheSameProblemsAsInTurnAndTheSameStreamTheSameP
     EXPECT_EQ(mixed, plain);
 }
 
-// The numbers from 0 to 999 that fit where the 填空 is, the rest of the problem as it stands:
-// worked plainly, every division inside three numbers whole.
-int FittingNumbers(const ComposedProblem& problem, std::size_t place)
-{
-    int fitting = 0;
-    for (int x = 0; x <= 999; ++x) {
-        auto operands = problem.operands;
-        operands[place] = x;
-        const auto [a, b, c] = operands;
-        const auto work = [](Operation op, long l, long r) -> std::optional<long> {
-            if (op == Operation::Division && (r == 0 || l % r != 0))
-                return std::nullopt;
-            return op == Operation::Addition         ? l + r
-                   : op == Operation::Subtraction    ? l - r
-                   : op == Operation::Multiplication ? l * r
-                                                     : l / r;
-        };
-        const ProblemShape& shape = problem.shape;
-        std::optional<long> value;
-        if (!shape.second) {
-            if (const auto* quotient = std::get_if<QuotientAnswer>(&problem.answer)) {
-                fitting += b != 0 && a / b == quotient->quotient && a % b == quotient->remainder;
-                continue;
-            }
-            value = work(shape.first, a, b);
-        } else if (shape.order == StepOrder::LeftFirst) {
-            if (const auto ab = work(shape.first, a, b))
-                value = work(*shape.second, *ab, c);
-        } else if (const auto bc = work(*shape.second, b, c)) {
-            value = work(shape.first, a, *bc);
-        }
-        fitting += value && problem.answer == AnswerValue(WholeAnswer{int(*value)});
-    }
-    return fitting;
-}
-
 TEST(ComposedPaper, FillInLeavesOutANumberOnlyWhereTheRestDeterminesIt)
 {
     std::vector<ProblemShape> every = List(TwoNumberShapes);
@@ -363,12 +327,12 @@ TEST(ComposedPaper, FillInLeavesOutANumberOnlyWhereTheRestDeterminesIt)
         const std::string text = SpelledExpression(problem, FileSigns);
         if (*problem.blank == BlankSlot::Result) {
             if (pointed < 3) {
-                EXPECT_GT(FittingNumbers(problem, std::size_t(pointed)), 1) << text;
+                EXPECT_GT(test::FittingNumbers(problem, std::size_t(pointed)), 1) << text;
             }
             EXPECT_EQ(SoughtAnswer(problem), problem.answer);
         } else {
             EXPECT_EQ(int(*problem.blank), pointed);
-            EXPECT_EQ(FittingNumbers(problem, std::size_t(pointed)), 1) << text;
+            EXPECT_EQ(test::FittingNumbers(problem, std::size_t(pointed)), 1) << text;
             EXPECT_EQ(SoughtAnswer(problem), AnswerValue(WholeAnswer{problem.operands[pointed]}));
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation/answer.h"
+#include "generation/composed_paper.h"
 #include "generation/paper_request.h"
 
 #include <algorithm>
@@ -175,6 +176,42 @@ inline std::vector<std::array<int, 3>> ReferenceProblems(const ProblemShape& sha
         }
     }
     return found;
+}
+
+// The numbers from 0 to 999 that fit where the 填空 is, the rest of the problem as it stands:
+// worked plainly, every division inside three numbers whole.
+inline int FittingNumbers(const ComposedProblem& problem, std::size_t place)
+{
+    int fitting = 0;
+    for (int x = 0; x <= 999; ++x) {
+        auto operands = problem.operands;
+        operands[place] = x;
+        const auto [a, b, c] = operands;
+        const auto work = [](Operation op, long l, long r) -> std::optional<long> {
+            if (op == Operation::Division && (r == 0 || l % r != 0))
+                return std::nullopt;
+            return op == Operation::Addition         ? l + r
+                   : op == Operation::Subtraction    ? l - r
+                   : op == Operation::Multiplication ? l * r
+                                                     : l / r;
+        };
+        const ProblemShape& shape = problem.shape;
+        std::optional<long> value;
+        if (!shape.second) {
+            if (const auto* quotient = std::get_if<QuotientAnswer>(&problem.answer)) {
+                fitting += b != 0 && a / b == quotient->quotient && a % b == quotient->remainder;
+                continue;
+            }
+            value = work(shape.first, a, b);
+        } else if (shape.order == StepOrder::LeftFirst) {
+            if (const auto ab = work(shape.first, a, b))
+                value = work(*shape.second, *ab, c);
+        } else if (const auto bc = work(*shape.second, b, c)) {
+            value = work(shape.first, a, *bc);
+        }
+        fitting += value && problem.answer == AnswerValue(WholeAnswer{int(*value)});
+    }
+    return fitting;
 }
 
 } // namespace mivora::test

@@ -1,0 +1,235 @@
+#include "tests/fuzz/composed_paper_fuzz.h"
+
+#include "generation/composed_paper.h"
+#include "generation/paper_spelling.h"
+#include "tests/fuzz/oracle_require.h"
+#include "tests/generation/reference_paper_rules.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <tuple>
+
+using namespace mivora;
+
+namespace {
+
+// Reads the input a byte at a time; past its end, zeros.
+class Bytes
+{
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    int Next() { return at_ < size_ ? data_[at_++] : 0; }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+// Every shape: the four of two numbers, then each pair of operations in each order.
+std::vector<ProblemShape> EveryShape()
+{
+    std::vector<ProblemShape> shapes(TwoNumberShapes.begin(), TwoNumberShapes.end());
+    for (const auto& first : Operations)
+        for (const auto& second : Operations)
+            for (const StepOrder order : {StepOrder::LeftFirst, StepOrder::RightFirst})
+                shapes.push_back({first.operation, second.operation, order});
+    return shapes;
+}
+
+// Operands up to 30 and results up to 999, so that the oracle goes through every triple fast.
+constexpr int LargestOperand = 30;
+constexpr int MostGroups = 3;
+constexpr int MostShapes = 3;
+constexpr int MostProblems = 40;
+constexpr int LargestResult = 999;
+
+// Mostly wide enough that a group has problems: its low end in the lower third.
+NumberRange Range(Bytes& bytes, int largest)
+{
+    const int low = bytes.Next() % (largest / 3 + 1);
+    return {low, low + bytes.Next() % (largest + 1 - low)};
+}
+
+ProblemGroup ReadGroup(Bytes& bytes, const std::vector<ProblemShape>& every)
+{
+    ProblemGroup group;
+    const int shapes = 1 + bytes.Next() % MostShapes;
+    for (int s = 0; s < shapes; ++s)
+        group.shapes.push_back(every[static_cast<std::size_t>(bytes.Next()) % every.size()]);
+    GroupRules& rules = group.rules;
+    rules.firstOperand = Range(bytes, LargestOperand);
+    rules.otherOperands = Range(bytes, LargestOperand);
+    // Low enough for what operands up to 30 give.
+    const int lowestResult = bytes.Next() % LargestOperand;
+    rules.result = {lowestResult, lowestResult + bytes.Next() * 4 % (LargestResult - lowestResult)};
+    const int flags = bytes.Next();
+    rules.allowNegative = flags & 1;
+    rules.wholeTens = (flags & 3) == 3; // rarer: few operands are whole tens
+    rules.distinctOperands = flags & 4;
+    rules.noTrivialFactors = flags & 8;
+    rules.carry = static_cast<CarryRule>((flags >> 4 & 3) % 3);
+    rules.borrow = static_cast<BorrowRule>((flags >> 6 & 3) % 3);
+    const int more = bytes.Next();
+    rules.division = static_cast<DivisionForm>(more % 3);
+    group.answerPlace = static_cast<AnswerPlace>(more / 3 % 3);
+    group.problemCount = bytes.Next() % (MostProblems + 1);
+    return group;
+}
+
+using ProblemName = std::tuple<int, int, int, int, int, int>;
+
+ProblemName NameOf(const ProblemShape& shape, const std::array<int, 3>& operands)
+{
+    const int second = shape.second ? 1 + static_cast<int>(*shape.second) : 0;
+    const int order = shape.second ? static_cast<int>(shape.order) : 0;
+    return {static_cast<int>(shape.first), second, order, operands[0], operands[1], operands[2]};
+}
+
+bool GroupHolds(const ProblemGroup& group, const ComposedProblem& problem)
+{
+    const auto same = [&problem](const ProblemShape& shape) {
+        return NameOf(shape, {}) == NameOf(problem.shape, {});
+    };
+    return std::any_of(group.shapes.begin(), group.shapes.end(), same) &&
+           test::ReferenceAnswer(problem.shape, problem.operands, group.rules).has_value();
+}
+
+// The different problems a group accepts, by brute force.
+std::size_t OracleCount(const ProblemGroup& group)
+{
+    std::set<ProblemName> found;
+    for (const ProblemShape& shape : group.shapes) {
+        for (const auto& operands : test::ReferenceProblems(shape, group.rules))
+            found.insert(NameOf(shape, operands));
+    }
+    return found.size();
+}
+
+ComposedPaper ComposeFrom(const PaperRequest& request, unsigned alreadyDrawn)
+{
+    DefaultRandomSource source;
+    for (unsigned i = 0; i < alreadyDrawn; ++i)
+        source.NextDraw();
+    const PaperOutcome outcome = ComposePaper(request, source);
+    Require(std::holds_alternative<ComposedPaper>(outcome), "a paper where one is due");
+    return std::get<ComposedPaper>(outcome);
+}
+
+// The refusal the request is due, if any: the first group that has too few problems of its
+// own; else, without repeats, the first that the groups before it leave too few.
+// `counts` are the oracle's, group by group.
+std::optional<GroupRefusal> DueRefusal(const PaperRequest& request,
+                                       const std::vector<std::size_t>& counts,
+                                       unsigned alreadyDrawn)
+{
+    for (std::size_t g = 0; g < request.groups.size(); ++g) {
+        const ProblemGroup& group = request.groups[g];
+        const auto wanted = static_cast<std::size_t>(group.problemCount);
+        if (wanted > 0 && (counts[g] == 0 || (request.noRepeats && counts[g] < wanted)))
+            return GroupRefusal{static_cast<int>(g), counts[g]};
+    }
+    if (!request.noRepeats)
+        return std::nullopt;
+    for (std::size_t g = 1; g < request.groups.size(); ++g) {
+        // The groups before it drew what they draw in the whole paper.
+        PaperRequest before{
+            {request.groups.begin(), request.groups.begin() + long(g)}, GroupOrder::InTurn, true};
+        const auto earlier = ComposeFrom(before, alreadyDrawn).problems;
+        const auto held = std::count_if(earlier.begin(), earlier.end(), [&](const auto& problem) {
+            return GroupHolds(request.groups[g], problem);
+        });
+        const std::size_t left = counts[g] - static_cast<std::size_t>(held);
+        if (left < static_cast<std::size_t>(request.groups[g].problemCount))
+            return GroupRefusal{static_cast<int>(g), left};
+    }
+    return std::nullopt;
+}
+
+void CheckProblem(const PaperRequest& request, const ComposedProblem& problem, int drawn)
+{
+    const ProblemGroup& group = request.groups[static_cast<std::size_t>(problem.group)];
+    Require(GroupHolds(group, problem), "a problem its group accepts");
+    Require(problem.answer == *test::ReferenceAnswer(problem.shape, problem.operands, group.rules),
+            "the problem's answer");
+    const bool fillIn = group.answerPlace == AnswerPlace::FillIn ||
+                        (group.answerPlace == AnswerPlace::Half && drawn % 2 == 1);
+    Require(problem.blank.has_value() == fillIn, "求结果 or 填空 as the group has it");
+    if (problem.blank && *problem.blank != BlankSlot::Result) {
+        const auto place = static_cast<std::size_t>(*problem.blank);
+        Require(test::FittingNumbers(problem, place) == 1, "a 填空 the rest determines");
+        Require(SoughtAnswer(problem) == AnswerValue(WholeAnswer{problem.operands[place]}),
+                "the number left out is the answer");
+    }
+}
+
+void CheckPaper(const PaperRequest& request, const ComposedPaper& paper)
+{
+    std::size_t wanted = 0;
+    for (const ProblemGroup& group : request.groups)
+        wanted += static_cast<std::size_t>(group.problemCount);
+    Require(paper.problems.size() == wanted, "every problem asked for");
+    std::set<ProblemName> seen;
+    std::vector<int> drawnOfGroup(request.groups.size());
+    for (std::size_t i = 0; i < paper.problems.size(); ++i) {
+        const ComposedProblem& problem = paper.problems[i];
+        Require(problem.number == int(i) + 1, "numbered from 1");
+        Require(request.order == GroupOrder::Shuffled || i == 0 ||
+                    paper.problems[i - 1].group <= problem.group,
+                "groups in turn");
+        // Shuffled, a problem's place within its group is no longer seen.
+        const int drawn = drawnOfGroup[static_cast<std::size_t>(problem.group)]++;
+        if (request.order == GroupOrder::InTurn)
+            CheckProblem(request, problem, drawn);
+        Require(seen.insert(NameOf(problem.shape, problem.operands)).second || !request.noRepeats,
+                "no repeats");
+    }
+    const std::string panel = PanelText(paper);
+    Require(panel == ProblemText(paper) + "\r\n" + AnswerText(paper), "panel text");
+    Require(std::count(panel.begin(), panel.end(), '=') == long(paper.problems.size()),
+            "one = a problem");
+}
+
+} // namespace
+
+void FuzzComposedPaper(const std::uint8_t* data, std::size_t size)
+{
+    static const std::vector<ProblemShape> every = EveryShape();
+    Bytes bytes(data, size);
+    const int head = bytes.Next();
+    PaperRequest request;
+    request.noRepeats = head & 1;
+    request.order = head & 2 ? GroupOrder::Shuffled : GroupOrder::InTurn;
+    const unsigned alreadyDrawn = static_cast<unsigned>(bytes.Next());
+    const int groups = 1 + bytes.Next() % MostGroups;
+    for (int g = 0; g < groups; ++g)
+        request.groups.push_back(ReadGroup(bytes, every));
+
+    std::vector<std::size_t> counts;
+    for (const ProblemGroup& group : request.groups) {
+        counts.push_back(OracleCount(group));
+        Require(AcceptableProblemCount(group) == counts.back(), "the count of acceptable problems");
+    }
+    DefaultRandomSource source;
+    for (unsigned i = 0; i < alreadyDrawn; ++i)
+        source.NextDraw();
+    const PaperOutcome outcome = ComposePaper(request, source);
+    const auto due = DueRefusal(request, counts, alreadyDrawn);
+    if (due) {
+        Require(std::holds_alternative<GroupRefusal>(outcome) &&
+                    std::get<GroupRefusal>(outcome) == *due,
+                "the refusal due, with the problems left");
+        return;
+    }
+    Require(std::holds_alternative<ComposedPaper>(outcome), "a paper where nothing is refused");
+    const auto& paper = std::get<ComposedPaper>(outcome);
+    CheckPaper(request, paper);
+    if (request.order == GroupOrder::Shuffled) {
+        PaperRequest inTurn = request;
+        inTurn.order = GroupOrder::InTurn;
+        CheckPaper(inTurn, ComposeFrom(inTurn, alreadyDrawn));
+    }
+    Require(ComposeFrom(request, alreadyDrawn).problems == paper.problems,
+            "the same stream, the same paper");
+}
