@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QStringView>
+
+// Every key of the catalogue file and of saved papers, once: what a teacher reads in the files.
+namespace mivora::keys {
+
+// Any object may say something under this key; it is never read.
+inline constexpr QStringView Comment = u"说明";
+
+// A group, in the order a teacher meets them.
+inline constexpr QStringView Shapes = u"题目";
+inline constexpr QStringView FirstOperand = u"第一个数";
+inline constexpr QStringView OtherOperands = u"其余的数";
+inline constexpr QStringView Result = u"结果范围";
+inline constexpr QStringView Negative = u"允许负值";
+inline constexpr QStringView WholeTens = u"整十数";
+inline constexpr QStringView Distinct = u"运算项不相同";
+inline constexpr QStringView TrivialFactors = u"不出乘0乘1除1";
+inline constexpr QStringView Carry = u"进位";
+inline constexpr QStringView Borrow = u"退位";
+inline constexpr QStringView Division = u"除法";
+inline constexpr QStringView Count = u"题数";
+inline constexpr QStringView AnswerPlace = u"答题";
+inline constexpr QStringView Title = u"标题";
+
+// A paper; its 不出重复的题 is the core's own name of the option (NoRepeatsName).
+inline constexpr QStringView Order = u"顺序";
+inline constexpr QStringView Groups = u"组";
+
+// The catalogue, and a preset's keys beside those of its group.
+inline constexpr QStringView Presets = u"预设";
+inline constexpr QStringView Term = u"年级";
+inline constexpr QStringView Name = u"名称";
+
+} // namespace mivora::keys

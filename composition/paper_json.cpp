@@ -1,0 +1,133 @@
+#include "composition/paper_json.h"
+
+#include "composition/json_fields.h"
+#include "composition/json_keys.h"
+#include "composition/shape_pattern.h"
+#include "generation/problem_options.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace mivora {
+namespace {
+
+QString Key(QStringView key)
+{
+    return key.toString();
+}
+
+QJsonArray RangeToJson(NumberRange range)
+{
+    return {range.low, range.high};
+}
+
+template <typename Choice, std::size_t Count>
+QString ChoiceName(Choice choice, const std::array<std::string_view, Count>& names)
+{
+    return NameText(names[static_cast<std::size_t>(choice)]);
+}
+
+// The groups of the paper's "组", each read whole; the first that is wrong is refused.
+void ReadGroups(JsonFields& fields, std::vector<ProblemGroup>& groups)
+{
+    const auto given = fields.present(keys::Groups);
+    if (!given)
+        return;
+    if (!given->isArray())
+        return fields.refuse(QStringLiteral("“%1”不是一列组，应当像 [{…}, {…}]").arg(keys::Groups));
+    const QJsonArray items = given->toArray();
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        const QString place = QStringLiteral("第 %1 组").arg(index + 1);
+        if (!items[index].isObject())
+            return fields.refuse(place + QStringLiteral("不是用 { } 括起的一组"));
+        QString problem;
+        const auto group = GroupFromJson(items[index].toObject(), &problem);
+        if (!group)
+            return fields.refuse(place + QStringLiteral("：") + problem);
+        groups.push_back(*group);
+    }
+}
+
+} // namespace
+
+QJsonObject GroupToJson(const ProblemGroup& group)
+{
+    QJsonArray shapes;
+    for (const ProblemShape& shape : group.shapes)
+        shapes.append(ShapePattern(shape));
+    const GroupRules& rules = group.rules;
+    return {
+        {Key(keys::Shapes), shapes},
+        {Key(keys::FirstOperand), RangeToJson(rules.firstOperand)},
+        {Key(keys::OtherOperands), RangeToJson(rules.otherOperands)},
+        {Key(keys::Result), RangeToJson(rules.result)},
+        {Key(keys::Negative), rules.allowNegative},
+        {Key(keys::WholeTens), rules.wholeTens},
+        {Key(keys::Distinct), rules.distinctOperands},
+        {Key(keys::TrivialFactors), rules.noTrivialFactors},
+        {Key(keys::Carry), ChoiceName(rules.carry, CarryNames)},
+        {Key(keys::Borrow), ChoiceName(rules.borrow, BorrowNames)},
+        {Key(keys::Division), ChoiceName(rules.division, DivisionNames)},
+        {Key(keys::Count), group.problemCount},
+        {Key(keys::AnswerPlace), ChoiceName(group.answerPlace, AnswerPlaceNames)},
+        {Key(keys::Title), QString::fromStdString(group.title)},
+    };
+}
+
+std::optional<ProblemGroup> GroupFromJson(const QJsonObject& object, QString* problem)
+{
+    JsonFields fields(object, {keys::Shapes, keys::FirstOperand, keys::OtherOperands, keys::Result,
+                               keys::Negative, keys::WholeTens, keys::Distinct,
+                               keys::TrivialFactors, keys::Carry, keys::Borrow, keys::Division,
+                               keys::Count, keys::AnswerPlace, keys::Title});
+    ProblemGroup group;
+    GroupRules& rules = group.rules;
+    fields.read(keys::Shapes, group.shapes);
+    fields.read(keys::FirstOperand, rules.firstOperand);
+    fields.read(keys::OtherOperands, rules.otherOperands);
+    fields.read(keys::Result, rules.result);
+    fields.read(keys::Negative, rules.allowNegative);
+    fields.read(keys::WholeTens, rules.wholeTens);
+    fields.read(keys::Distinct, rules.distinctOperands);
+    fields.read(keys::TrivialFactors, rules.noTrivialFactors);
+    fields.read(keys::Carry, rules.carry, CarryNames);
+    fields.read(keys::Borrow, rules.borrow, BorrowNames);
+    fields.read(keys::Division, rules.division, DivisionNames);
+    fields.read(keys::Count, group.problemCount, MostGroupProblems);
+    fields.read(keys::AnswerPlace, group.answerPlace, AnswerPlaceNames);
+    fields.read(keys::Title, group.title);
+    if (!fields.passed(problem))
+        return std::nullopt;
+    return group;
+}
+
+QByteArray PaperToJson(const PaperRequest& paper)
+{
+    QJsonArray groups;
+    for (const ProblemGroup& group : paper.groups)
+        groups.append(GroupToJson(group));
+    const QJsonObject object{
+        {Key(keys::Order), ChoiceName(paper.order, GroupOrderNames)},
+        {NameText(NoRepeatsName), paper.noRepeats},
+        {Key(keys::Groups), groups},
+    };
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+std::optional<PaperRequest> PaperFromJson(const QByteArray& json, QString* problem)
+{
+    const auto object = ObjectOfText(json, problem);
+    if (!object)
+        return std::nullopt;
+    const QString noRepeatsKey = NameText(NoRepeatsName);
+    JsonFields fields(*object, {keys::Order, noRepeatsKey, keys::Groups});
+    PaperRequest paper;
+    fields.read(keys::Order, paper.order, GroupOrderNames);
+    fields.read(noRepeatsKey, paper.noRepeats);
+    ReadGroups(fields, paper.groups);
+    if (!fields.passed(problem))
+        return std::nullopt;
+    return paper;
+}
+
+} // namespace mivora

@@ -1,0 +1,302 @@
+#include "composition/catalogue.h"
+#include "composition/paper_json.h"
+#include "generation/composed_paper.h"
+#include "generation/group_rules_check.h"
+#include "generation/paper_spelling.h"
+#include "tests/composition/composition_suites.h"
+#include "tests/saving/file_helpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <array>
+#include <set>
+
+using namespace mivora;
+
+namespace {
+
+// Enough draws that a rule broken by some of a preset's problems shows.
+constexpr int ManyProblems = 300;
+
+const auto Add = Operation::Addition;
+const auto Subtract = Operation::Subtraction;
+const auto Divide = Operation::Division;
+
+std::vector<ComposedProblem> Drawn(ProblemGroup group, int count, bool noRepeats)
+{
+    group.problemCount = count;
+    DefaultRandomSource source;
+    const auto outcome = ComposePaper({{group}, GroupOrder::InTurn, noRepeats}, source);
+    const auto* paper = std::get_if<ComposedPaper>(&outcome);
+    return paper ? paper->problems : std::vector<ComposedProblem>{};
+}
+
+// Many problems of the built-in preset of that name; none where there is no such preset.
+std::vector<ComposedProblem> DrawnFrom(const QString& name)
+{
+    const std::vector<Preset> presets = BuiltInCatalogue();
+    const auto preset = std::ranges::find(presets, name, &Preset::name);
+    return preset == presets.end() ? std::vector<ComposedProblem>{}
+                                   : Drawn(preset->group, ManyProblems, false);
+}
+
+QByteArray Spelled(const ComposedProblem& problem)
+{
+    return QByteArray::fromStdString(SpelledExpression(problem, PaperSigns));
+}
+
+bool Within(int value, NumberRange range)
+{
+    return value >= range.low && value <= range.high;
+}
+
+// Whether the problem is of the group's shapes and its numbers within the group's ranges.
+bool WithinRules(const ComposedProblem& problem, const ProblemGroup& group)
+{
+    const GroupRules& rules = group.rules;
+    const auto [a, b, c] = problem.operands;
+    std::vector<int> operands{a, b};
+    if (problem.shape.second)
+        operands.push_back(c);
+    const bool operandsWithin = Within(a, rules.firstOperand) &&
+                                std::all_of(operands.begin() + 1, operands.end(), [&](int operand) {
+                                    return Within(operand, rules.otherOperands);
+                                });
+    const bool tens = !rules.wholeTens || std::ranges::all_of(operands, [](int operand) {
+        return operand > 0 && operand % 10 == 0;
+    });
+    int result = 0;
+    if (const auto* whole = std::get_if<WholeAnswer>(&problem.answer))
+        result = whole->value;
+    else if (const auto* quotient = std::get_if<QuotientAnswer>(&problem.answer))
+        result = quotient->quotient;
+    return std::ranges::find(group.shapes, problem.shape) != group.shapes.end() && operandsWithin &&
+           tens && Within(result, rules.result);
+}
+
+// A step as the core works it; -1, which no step of the presets checked may give, for a
+// quotient that is not whole.
+int Step(Operation operation, int left, int right)
+{
+    const bool whole = operation != Operation::Division || (right != 0 && left % right == 0);
+    return whole ? Worked(operation, left, right) : -1;
+}
+
+// The value of each step of a three-number problem, in the order its shape works them.
+std::array<int, 2> Steps(const ComposedProblem& problem)
+{
+    const auto [a, b, c] = problem.operands;
+    const ProblemShape& shape = problem.shape;
+    if (shape.order == StepOrder::LeftFirst) {
+        const int first = Step(shape.first, a, b);
+        return {first, first < 0 ? -1 : Step(*shape.second, first, c)};
+    }
+    const int first = Step(*shape.second, b, c);
+    return {first, first < 0 ? -1 : Step(shape.first, a, first)};
+}
+
+// Every one of many problems of the built-in preset `name` has the property.
+template <typename Property>
+void CheckEveryProblem(const QString& name, Property holds)
+{
+    const auto drawn = DrawnFrom(name);
+    QVERIFY2(!drawn.empty(), qPrintable(name));
+    for (const ComposedProblem& problem : drawn)
+        QVERIFY2(holds(problem), Spelled(problem));
+}
+
+} // namespace
+
+class CatalogueTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyPresetMakesWhatItsRulesSay();
+    void additionWithCarry();
+    void subtractionWithBorrow();
+    void divisionWithRemainder();
+    void mixedOperationsWithin100();
+    void teacherFileAddsAndReplaces();
+    void teacherFileFaultsAreSaid_data();
+    void teacherFileFaultsAreSaid();
+
+private:
+    QTemporaryDir folder_;
+};
+
+void CatalogueTest::everyPresetMakesWhatItsRulesSay()
+{
+    const std::vector<Preset> presets = BuiltInCatalogue();
+    const CatalogueReading reading =
+        CatalogueWith(folder_.filePath(QStringLiteral("没有这个文件.json")));
+    QCOMPARE(reading.problems, QStringList());
+    QCOMPARE(reading.presets.size(), presets.size());
+    QSet<QString> terms;
+    for (const Preset& preset : presets) {
+        const QByteArray name = preset.name.toUtf8();
+        terms.insert(preset.term);
+        QVERIFY2(Terms().contains(preset.term), name);
+        const QString termAndSeparator = preset.term + QStringLiteral(" · ");
+        QVERIFY2(preset.name.startsWith(termAndSeparator), name);
+        QCOMPARE(QString::fromStdString(preset.group.title),
+                 preset.name.sliced(termAndSeparator.size()));
+        QVERIFY2(Drawn(preset.group, preset.group.problemCount, true).size() ==
+                     std::size_t(preset.group.problemCount),
+                 name);
+        for (const ComposedProblem& problem : Drawn(preset.group, ManyProblems, false))
+            QVERIFY2(WithinRules(problem, preset.group), name + ": " + Spelled(problem));
+    }
+    QCOMPARE(terms.size(), Terms().size());
+}
+
+void CatalogueTest::additionWithCarry()
+{
+    CheckEveryProblem(
+        QStringLiteral("一年级上 · 20以内的进位加法"), [](const ComposedProblem& problem) {
+            const auto [a, b, c] = problem.operands;
+            return problem.shape == TwoNumbers(Add) && a >= 1 && a <= 9 && b >= 1 && b <= 9 &&
+                   a + b >= 11 && a + b <= 18 && problem.answer == AnswerValue(WholeAnswer{a + b});
+        });
+}
+
+void CatalogueTest::subtractionWithBorrow()
+{
+    CheckEveryProblem(QStringLiteral("一年级下 · 20以内的退位减法"),
+                      [](const ComposedProblem& problem) {
+                          const auto [a, b, c] = problem.operands;
+                          return problem.shape == TwoNumbers(Subtract) && a >= 11 && a <= 18 &&
+                                 b >= 2 && b <= 9 && a % 10 < b && a - b >= 1 && a - b <= 9 &&
+                                 problem.answer == AnswerValue(WholeAnswer{a - b});
+                      });
+}
+
+void CatalogueTest::divisionWithRemainder()
+{
+    CheckEveryProblem(QStringLiteral("二年级下 · 有余数的除法"),
+                      [](const ComposedProblem& problem) {
+                          const auto [a, b, c] = problem.operands;
+                          return problem.shape == TwoNumbers(Divide) && b >= 2 && b <= 9 &&
+                                 a / b >= 1 && a / b <= 9 && a % b != 0 &&
+                                 problem.answer == AnswerValue(QuotientAnswer{a / b, a % b});
+                      });
+}
+
+void CatalogueTest::mixedOperationsWithin100()
+{
+    const std::vector<Preset> presets = BuiltInCatalogue();
+    const auto preset =
+        std::ranges::find(presets, QStringLiteral("二年级下 · 混合运算"), &Preset::name);
+    QVERIFY(preset != presets.end());
+    std::set<std::pair<int, int>> offered, twoStepsAndBrackets;
+    const auto key = [](const ProblemShape& shape) {
+        return std::pair(int(shape.first) * 4 + int(*shape.second), int(shape.order));
+    };
+    for (const ProblemShape& shape : preset->group.shapes)
+        offered.insert(key(shape));
+    for (const ProblemShape& shape : TwoStepShapes)
+        twoStepsAndBrackets.insert(key(shape));
+    for (const ProblemShape& shape : BracketShapes)
+        twoStepsAndBrackets.insert(key(shape));
+    QVERIFY(offered == twoStepsAndBrackets);
+
+    std::set<bool> bracketed;
+    for (const ComposedProblem& problem : DrawnFrom(preset->name)) {
+        const auto [first, answer] = Steps(problem);
+        QVERIFY2(std::ranges::all_of(problem.operands, [](int n) { return n >= 1 && n <= 100; }) &&
+                     first >= 0 && first <= 100 && answer >= 0 && answer <= 100 &&
+                     problem.answer == AnswerValue(WholeAnswer{answer}),
+                 Spelled(problem));
+        bracketed.insert(Bracketed(problem.shape));
+    }
+    QCOMPARE(bracketed.size(), std::size_t(2));
+}
+
+void CatalogueTest::teacherFileAddsAndReplaces()
+{
+    const QString path = folder_.filePath(TeacherCatalogueName.toString());
+    fixtures::WriteAll(path, R"({"说明": "我的预设", "预设": [
+        {"年级": "一年级上", "名称": "20以内的进位加法", "题目": ["a+b"], "第一个数": [9, 9],
+         "其余的数": [2, 9], "结果范围": [11, 18], "题数": 8, "标题": "9加几"},
+        {"年级": "三年级上", "名称": "期中复习", "题目": ["a×b", "a÷b"], "题数": 30}]})");
+    const std::vector<Preset> builtIn = BuiltInCatalogue();
+    const CatalogueReading reading = CatalogueWith(path);
+    QCOMPARE(reading.problems, QStringList());
+    QCOMPARE(reading.presets.size(), builtIn.size() + 1);
+
+    const auto replaced =
+        std::ranges::find(builtIn, QStringLiteral("一年级上 · 20以内的进位加法"), &Preset::name) -
+        builtIn.begin();
+    const Preset& nine = reading.presets[std::size_t(replaced)];
+    QCOMPARE(nine.name, builtIn[std::size_t(replaced)].name);
+    QCOMPARE(nine.group.rules.firstOperand, (NumberRange{9, 9}));
+    QCOMPARE(nine.group.problemCount, 8);
+    QCOMPARE(nine.group.title, std::string("9加几"));
+
+    const Preset& added = reading.presets.back();
+    QCOMPARE(added.term, QStringLiteral("三年级上"));
+    QCOMPARE(added.name, QStringLiteral("三年级上 · 期中复习"));
+    QCOMPARE(added.group.title, std::string("期中复习"));
+    QCOMPARE(added.group.rules, GroupRules{});
+    QCOMPARE(added.group.problemCount, 30);
+}
+
+void CatalogueTest::teacherFileFaultsAreSaid_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("not JSON") << QByteArray("{\"预设\": [\n{\"年级\": \"一年级上\",}\n]}") << 0
+                              << QStringLiteral("不是有效的 JSON：第 2 行有错");
+    QTest::newRow("presets not a list") << QByteArray(R"({"预设": {}})") << 0
+                                        << QStringLiteral("“预设”不是一列预设，应当像 [{…}, {…}]");
+    QTest::newRow("a key mistyped") << QByteArray(R"({"预设集": []})") << 0
+                                    << QStringLiteral("不认识的键“预设集”（能用的有“预设”）");
+    QTest::newRow("a wrong value, the next preset read")
+        << QByteArray(R"({"预设": [
+            {"年级": "一年级上", "名称": "坏的", "题目": ["a+b"], "题数": 5, "结果范围": [18, 11]},
+            {"年级": "一年级上", "名称": "好的", "题目": ["a+b"], "题数": 5}]})")
+        << 1
+        << QStringLiteral("第 1 个预设“一年级上 · 坏的”没有读入：“结果范围”的第一个数大于第二个数");
+    QTest::newRow("a term not offered")
+        << QByteArray(
+               R"({"预设": [{"年级": "五年级上", "名称": "小数", "题目": ["a+b"], "题数": 5}]})")
+        << 0 << QStringLiteral("第 1 个预设没有读入：“年级”只能是“一年级上”到“四年级下”中的一个");
+    QTest::newRow("no name") << QByteArray(R"({"预设": [{"年级": "一年级上", "题目": ["a+b"]}]})")
+                             << 0 << QStringLiteral("第 1 个预设没有读入：没有“名称”");
+    QTest::newRow("no problems")
+        << QByteArray(R"({"预设": [{"年级": "一年级上", "名称": "空的", "题目": ["a+b"]}]})") << 0
+        << QStringLiteral("第 1 个预设“一年级上 · 空的”没有读入：没有“题目”或“题数”，出不了题");
+    QTest::newRow("a name twice")
+        << QByteArray(R"({"预设": [{"年级": "二年级上", "名称": "同名", "题目": ["a+b"], "题数": 5},
+                                   {"年级": "二年级上", "名称": "同名", "题目": ["a−b"], "题数": 5}]})")
+        << 1 << QStringLiteral("第 2 个预设“二年级上 · 同名”没有读入：前面已有同名的预设");
+    QTest::newRow("a preset not an object")
+        << QByteArray(R"({"预设": ["一年级上"]})") << 0
+        << QStringLiteral("第 1 个预设没有读入：不是用 { } 括起的一个预设");
+}
+
+void CatalogueTest::teacherFileFaultsAreSaid()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, added);
+    QFETCH(QString, problem);
+    const QString path = folder_.filePath(TeacherCatalogueName.toString());
+    fixtures::WriteAll(path, file);
+    const CatalogueReading reading = CatalogueWith(path);
+    QCOMPARE(reading.presets.size(), BuiltInCatalogue().size() + std::size_t(added));
+    QCOMPARE(reading.problems,
+             QStringList{QDir::toNativeSeparators(path) + QStringLiteral("：") + problem});
+}
+
+int RunCatalogueTests(int argc, char** argv)
+{
+    CatalogueTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "catalogue_test.moc"
