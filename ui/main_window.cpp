@@ -2,6 +2,7 @@
 
 #include "generation/chosen_problems.h"
 #include "generation/exercise_sheet.h"
+#include "generation/paper_spelling.h"
 #include "generation/sheet_spelling.h"
 #include "identity/program_identity.h"
 #include "saving/sheet_files.h"
@@ -91,6 +92,7 @@ MainWindow::MainWindow(RandomSource& source, QString sheetDirectory, QString fal
     setupAccessibility();
     setupKeyboard();
     setupOptions();
+    setupComposing();
     setupPrinting();
     connectHandlers();
     applyStartState();
@@ -269,6 +271,7 @@ void MainWindow::generate(Operation operation)
                               .arg(tooFew->available));
     } else {
         sheet_ = std::move(std::get<ExerciseSheet>(outcome));
+        paper_.reset();
         updatePrintActions();
         // The panel breaks each line once, where the texts have CR LF.
         panel_->setPlainText(QString::fromStdString(PanelText(sheet_, "\n")));
@@ -311,12 +314,12 @@ void MainWindow::showSupport()
 
 QString MainWindow::problemText() const
 {
-    return QString::fromStdString(ProblemText(sheet_));
+    return QString::fromStdString(paper_ ? ProblemText(*paper_) : ProblemText(sheet_));
 }
 
 QString MainWindow::answerText() const
 {
-    return QString::fromStdString(AnswerText(sheet_));
+    return QString::fromStdString(paper_ ? AnswerText(*paper_) : AnswerText(sheet_));
 }
 
 } // namespace mivora

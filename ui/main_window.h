@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generation/composed_paper.h"
 #include "generation/exercise_sheet.h"
 #include "generation/operation.h"
 #include "generation/problem_options.h"
@@ -12,6 +13,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -58,6 +60,7 @@ private:
     void setupKeyboard();
     void setupOptions();
     void setupPrinting();
+    void setupComposing();
     void connectHandlers();
     void applyStartState();
 
@@ -72,19 +75,25 @@ private:
     std::vector<SheetDocument> classSetDocuments(int copies);
     const ProblemPool& poolFor(const SheetRequest& request);
     void editOptions();
+    void composePaper();
+    void showPaper(ComposedPaper paper);
     void exportPdf();
     QString exportFolder() const;
 
     RandomSource& source_;
     const QString sheetDirectory_;
     const QString fallbackDirectory_;
-    ExerciseSheet sheet_;               // the current sheet: shown, saved and printed from here
-    std::unique_ptr<ProblemPool> pool_; // the acceptable problems of the last request
+    ExerciseSheet sheet_; // the current sheet: shown, saved and printed from here
+    // A paper composed in 组卷 takes the sheet's place until the next generate button.
+    std::optional<ComposedPaper> paper_;
+    QString paperName_; // the paper's name where it was kept under one; its title on paper
+    std::unique_ptr<ProblemPool> pool_;       // the acceptable problems of the last request
     std::unique_ptr<SettingsStore> settings_; // where given: what is kept between runs
     ProblemOptions options_;                  // the teacher's choice of problems, for the next runs
     PaperSettings paperSettings_;             // how the sheet goes on paper
     QPageLayout pageLayout_; // the paper last chosen in 页面设置, A4 until then
     QAction* optionsAction_ = nullptr;
+    QAction* composeAction_ = nullptr;
     QAction* printPreviewAction_ = nullptr;
     QAction* exportPdfAction_ = nullptr;
 

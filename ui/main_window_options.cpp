@@ -4,6 +4,7 @@
 #include "ui/message_box.h"
 #include "ui/problem_options_dialog.h"
 #include "ui/settings_store.h"
+#include "ui/window_action.h"
 
 #include <QAction>
 
@@ -11,11 +12,8 @@ namespace mivora {
 
 void MainWindow::setupOptions()
 {
-    optionsAction_ = new QAction(QStringLiteral("出题选项…"), this);
-    optionsAction_->setObjectName(QStringLiteral("optionsAction"));
-    optionsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    optionsAction_->setShortcutContext(Qt::WindowShortcut);
-    addAction(optionsAction_); // so that Ctrl+O works wherever the focus is
+    optionsAction_ = WindowAction(QStringLiteral("出题选项…"), "optionsAction",
+                                  QKeySequence(Qt::CTRL | Qt::Key_O), this);
     connect(optionsAction_, &QAction::triggered, this, &MainWindow::editOptions);
 }
 

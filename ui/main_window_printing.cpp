@@ -1,6 +1,7 @@
 // Printing and PDF export of the current sheet. They reach the user through a shortcut (Ctrl+P)
 // and the panel's context menu only; the window's strip stays as it is.
 #include "generation/chosen_problems.h"
+#include "typeset/paper_document.h"
 #include "typeset/sheet_document.h"
 #include "typeset/sheet_printing.h"
 #include "ui/main_window.h"
@@ -8,6 +9,7 @@
 #include "ui/pdf_output.h"
 #include "ui/print_preview_dialog.h"
 #include "ui/settings_store.h"
+#include "ui/window_action.h"
 
 #include <QAction>
 #include <QDate>
@@ -22,11 +24,8 @@ namespace mivora {
 
 void MainWindow::setupPrinting()
 {
-    printPreviewAction_ = new QAction(QStringLiteral("打印预览…"), this);
-    printPreviewAction_->setObjectName(QStringLiteral("printPreviewAction"));
-    printPreviewAction_->setShortcut(QKeySequence::Print);
-    printPreviewAction_->setShortcutContext(Qt::WindowShortcut);
-    addAction(printPreviewAction_); // so that Ctrl+P works wherever the focus is
+    printPreviewAction_ =
+        WindowAction(QStringLiteral("打印预览…"), "printPreviewAction", QKeySequence::Print, this);
     exportPdfAction_ = new QAction(QStringLiteral("导出PDF…"), this);
     exportPdfAction_->setObjectName(QStringLiteral("exportPdfAction"));
     connect(printPreviewAction_, &QAction::triggered, this, &MainWindow::printPreview);
@@ -36,13 +35,14 @@ void MainWindow::setupPrinting()
     connect(panel_, &QWidget::customContextMenuRequested, this, &MainWindow::showPanelMenu);
     // Shown only while the panel is empty; its text stays empty.
     panel_->setPlaceholderText(
-        QStringLiteral("在这里点右键：出题选项…（Ctrl+O）、打印预览…（Ctrl+P）、导出PDF…"));
+        QStringLiteral("在这里点右键：组卷…（Ctrl+K）、出题选项…（Ctrl+O）、打印预览…（Ctrl+P）、"
+                       "导出PDF…"));
     updatePrintActions();
 }
 
 void MainWindow::updatePrintActions()
 {
-    const bool anything = !sheet_.problems.empty();
+    const bool anything = paper_ ? !paper_->problems.empty() : !sheet_.problems.empty();
     printPreviewAction_->setEnabled(anything);
     exportPdfAction_->setEnabled(anything);
 }
@@ -52,6 +52,7 @@ void MainWindow::showPanelMenu(const QPoint& position)
     // Qt's own entries first (copy, select all), then the sheet's.
     QMenu* menu = panel_->createStandardContextMenu(position);
     menu->addSeparator();
+    menu->addAction(composeAction_);
     menu->addAction(optionsAction_);
     menu->addAction(printPreviewAction_);
     menu->addAction(exportPdfAction_);
@@ -65,6 +66,20 @@ std::vector<SheetDocument> MainWindow::classSetDocuments(int copies)
 {
     std::vector<SheetDocument> documents;
     const auto lookAhead = source_.Clone();
+    if (paper_) {
+        documents.push_back(DocumentOf(*paper_, paperName_));
+        // The request made the first paper, and makes every other.
+        for (int copy = 1; copy < copies && lookAhead; ++copy) {
+            // A paper without repeats may, by its draws, leave a later copy short of problems:
+            // the set then ends before it.
+            const PaperOutcome next = ComposePaper(paper_->request, *lookAhead);
+            if (const auto* paper = std::get_if<ComposedPaper>(&next))
+                documents.push_back(DocumentOf(*paper, paperName_));
+            else
+                break;
+        }
+        return documents;
+    }
     const auto sheets = lookAhead
                             ? MakeClassSet(sheet_, copies, poolFor(sheet_.request), *lookAhead)
                             : std::vector<ExerciseSheet>{sheet_};

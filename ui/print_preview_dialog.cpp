@@ -1,6 +1,7 @@
 #include "ui/print_preview_dialog.h"
 
 #include "typeset/page_sequence.h"
+#include "typeset/paper_document.h"
 #include "typeset/sheet_printing.h"
 #include "ui/choice_box.h"
 #include "ui/message_box.h"
@@ -157,6 +158,8 @@ void PrintPreviewDialog::showFormNote(const std::vector<SheetDocument>& sheets)
     QString note;
     if (FormFor(sheets, chosen) != chosen)
         note = VerticalRefusalOf(sheets) + QStringLiteral("这份练习按横式印出。");
+    else if (chosen == PaperForm::Vertical)
+        note = SectionsInRowsNote(sheets);
     formNote_->setText(note);
     formNote_->setAccessibleName(note);
     form_->setAccessibleDescription(note);

@@ -1,7 +1,14 @@
 #include "ui/settings_store.h"
 
+#include "composition/catalogue.h"
+#include "composition/paper_json.h"
+
+#include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace mivora {
 namespace {
@@ -16,6 +23,8 @@ constexpr auto CopiesKey = "paper/copies";
 constexpr auto AnswersKey = "paper/answers";
 constexpr auto PreviewSizeKey = "preview/size";
 constexpr auto ExportFolderKey = "export/folder";
+constexpr auto LastPaperKey = "composition/lastPaper";
+constexpr auto SavedPapersKey = "composition/savedPapers"; // {name: paper}, as JSON
 
 constexpr int ChoicesPerOption = 3;
 
@@ -141,6 +150,52 @@ std::optional<QString> SettingsStore::written(const QString& what, bool keptIsDe
     return QStringLiteral("%1没能保存到 %2：%3。这次仍然有效，下次打开程序时会是%4。")
         .arg(what, settings_.fileName(), WhyNotWritten(settings_.fileName()),
              keptIsDefault ? QStringLiteral("默认的") + what : QStringLiteral("以前保存的") + what);
+}
+
+PaperRequest SettingsStore::lastPaper() const
+{
+    return PaperFromJson(settings_.value(Key(LastPaperKey)).toByteArray()).value_or(PaperRequest{});
+}
+
+QMap<QString, PaperRequest> SettingsStore::savedPapers() const
+{
+    QMap<QString, PaperRequest> papers;
+    const QJsonObject kept =
+        QJsonDocument::fromJson(settings_.value(Key(SavedPapersKey)).toByteArray()).object();
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        const QByteArray json = QJsonDocument(it.value().toObject()).toJson(QJsonDocument::Compact);
+        if (auto paper = PaperFromJson(json))
+            papers.insert(it.key(), *paper);
+    }
+    return papers;
+}
+
+QString SettingsStore::teacherPresetsFile() const
+{
+    const QString name = TeacherCatalogueName.toString();
+    // The registry (Windows) has no folder: there the program's configuration folder.
+    const QFileInfo store(settings_.fileName());
+    return store.dir().exists()
+               ? store.dir().filePath(name)
+               : QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+                     .filePath(name);
+}
+
+void SettingsStore::saveLastPaper(const PaperRequest& paper)
+{
+    settings_.setValue(Key(LastPaperKey), QString::fromUtf8(PaperToJson(paper)));
+    settings_.sync();
+}
+
+std::optional<QString> SettingsStore::saveSavedPapers(const QMap<QString, PaperRequest>& papers)
+{
+    QJsonObject kept;
+    for (auto it = papers.begin(); it != papers.end(); ++it)
+        kept.insert(it.key(), QJsonDocument::fromJson(PaperToJson(it.value())).object());
+    settings_.setValue(Key(SavedPapersKey),
+                       QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact)));
+    settings_.sync();
+    return written(QStringLiteral("存下的试卷"), false);
 }
 
 } // namespace mivora

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "generation/paper_request.h"
 #include "generation/problem_options.h"
 #include "typeset/paper_settings.h"
 
+#include <QMap>
 #include <QSize>
 #include <QString>
 #include <optional>
@@ -23,6 +25,12 @@ public:
     PaperSettings paperSettings() const;
     QSize previewSize() const;    // as the user left it; invalid where none is kept
     QString exportFolder() const; // of the last PDF export
+    // 组卷: the paper last composed (none: an empty paper) and those kept under a name; a paper
+    // the store holds in a form no longer read is left out.
+    PaperRequest lastPaper() const;
+    QMap<QString, PaperRequest> savedPapers() const;
+    // Where a teacher's own presets are read from: beside the store.
+    QString teacherPresetsFile() const;
 
     // Each save is judged by its write: nothing where the values reached the store; otherwise
     // the message for the user, which names the store and why, and says what the next start
@@ -32,6 +40,8 @@ public:
     // Losing these costs nothing but a default: their saves are not reported.
     void savePreviewSize(const QSize& size);
     void saveExportFolder(const QString& folder);
+    void saveLastPaper(const PaperRequest& paper);
+    std::optional<QString> saveSavedPapers(const QMap<QString, PaperRequest>& papers);
 
 private:
     // `what` names the values saved ("出题选项"); `keptIsDefault`: the store held the defaults.

@@ -54,6 +54,35 @@ answerCount=$(iconv -f GBK -t UTF-8 "$answers" | grep -o '：(' | wc -l)
 [ "$(tail -c 6 "$problems" | od -An -tx1 | tr -d ' \n')" = "0d0a0d0a0d0a" ] ||
     fail "problem file does not end in three CR LF"
 
+# 组卷 by keyboard alone: Ctrl+K, a grade's preset added from its menu, 生成 by its mnemonic; the
+# paper's 20 + the preset's problems are shown and saved in the same format.
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+k
+composer=$(timeout 20 xdotool search --sync --onlyvisible --name '^组卷$' | head -n 1)
+[ -n "$composer" ] || fail "Ctrl+K opened no 组卷 dialog"
+sleep 0.5
+xdotool windowfocus --sync "$composer" key alt+p
+sleep 0.3
+xdotool key Down Right
+sleep 0.3
+xdotool key Return
+sleep 0.3
+import -window "$composer" "${screenshot%.png}-compose.png"
+xdotool key alt+g
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^组卷$' >/dev/null || break
+    sleep 0.1
+done
+xdotool search --onlyvisible --name '^组卷$' >/dev/null && fail "生成 left the 组卷 dialog open"
+rm "$problems" "$answers"
+click 804 16 # 保存txt
+for _ in $(seq 100); do [ -s "$problems" ] && [ -s "$answers" ] && break; sleep 0.05; done
+entries=$(iconv -f GBK -t UTF-8 "$problems" | grep -o '=' | wc -l)
+[ "$entries" -gt 20 ] || fail "the composed paper holds $entries problems, not the 20 and a preset's"
+iconv -f GBK -t UTF-8 "$problems" | head -c 4 | grep -q '^1：' || fail "the paper does not start with 1："
+answerCount=$(iconv -f GBK -t UTF-8 "$answers" | grep -o '：(' | wc -l)
+[ "$answerCount" -eq "$entries" ] || fail "the paper has $entries problems but $answerCount answers"
+
 kill "${pids[1]}" # the first program, so that every click reaches the second
 mkdir "$work/limited"
 (
@@ -101,5 +130,5 @@ difference=$({ compare -metric RMSE "$work/shown.png" "$work/sharp.png" null: 2>
 awk -v d="$difference" 'BEGIN { exit !(d < 0.01) }' ||
     fail "the picture at scale 2 is not the sharp one (difference $difference)"
 
-echo "PASS: window found, generated, saved; a save over a size limit failed with a message;" \
+echo "PASS: window found, generated, saved; a paper composed by keyboard and saved; a save over a size limit failed with a message;" \
     "the sharp picture shows at scale 2; screenshot at $screenshot"

@@ -18,6 +18,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -83,6 +84,9 @@ private slots:
     void printToFileWritesTheExportedPdf();
     void previewFitsTheScreenAndKeepsItsSize();
     void exportStartsInDocumentsThenTheLastFolder();
+    void composedPaperFromAPresetIsShownAndSaved();
+    void paperTooLargeForItsGroupChangesNothing();
+    void paperDialogWorksByKeyboard();
 
 private:
     template <typename T = QWidget>
@@ -636,8 +640,9 @@ void MainWindowTest::panelMenuAddsPrintAndPdf()
     QVERIFY2(entries.first().contains(QStringLiteral("Ctrl+C")) &&
                  !entries.filter(QStringLiteral("Ctrl+A")).isEmpty(),
              qPrintable(entries.join(u',')));
-    QCOMPARE(entries.mid(entries.size() - 4),
-             QStringList({QStringLiteral("|"), QStringLiteral("出题选项…[Ctrl+O]"),
+    QCOMPARE(entries.mid(entries.size() - 5),
+             QStringList({QStringLiteral("|"), QStringLiteral("组卷…[Ctrl+K]"),
+                          QStringLiteral("出题选项…[Ctrl+O]"),
                           QStringLiteral("打印预览…[Ctrl+P]"), QStringLiteral("导出PDF…")}));
 }
 
@@ -968,6 +973,125 @@ void MainWindowTest::exportStartsInDocumentsThenTheLastFolder()
     qputenv("HOME", oldHome);
     qputenv("XDG_CONFIG_HOME", oldConfig);
     QCOMPARE(offered, QStringList({home.filePath(QStringLiteral("Documents")), folder_->path()}));
+}
+
+// Ctrl+K, a preset by grade in place of the first group, 生成 by its mnemonic: the panel shows the
+// paper as a sheet is shown, the files hold it, and the last paper is there the next time.
+void MainWindowTest::composedPaperFromAPresetIsShownAndSaved()
+{
+    QTemporaryDir config;
+    QSettings settings(config.filePath(QStringLiteral("mivora.conf")), QSettings::IniFormat);
+    makeWindow(folder_->path(), &settings);
+    const QString preset = QStringLiteral("一年级上 · 20以内的进位加法");
+    QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("组卷"));
+        auto* presets = dialog->findChild<QPushButton*>(QStringLiteral("addPreset"));
+        QAction* entry = nullptr;
+        for (QAction* action : presets->menu()->findChildren<QAction*>())
+            if (action->text() == preset)
+                entry = action;
+        QVERIFY(entry);
+        entry->trigger();
+        auto* groups = dialog->findChild<QListWidget*>(QStringLiteral("groups"));
+        QCOMPARE(groups->count(), 2);
+        groups->setCurrentRow(0);
+        dialog->findChild<QPushButton*>(QStringLiteral("removeGroup"))->click();
+        QCOMPARE(groups->count(), 1);
+        QVERIFY(groups->item(0)->text().contains(QStringLiteral("20以内的进位加法")));
+        QTest::keyClick(dialog, Qt::Key_G, Qt::AltModifier);
+    });
+    QTest::keyClick(child("Command2"), Qt::Key_K, Qt::ControlModifier);
+
+    const QString problems = window_->problemText();
+    const QRegularExpression entry(QStringLiteral("(\\d+)：(\\d+)\\+(\\d+)=     "));
+    int count = 0;
+    for (auto match = entry.globalMatch(problems); match.hasNext(); ++count) {
+        const auto found = match.next();
+        const int a = found.captured(2).toInt();
+        const int b = found.captured(3).toInt();
+        QVERIFY2(a >= 1 && a <= 9 && b >= 1 && b <= 9 && a + b >= 11 && a + b <= 18,
+                 qPrintable(found.captured(0)));
+    }
+    QCOMPARE(count, 20);
+    QVERIFY(panelText().startsWith(
+        problems.left(20).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+    QVERIFY(child<QAction>("printPreviewAction")->isEnabled());
+
+    click("Command3");
+    const auto gbk = [](const QString& text) {
+        return QByteArray(QStringEncoder("GBK").encode(text + QStringLiteral("\r\n")));
+    };
+    QFile saved(folder_->filePath(QStringLiteral("Mivora题目.txt")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), gbk(problems));
+    QCOMPARE(mivora::SettingsStore(settings).lastPaper().groups.size(), std::size_t(1));
+
+    // A generate button makes a sheet again.
+    click("Command1");
+    QVERIFY(window_->problemText().contains(QStringLiteral("100：")));
+}
+
+// A group asking for more different problems than its rules allow: the dialog says so with the
+// number, and the window keeps its sheet.
+void MainWindowTest::paperTooLargeForItsGroupChangesNothing()
+{
+    click("Command1");
+    const QString before = window_->problemText();
+    QString refusal;
+    QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->findChild<QSpinBox*>(QStringLiteral("firstOperandHigh"))->setValue(2);
+        dialog->findChild<QSpinBox*>(QStringLiteral("otherOperandsHigh"))->setValue(2);
+        dialog->findChild<QSpinBox*>(QStringLiteral("problemCount"))->setValue(10);
+        dialog->findChild<QCheckBox*>(QStringLiteral("noRepeats"))->setChecked(true);
+        ModalAnswerer answerer;
+        dialog->findChild<QPushButton*>(QStringLiteral("compose"))->click();
+        refusal = dialog->findChild<QLabel*>(QStringLiteral("refusal"))->text();
+        QCOMPARE(answerer.boxes().size(), 1);
+        dialog->reject();
+    });
+    QTest::keyClick(child("Command2"), Qt::Key_K, Qt::ControlModifier);
+    // 0, 1 and 2 for each of the two numbers.
+    QCOMPARE(refusal, QStringLiteral("第 1 组符合条件的不同题目只有 9 道，请减少题数或放宽条件"));
+    QCOMPARE(window_->problemText(), before);
+}
+
+// Every control of 组卷 has a name for screen readers, and every label and button a mnemonic of
+// its own.
+void MainWindowTest::paperDialogWorksByKeyboard()
+{
+    QStringList unnamed;
+    QStringList mnemonics;
+    QTimer::singleShot(50, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+            if (!widget->isVisible())
+                continue;
+            QString text;
+            if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                text = button->text();
+            else if (auto* label = qobject_cast<QLabel*>(widget); label && label->buddy())
+                text = label->text();
+            const auto mark = text.indexOf(u'&');
+            if (mark >= 0)
+                mnemonics << text.mid(mark + 1, 1).toUpper();
+            const bool input =
+                qobject_cast<QSpinBox*>(widget) || qobject_cast<QComboBox*>(widget) ||
+                qobject_cast<QListWidget*>(widget) || qobject_cast<QLineEdit*>(widget);
+            if (input && widget->accessibleName().isEmpty() &&
+                !qobject_cast<QSpinBox*>(widget->parent()))
+                unnamed << widget->objectName();
+        }
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    QTest::keyClick(child("Command2"), Qt::Key_K, Qt::ControlModifier);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u' ')));
+    QCOMPARE(QSet<QString>(mnemonics.begin(), mnemonics.end()).size(), mnemonics.size());
+    QVERIFY(mnemonics.size() >= 15);
 }
 
 QTEST_MAIN(MainWindowTest)

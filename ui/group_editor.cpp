@@ -1,0 +1,243 @@
+#include "ui/group_editor.h"
+
+#include "composition/shape_pattern.h"
+#include "generation/composed_paper.h"
+#include "ui/choice_box.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <algorithm>
+
+namespace mivora {
+namespace {
+
+constexpr int LargestNumber = 999;
+constexpr int ShapesPerRow = 4;
+
+// The kinds of problem a group is made of, and the shapes each offers to tick.
+struct ProblemKind
+{
+    const char* name;
+    std::vector<ProblemShape> shapes;
+};
+
+const std::array<ProblemKind, 4>& Kinds()
+{
+    static const std::array<ProblemKind, 4> kinds{{
+        {"两个数（一种运算，或几种混合）", {TwoNumberShapes.begin(), TwoNumberShapes.end()}},
+        {"三个数（连加、连减、加减混合）",
+         {ChainedAdditionShape, ChainedSubtractionShape, ThreeNumberAddSubtractShapes[0],
+          ThreeNumberAddSubtractShapes[1]}},
+        {"两步混合运算", {TwoStepShapes.begin(), TwoStepShapes.end()}},
+        {"带括号", {BracketShapes.begin(), BracketShapes.end()}},
+    }};
+    return kinds;
+}
+
+int KindOf(const std::vector<ProblemShape>& shapes)
+{
+    const auto& kinds = Kinds();
+    for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
+        const auto& offered = kinds[kind].shapes;
+        if (!shapes.empty() && std::ranges::find(offered, shapes.front()) != offered.end())
+            return static_cast<int>(kind);
+    }
+    return 0;
+}
+
+const ChoiceName KindChoice{QStringLiteral("题目"), u'K', "kind"};
+const ChoiceName CarryChoice{QStringLiteral("进位"), u'J', "carry"};
+const ChoiceName BorrowChoice{QStringLiteral("退位"), u'T', "borrow"};
+const ChoiceName DivisionChoice{QStringLiteral("两个数的除法"), u'V', "division"};
+const ChoiceName AnswerChoice{QStringLiteral("答题"), u'W', "answerPlace"};
+inline constexpr std::array<std::string_view, 3> AnswerPlaceNames{"求结果", "填空",
+                                                                  "求结果和填空各半"};
+
+QCheckBox* RuleBox(const QString& text, const char* objectName, QWidget* parent)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QString::fromLatin1(objectName));
+    return box;
+}
+
+} // namespace
+
+GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(QStringLiteral("这一组"), parent)
+{
+    kind_ = new QComboBox(this);
+    for (const ProblemKind& kind : Kinds())
+        kind_->addItem(QString::fromUtf8(kind.name));
+    kind_->setObjectName(QString::fromLatin1(KindChoice.objectName));
+    kind_->setAccessibleName(KindChoice.name);
+    shapeGrid_ = new QGridLayout;
+    first_ = rangeFields(QStringLiteral("第一个数"), "firstOperand");
+    others_ = rangeFields(QStringLiteral("其余的数"), "otherOperands");
+    result_ = rangeFields(QStringLiteral("每步的结果"), "result");
+    allowNegative_ = RuleBox(QStringLiteral("允许负值(&N)"), "allowNegative", this);
+    wholeTens_ = RuleBox(QStringLiteral("整十数(&Z)"), "wholeTens", this);
+    distinct_ = RuleBox(QStringLiteral("运算项不相同(&B)"), "distinctOperands", this);
+    noTrivialFactors_ = RuleBox(QStringLiteral("不出×0、×1、÷1(&Y)"), "noTrivialFactors", this);
+    carry_ = ChoiceBox(CarryNames, CarryChoice, 0, this);
+    borrow_ = ChoiceBox(BorrowNames, BorrowChoice, 0, this);
+    division_ = ChoiceBox(DivisionNames, DivisionChoice, 1, this);
+    division_->setAccessibleDescription(QStringLiteral("三个数的题里，除法总是整除"));
+    count_ = new QSpinBox(this);
+    count_->setRange(0, LargestNumber);
+    count_->setObjectName(QStringLiteral("problemCount"));
+    count_->setAccessibleName(QStringLiteral("题数"));
+    answerPlace_ = ChoiceBox(AnswerPlaceNames, AnswerChoice, 0, this);
+    title_ = new QLineEdit(this);
+    title_->setObjectName(QStringLiteral("groupTitle"));
+    title_->setAccessibleName(QStringLiteral("小标题"));
+    title_->setPlaceholderText(QStringLiteral("印在这一组上面，可以不填"));
+    available_ = new QLabel(this);
+    available_->setObjectName(QStringLiteral("available"));
+
+    auto* form = new QFormLayout(this);
+    form->addRow(KindChoice.label(), kind_);
+    form->addRow(shapeGrid_);
+    const auto rangeRow = [&](const QString& label, const RangeFields& fields) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(fields.low);
+        row->addWidget(new QLabel(QStringLiteral("到"), this));
+        row->addWidget(fields.high);
+        auto* caption = new QLabel(label, this);
+        caption->setBuddy(fields.low);
+        form->addRow(caption, row);
+    };
+    rangeRow(QStringLiteral("第一个数(&F)："), first_);
+    rangeRow(QStringLiteral("其余的数(&O)："), others_);
+    rangeRow(QStringLiteral("每步的结果(&R)："), result_);
+    auto* rules = new QGridLayout;
+    rules->addWidget(allowNegative_, 0, 0);
+    rules->addWidget(wholeTens_, 0, 1);
+    rules->addWidget(distinct_, 1, 0);
+    rules->addWidget(noTrivialFactors_, 1, 1);
+    form->addRow(rules);
+    form->addRow(CarryChoice.label(), carry_);
+    form->addRow(BorrowChoice.label(), borrow_);
+    form->addRow(DivisionChoice.label(), division_);
+    form->addRow(QStringLiteral("题数(&C)："), count_);
+    form->addRow(AnswerChoice.label(), answerPlace_);
+    form->addRow(QStringLiteral("小标题(&H)："), title_);
+    form->addRow(available_);
+
+    connect(kind_, &QComboBox::currentIndexChanged, this, [this](int kind) {
+        if (!showing_)
+            makeShapeChoices(kind, {Kinds()[static_cast<std::size_t>(kind)].shapes.front()});
+        report();
+    });
+    for (QSpinBox* box :
+         {first_.low, first_.high, others_.low, others_.high, result_.low, result_.high, count_})
+        connect(box, &QSpinBox::valueChanged, this, &GroupEditor::report);
+    for (QCheckBox* box : {allowNegative_, wholeTens_, distinct_, noTrivialFactors_})
+        connect(box, &QCheckBox::toggled, this, &GroupEditor::report);
+    for (QComboBox* box : {carry_, borrow_, division_, answerPlace_})
+        connect(box, &QComboBox::currentIndexChanged, this, &GroupEditor::report);
+    connect(title_, &QLineEdit::textChanged, this, &GroupEditor::report);
+    showGroup(ProblemGroup{{TwoNumberShapes.front()}, {}, 20, AnswerPlace::Result, {}});
+}
+
+GroupEditor::RangeFields GroupEditor::rangeFields(const QString& name, const char* objectName)
+{
+    RangeFields fields{new QSpinBox(this), new QSpinBox(this)};
+    for (QSpinBox* box : {fields.low, fields.high})
+        box->setRange(0, LargestNumber);
+    fields.low->setObjectName(QString::fromLatin1(objectName) + QStringLiteral("Low"));
+    fields.high->setObjectName(QString::fromLatin1(objectName) + QStringLiteral("High"));
+    fields.low->setAccessibleName(name + QStringLiteral("，最小"));
+    fields.high->setAccessibleName(name + QStringLiteral("，最大"));
+    return fields;
+}
+
+void GroupEditor::makeShapeChoices(int kind, const std::vector<ProblemShape>& ticked)
+{
+    for (QCheckBox* box : shapeBoxes_)
+        delete box;
+    shapeBoxes_.clear();
+    shapesShown_ = Kinds()[static_cast<std::size_t>(kind)].shapes;
+    for (std::size_t index = 0; index < shapesShown_.size(); ++index) {
+        auto* box = new QCheckBox(ShapePattern(shapesShown_[index]), this);
+        box->setObjectName(QStringLiteral("shape%1").arg(index));
+        box->setChecked(std::ranges::find(ticked, shapesShown_[index]) != ticked.end());
+        connect(box, &QCheckBox::toggled, this, &GroupEditor::report);
+        shapeGrid_->addWidget(box, static_cast<int>(index) / ShapesPerRow,
+                              static_cast<int>(index) % ShapesPerRow);
+        shapeBoxes_.push_back(box);
+    }
+}
+
+void GroupEditor::showGroup(const ProblemGroup& group)
+{
+    showing_ = true;
+    const int kind = KindOf(group.shapes);
+    kind_->setCurrentIndex(kind);
+    makeShapeChoices(kind, group.shapes);
+    const GroupRules& rules = group.rules;
+    for (const auto& [fields, range] :
+         {std::pair{first_, rules.firstOperand}, std::pair{others_, rules.otherOperands},
+          std::pair{result_, rules.result}}) {
+        fields.low->setValue(range.low);
+        fields.high->setValue(range.high);
+    }
+    allowNegative_->setChecked(rules.allowNegative);
+    wholeTens_->setChecked(rules.wholeTens);
+    distinct_->setChecked(rules.distinctOperands);
+    noTrivialFactors_->setChecked(rules.noTrivialFactors);
+    carry_->setCurrentIndex(static_cast<int>(rules.carry));
+    borrow_->setCurrentIndex(static_cast<int>(rules.borrow));
+    division_->setCurrentIndex(static_cast<int>(rules.division));
+    count_->setValue(group.problemCount);
+    answerPlace_->setCurrentIndex(static_cast<int>(group.answerPlace));
+    title_->setText(QString::fromStdString(group.title));
+    showing_ = false;
+    report();
+}
+
+ProblemGroup GroupEditor::group() const
+{
+    ProblemGroup group;
+    for (std::size_t index = 0; index < shapeBoxes_.size(); ++index) {
+        if (shapeBoxes_[index]->isChecked())
+            group.shapes.push_back(shapesShown_[index]);
+    }
+    GroupRules& rules = group.rules;
+    rules.firstOperand = {first_.low->value(), first_.high->value()};
+    rules.otherOperands = {others_.low->value(), others_.high->value()};
+    rules.result = {result_.low->value(), result_.high->value()};
+    rules.allowNegative = allowNegative_->isChecked();
+    rules.wholeTens = wholeTens_->isChecked();
+    rules.distinctOperands = distinct_->isChecked();
+    rules.noTrivialFactors = noTrivialFactors_->isChecked();
+    rules.carry = static_cast<CarryRule>(carry_->currentIndex());
+    rules.borrow = static_cast<BorrowRule>(borrow_->currentIndex());
+    rules.division = static_cast<DivisionForm>(division_->currentIndex());
+    group.problemCount = count_->value();
+    group.answerPlace = static_cast<AnswerPlace>(answerPlace_->currentIndex());
+    group.title = title_->text().trimmed().toStdString();
+    return group;
+}
+
+// Says how many different problems the rules accept, so that a teacher sees at once what a
+// change does; then tells the paper.
+void GroupEditor::report()
+{
+    if (showing_)
+        return;
+    const ProblemGroup shown = group();
+    const QString text =
+        shown.shapes.empty()
+            ? QStringLiteral("请至少勾选一种题目")
+            : QStringLiteral("符合条件的不同题目：%1 道").arg(AcceptableProblemCount(shown));
+    available_->setText(text);
+    available_->setAccessibleName(text);
+    emit changed();
+}
+
+} // namespace mivora

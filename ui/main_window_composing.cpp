@@ -1,0 +1,77 @@
+// 组卷: papers of several groups, composed in their own dialog. The window shows, saves and
+// prints a composed paper as it does a sheet; its strip and its generate buttons stay as they are.
+#include "composition/catalogue.h"
+#include "generation/paper_spelling.h"
+#include "typeset/paper_document.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
+#include "ui/paper_dialog.h"
+#include "ui/settings_store.h"
+#include "ui/window_action.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+
+namespace mivora {
+namespace {
+
+QString RefusalOf(const GroupRefusal& refusal)
+{
+    return refusal.available == 0
+               ? QStringLiteral("第 %1 组没有符合条件的题目，请放宽条件").arg(refusal.group + 1)
+               : QStringLiteral("第 %1 组符合条件的不同题目只有 %2 道，请减少题数或放宽条件")
+                     .arg(refusal.group + 1)
+                     .arg(refusal.available);
+}
+
+} // namespace
+
+void MainWindow::setupComposing()
+{
+    composeAction_ = WindowAction(QStringLiteral("组卷…"), "composeAction",
+                                  QKeySequence(Qt::CTRL | Qt::Key_K), this);
+    connect(composeAction_, &QAction::triggered, this, &MainWindow::composePaper);
+}
+
+void MainWindow::composePaper()
+{
+    const PaperRequest last = paper_      ? paper_->request
+                              : settings_ ? settings_->lastPaper()
+                                          : PaperRequest{};
+    const CatalogueReading catalogue = settings_ ? CatalogueWith(settings_->teacherPresetsFile())
+                                                 : CatalogueReading{BuiltInCatalogue(), {}};
+    if (!catalogue.problems.isEmpty())
+        ShowMessage(
+            this, QStringLiteral("自己的组卷预设有些没能读出：\n") + catalogue.problems.join(u'\n'),
+            QMessageBox::Warning);
+    PaperDialog dialog(
+        last, catalogue.presets,
+        settings_ ? settings_->savedPapers() : QMap<QString, PaperRequest>{},
+        [this](const PaperRequest& request) -> std::optional<QString> {
+            PaperOutcome outcome = ComposePaper(request, source_);
+            if (const auto* refusal = std::get_if<GroupRefusal>(&outcome))
+                return RefusalOf(*refusal);
+            showPaper(std::move(std::get<ComposedPaper>(outcome)));
+            return std::nullopt;
+        },
+        this);
+    connect(&dialog, &PaperDialog::savedPapersChanged, this, [this, &dialog] {
+        if (const auto failure =
+                settings_ ? settings_->saveSavedPapers(dialog.savedPapers()) : std::nullopt)
+            ShowMessage(&dialog, *failure, QMessageBox::Warning);
+    });
+    const bool composed = dialog.exec() == QDialog::Accepted;
+    if (composed)
+        paperName_ = dialog.paperName();
+    if (settings_)
+        settings_->saveLastPaper(dialog.paper());
+}
+
+void MainWindow::showPaper(ComposedPaper paper)
+{
+    paper_ = std::move(paper);
+    updatePrintActions();
+    panel_->setPlainText(QString::fromStdString(PanelText(*paper_, "\n")));
+}
+
+} // namespace mivora
