@@ -29,7 +29,7 @@ QString RefusalOf(const GroupRefusal& refusal)
 void MainWindow::setupComposing()
 {
     composeAction_ = WindowAction(QStringLiteral("组卷…"), "composeAction",
-                                  QKeySequence(Qt::CTRL | Qt::Key_K), this);
+                                  QKeySequence(Qt::CTRL | Qt::Key_G), this);
     connect(composeAction_, &QAction::triggered, this, &MainWindow::composePaper);
 }
 

@@ -35,7 +35,7 @@ void MainWindow::setupPrinting()
     connect(panel_, &QWidget::customContextMenuRequested, this, &MainWindow::showPanelMenu);
     // Shown only while the panel is empty; its text stays empty.
     panel_->setPlaceholderText(
-        QStringLiteral("在这里点右键：组卷…（Ctrl+K）、出题选项…（Ctrl+O）、打印预览…（Ctrl+P）、"
+        QStringLiteral("在这里点右键：组卷…（Ctrl+G）、出题选项…（Ctrl+O）、打印预览…（Ctrl+P）、"
                        "导出PDF…"));
     updatePrintActions();
 }

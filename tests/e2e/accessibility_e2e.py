@@ -133,6 +133,66 @@ pump(1.0)
 check(any("参数不能为空！！！！" in names for names in alerts),
       "the empty-field message was not announced as an alert: %s" % alerts)
 
+def keys_to_focus(*names):
+    """Keys for whatever window has the focus: a dialog the program opened."""
+    subprocess.run(["xdotool", "key", *names], check=True)
+    pump(0.3)
+
+
+keys_to_focus("Return")  # the alert's OK
+
+# 组卷 by keyboard: Ctrl+G from a field (where Ctrl+K would delete to the end of the line), the
+# groups readable row by row, every rule named, a group added with its mnemonic, Esc to close.
+def find_dialog(name):
+    for _ in range(50):
+        for app in pyatspi.Registry.getDesktop(0):
+            for child in app or []:
+                if child and child.name == name and child.getRole() == pyatspi.ROLE_DIALOG:
+                    return child
+        pump(0.1)
+    return None
+
+
+def nodes(root):
+    for child in root or []:
+        if child is None:
+            continue
+        yield child
+        yield from nodes(child)
+
+
+subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=True)
+keys_to_focus("ctrl+g")
+composer = find_dialog("组卷")
+
+check(composer is not None, "Ctrl+G showed no dialog named 组卷 on the bus")
+if composer is not None:
+    named = {(node.getRoleName(), node.name) for node in nodes(composer)}
+    for role, name in [("list", "各组题目"), ("spin button", "第一个数，最小"),
+                       ("spin button", "每步的结果，最大"), ("spin button", "题数"),
+                       ("check box", "整十数(Z)"), ("check box", "不出重复的题(Q)"),
+                       ("push button", "按年级添加(P)"), ("push button", "生成(G)")]:
+        check((role, name) in named, "组卷 has no %s named %s" % (role, name))
+    # A choice reads as its value, labelled by its caption.
+    labels = set()
+    for node in nodes(composer):
+        if node.getRoleName() == "combo box":
+            for relation in node.getRelationSet():
+                if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+                    labels.update(relation.getTarget(i).name for i in range(relation.getNTargets()))
+    for caption in ["题目(K)：", "进位(J)：", "顺序(X)：", "存下的试卷(M)："]:
+        check(caption in labels, "no choice of 组卷 is labelled %s" % caption)
+    groups = next((node for node in nodes(composer) if node.name == "各组题目"), None)
+    rows = [child.name for child in groups] if groups else []
+    check(len(rows) == 1 and rows[0].startswith("第 1 组"), "the group rows read %s" % rows)
+    keys_to_focus("alt+a")
+    rows = [child.name for child in groups] if groups else []
+    check(len(rows) == 2 and rows[1].startswith("第 2 组"), "Alt+A did not add a group: %s" % rows)
+    keys_to_focus("Escape")
+    check(find_dialog("组卷") is None or pyatspi.STATE_SHOWING not in states(composer),
+          "Esc did not close 组卷")
+
 if failures:
     sys.exit(1)
-print("PASS: names, label relations, tab order, arrow keys, Enter, Esc and the alert")
+print("PASS: names, label relations, tab order, arrow keys, Enter, Esc, the alert and 组卷 by"
+      " keyboard")

@@ -54,12 +54,12 @@ answerCount=$(iconv -f GBK -t UTF-8 "$answers" | grep -o '：(' | wc -l)
 [ "$(tail -c 6 "$problems" | od -An -tx1 | tr -d ' \n')" = "0d0a0d0a0d0a" ] ||
     fail "problem file does not end in three CR LF"
 
-# 组卷 by keyboard alone: Ctrl+K, a grade's preset added from its menu, 生成 by its mnemonic; the
+# 组卷 by keyboard alone: Ctrl+G, a grade's preset added from its menu, 生成 by its mnemonic; the
 # paper's 20 + the preset's problems are shown and saved in the same format.
 xdotool windowfocus --sync "$window"
-xdotool key ctrl+k
+xdotool key ctrl+g
 composer=$(timeout 20 xdotool search --sync --onlyvisible --name '^组卷$' | head -n 1)
-[ -n "$composer" ] || fail "Ctrl+K opened no 组卷 dialog"
+[ -n "$composer" ] || fail "Ctrl+G opened no 组卷 dialog"
 sleep 0.5
 xdotool windowfocus --sync "$composer" key alt+p
 sleep 0.3

@@ -641,7 +641,7 @@ void MainWindowTest::panelMenuAddsPrintAndPdf()
                  !entries.filter(QStringLiteral("Ctrl+A")).isEmpty(),
              qPrintable(entries.join(u',')));
     QCOMPARE(entries.mid(entries.size() - 5),
-             QStringList({QStringLiteral("|"), QStringLiteral("组卷…[Ctrl+K]"),
+             QStringList({QStringLiteral("|"), QStringLiteral("组卷…[Ctrl+G]"),
                           QStringLiteral("出题选项…[Ctrl+O]"),
                           QStringLiteral("打印预览…[Ctrl+P]"), QStringLiteral("导出PDF…")}));
 }
@@ -975,7 +975,7 @@ void MainWindowTest::exportStartsInDocumentsThenTheLastFolder()
     QCOMPARE(offered, QStringList({home.filePath(QStringLiteral("Documents")), folder_->path()}));
 }
 
-// Ctrl+K, a preset by grade in place of the first group, 生成 by its mnemonic: the panel shows the
+// Ctrl+G from a field, a preset by grade in place of the first group, 生成 by its mnemonic: the panel shows the
 // paper as a sheet is shown, the files hold it, and the last paper is there the next time.
 void MainWindowTest::composedPaperFromAPresetIsShownAndSaved()
 {
@@ -1002,7 +1002,7 @@ void MainWindowTest::composedPaperFromAPresetIsShownAndSaved()
         QVERIFY(groups->item(0)->text().contains(QStringLiteral("20以内的进位加法")));
         QTest::keyClick(dialog, Qt::Key_G, Qt::AltModifier);
     });
-    QTest::keyClick(child("Command2"), Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(child("Text6"), Qt::Key_G, Qt::ControlModifier);
 
     const QString problems = window_->problemText();
     const QRegularExpression entry(QStringLiteral("(\\d+)：(\\d+)\\+(\\d+)=     "));
@@ -1053,7 +1053,7 @@ void MainWindowTest::paperTooLargeForItsGroupChangesNothing()
         QCOMPARE(answerer.boxes().size(), 1);
         dialog->reject();
     });
-    QTest::keyClick(child("Command2"), Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(child("Command2"), Qt::Key_G, Qt::ControlModifier);
     // 0, 1 and 2 for each of the two numbers.
     QCOMPARE(refusal, QStringLiteral("第 1 组符合条件的不同题目只有 9 道，请减少题数或放宽条件"));
     QCOMPARE(window_->problemText(), before);
@@ -1088,7 +1088,7 @@ void MainWindowTest::paperDialogWorksByKeyboard()
         }
         qobject_cast<QDialog*>(dialog)->reject();
     });
-    QTest::keyClick(child("Command2"), Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(child("Command2"), Qt::Key_G, Qt::ControlModifier);
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u' ')));
     QCOMPARE(QSet<QString>(mnemonics.begin(), mnemonics.end()).size(), mnemonics.size());
     QVERIFY(mnemonics.size() >= 15);
