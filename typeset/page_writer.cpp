@@ -8,7 +8,7 @@ PlacedText PageWriter::placed(TextStyle style, const QString& text, const QPoint
 {
     const TextShaper::Shaped& shape = shaper_.shaped(style, text);
     return {QRectF(topLeft, QSizeF(shape.width, lineHeight(style))), text, style,
-            shaper_.font(style), shape.layout};
+            shaper_.font(style), shape.text};
 }
 
 void PageWriter::startPage(bool answers, int sheet)

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "typeset/paper_settings.h"
+#include "typeset/shaped_text.h"
 #include "typeset/sheet_fonts.h"
 
 #include <QLineF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
-#include <QTextLayout>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,7 +26,7 @@ struct PlacedText
     QFont font;
     // The text as it was shaped to be measured, to be painted without shaping it again (every
     // text of a page has it; the too-small notice, painted on its own, has none).
-    std::shared_ptr<const QTextLayout> shaped;
+    std::shared_ptr<const ShapedText> shaped;
 };
 
 // One page of a typeset sheet, in points from the top-left corner of the printable area.

@@ -30,7 +30,7 @@ void PaintPage(QPainter& painter, const SheetPage& page)
         painter.drawLine(stroke);
     for (const PlacedText& text : page.texts) {
         painter.setPen(text.style == TextStyle::Number ? NumberColour : Qt::black);
-        text.shaped->draw(&painter, text.box.topLeft());
+        text.shaped->draw(painter, text.box.topLeft());
     }
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "typeset/shaped_text.h"
 #include "typeset/sheet_fonts.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QRawFont>
 #include <QString>
-#include <QTextLayout>
 #include <memory>
 #include <vector>
 
@@ -15,13 +16,14 @@ namespace mivora::layout_parts {
 // The sheet's fonts, and every text shaped in them. Measuring a text shapes it, which costs far
 // more than the rest of the layout, and painting it would shape it once more: the one line it
 // makes is kept for both. A set's sheets share one shaper, as their numbers recur from sheet to
-// sheet.
+// sheet. Numbers and signs, most of a sheet's texts, need no shaping: their glyphs are the
+// font's own, side by side, and are placed so without it.
 class TextShaper
 {
 public:
     struct Shaped
     {
-        std::shared_ptr<const QTextLayout> layout;
+        std::shared_ptr<const ShapedText> text;
         qreal width = 0;
     };
 
@@ -39,6 +41,7 @@ private:
 
     std::vector<QFont> fonts_;
     std::vector<QFontMetricsF> metrics_;
+    std::vector<QRawFont> rawFonts_; // the first font of each style, for numbers and signs
     std::vector<QHash<QString, Shaped>> shaped_; // by style, then text
 };
 

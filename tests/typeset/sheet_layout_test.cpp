@@ -7,9 +7,11 @@
 #include "typeset/sheet_document.h"
 #include "typeset/sheet_layout.h"
 #include "typeset/sheet_printing.h"
+#include "typeset/text_shaper.h"
 
 #include <QFontMetricsF>
 #include <QTest>
+#include <QTextLayout>
 #include <cmath>
 
 using namespace mivora;
@@ -116,6 +118,7 @@ private slots:
     void pagesAreLaidOutAsLookedAt_data() { classSetsNumberEachSheet_data(); }
     void pagesAreLaidOutAsLookedAt();
     void composedPapersWriteEachGroupInItsForm();
+    void numbersSetWithoutShapingMeasureAsShaped();
     void answersAtTheEndFillTheirPages();
     void pagesTooSmallAreRefused();
     void tooSmallNoticeFitsAnyPaper();
@@ -676,6 +679,35 @@ void SheetLayoutTest::composedPapersWriteEachGroupInItsForm()
                       [&](const QLineF& rule) { return rule.y1() > second->box.bottom(); });
     QCOMPARE(lines, 4);
     QCOMPARE(TextsOf(*pages, TextStyle::Title).last(), QStringLiteral("答案"));
+}
+
+// Numbers and signs are placed glyph by glyph, without shaping: they take exactly the width
+// shaping gives them, in every style, so that nothing on a page moves.
+void SheetLayoutTest::numbersSetWithoutShapingMeasureAsShaped()
+{
+    layout_parts::TextShaper shaper;
+    const QStringList texts{QStringLiteral("999:"),
+                            QStringLiteral("37+45="),
+                            QStringLiteral("(25+15)÷8="),
+                            QStringLiteral("12×(81-74)="),
+                            QStringLiteral("0.333333333333333"),
+                            QStringLiteral("-4"),
+                            QStringLiteral("998÷998="),
+                            QStringLiteral("7……3")};
+    for (int style = 0; style <= static_cast<int>(TextStyle::Figures); ++style) {
+        const QFont font = FontFor(static_cast<TextStyle>(style));
+        for (const QString& text : texts) {
+            QTextLayout layout(text, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            layout.endLayout();
+            QCOMPARE(shaper.shaped(static_cast<TextStyle>(style), text).width,
+                     line.horizontalAdvance());
+        }
+    }
 }
 
 void SheetLayoutTest::noProblemsNoPages()
