@@ -16,7 +16,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
@@ -55,18 +54,23 @@ void BaselinePdf(benchmark::State& state)
     }
 }
 
-// What the preview dialog does before it shows: lay out and paint every page of the sheet.
+const QSizeF A4Area = mivora::SheetPageLayout().paintRect(QPageLayout::Point).size();
+
+// What the preview shows a page with: paint it on the screen.
+void ShowPage(mivora::PageSequence& pages, int index)
+{
+    QImage screen(794, 1123, QImage::Format_RGB32); // A4 at 96 dpi
+    QPainter painter(&screen);
+    mivora::PaintPage(painter, *pages.page(index));
+}
+
+// What the preview dialog does before it shows: lay out the sheet and paint its first page.
 void DefaultPreview(benchmark::State& state)
 {
     const auto document = mivora::DocumentOf(Sheet("100"));
     for (auto _ : state) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(mivora::SheetPageLayout());
-        QPrintPreviewWidget preview(&printer);
-        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
-                         [&](QPrinter* target) { mivora::PrintSheet(document, *target); });
-        preview.updatePreview();
-        benchmark::DoNotOptimize(preview.pageCount());
+        mivora::PageSequence pages({document}, mivora::PaperSettings{}, A4Area);
+        ShowPage(pages, 0);
     }
 }
 
@@ -100,22 +104,15 @@ void ClassSetPdf(benchmark::State& state, mivora::PaperForm form)
                                                         benchmark::Counter::kInvert);
 }
 
-// The preview of a 40-sheet 竖式 set: all its pages are laid out and painted before the first
-// shows.
+// The preview of a 40-sheet 竖式 set as it opens: its first page.
 void ClassSetPreview(benchmark::State& state)
 {
     const auto documents = ClassOf40(mivora::Operation::Multiplication);
     const mivora::PaperSettings settings{mivora::PaperForm::Vertical, 40,
                                          mivora::AnswerPlacement::AfterEachSheet};
     for (auto _ : state) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(mivora::SheetPageLayout());
-        QPrintPreviewWidget preview(&printer);
-        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* target) {
-            mivora::PrintSheets(documents, settings, *target);
-        });
-        preview.updatePreview();
-        benchmark::DoNotOptimize(preview.pageCount());
+        mivora::PageSequence pages(documents, settings, A4Area);
+        ShowPage(pages, 0);
     }
 }
 
@@ -140,8 +137,6 @@ struct LargestSetPreview
     const mivora::ExerciseSheet first;
     const mivora::PaperSettings settings{mivora::PaperForm::Vertical, 60,
                                          mivora::AnswerPlacement::AfterEachSheet};
-    const QSizeF area = mivora::SheetPageLayout().paintRect(QPageLayout::Point).size();
-
     LargestSetPreview() : first(FirstSheet()) {}
 
     mivora::ExerciseSheet FirstSheet() const
@@ -149,22 +144,14 @@ struct LargestSetPreview
         mivora::DefaultRandomSource source;
         return std::get<mivora::ExerciseSheet>(mivora::GenerateSheet(pool, source));
     }
-
-    // What the view does to show a page: paint it on the screen.
-    static void Show(mivora::PageSequence& pages, int index)
-    {
-        QImage screen(794, 1123, QImage::Format_RGB32); // A4 at 96 dpi
-        QPainter painter(&screen);
-        mivora::PaintPage(painter, *pages.page(index));
-    }
 };
 
 void LargestSetFirstPage(benchmark::State& state)
 {
     const LargestSetPreview set;
     for (auto _ : state) {
-        mivora::PageSequence pages(LargestSet(set.first, set.pool, 60), set.settings, set.area);
-        LargestSetPreview::Show(pages, 0);
+        mivora::PageSequence pages(LargestSet(set.first, set.pool, 60), set.settings, A4Area);
+        ShowPage(pages, 0);
     }
 }
 
@@ -172,12 +159,12 @@ void LargestSetFirstPage(benchmark::State& state)
 void LargestSetCopiesStep(benchmark::State& state)
 {
     const LargestSetPreview set;
-    mivora::PageSequence before(LargestSet(set.first, set.pool, 59), set.settings, set.area);
-    LargestSetPreview::Show(before, 3000);
+    mivora::PageSequence before(LargestSet(set.first, set.pool, 59), set.settings, A4Area);
+    ShowPage(before, 3000);
     for (auto _ : state) {
-        mivora::PageSequence after(LargestSet(set.first, set.pool, 60), set.settings, set.area);
+        mivora::PageSequence after(LargestSet(set.first, set.pool, 60), set.settings, A4Area);
         after.takeCountsFrom(before);
-        LargestSetPreview::Show(after, 3000);
+        ShowPage(after, 3000);
     }
 }
 
@@ -186,7 +173,7 @@ void LargestSetAllPages(benchmark::State& state)
     const LargestSetPreview set;
     int count = 0;
     for (auto _ : state) {
-        mivora::PageSequence pages(LargestSet(set.first, set.pool, 60), set.settings, set.area);
+        mivora::PageSequence pages(LargestSet(set.first, set.pool, 60), set.settings, A4Area);
         count = pages.pageCount();
     }
     state.counters["pages"] = count;
