@@ -199,11 +199,18 @@ for value in "\"DisplayName\"=\"$caption\"" "\"DisplayVersion\"=\"$version\"" \
 done
 # The entry's quiet uninstall command line, as a script or a management tool runs it.
 # (reg export writes UTF-16, where reg query's output would lose the Chinese.)
+# A busy machine can make reg fail now and then: a key is missing only when it fails three times.
 quiet_uninstall() {
-    as_user wine reg export "$1" 'C:\users\nobody\Temp\entry.reg' /y >"$work/reg.log" 2>&1 || return 0
-    iconv -f UTF-16 -t UTF-8 "$temp/entry.reg" | tr -d '\r' |
-        sed -n 's/^"QuietUninstallString"="\(.*\)"$/\1/p' | sed 's/\\\(.\)/\1/g'
-    rm "$temp/entry.reg"
+    local attempt
+    for attempt in 1 2 3; do
+        if as_user wine reg export "$1" 'C:\users\nobody\Temp\entry.reg' /y >"$work/reg.log" 2>&1; then
+            iconv -f UTF-16 -t UTF-8 "$temp/entry.reg" | tr -d '\r' |
+                sed -n 's/^"QuietUninstallString"="\(.*\)"$/\1/p' | sed 's/\\\(.\)/\1/g'
+            rm "$temp/entry.reg"
+            return 0
+        fi
+        sleep "$attempt"
+    done
 }
 quiet=$(quiet_uninstall "$uninstall_key")
 [ -n "$quiet" ] || fail "the uninstall entry has no QuietUninstallString"
@@ -418,6 +425,25 @@ close_dialog "$preview" 打印预览
 xdotool key --window "$window" ctrl+o 2>/dev/null
 inside "the 出题选项 dialog at 150 %" "$(windows_of 出题选项)"
 close_dialog "$(xdotool search --onlyvisible --name '^出题选项$' | head -n 1)" 出题选项
+# 组卷 at 150 %: inside the screen, with its presets by grade (one added by keyboard from its menu
+# makes the paper longer than the 20 problems of the group it starts with), and 生成 fills the panel.
+xdotool key --window "$window" ctrl+g 2>/dev/null
+composer=$(timeout 20 xdotool search --sync --onlyvisible --name '^组卷$' | head -n 1)
+[ -n "$composer" ] || fail "Ctrl+G opened no 组卷 dialog"
+inside "the 组卷 dialog at 150 %" "$(windows_of 组卷)"
+xdotool key --window "$composer" alt+p 2>/dev/null
+sleep 0.5
+xdotool key Down Right
+sleep 0.5
+xdotool key Return
+sleep 0.5
+xdotool key --window "$composer" alt+g 2>/dev/null
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^组卷$' >/dev/null || break; sleep 0.1; done
+xdotool search --onlyvisible --name '^组卷$' >/dev/null && fail "生成 left the 组卷 dialog open"
+xdotool mousemove --window "$window" 300 300 click 1 key ctrl+a key ctrl+c
+sleep 0.3
+composed=$(timeout 5 xclip -o -selection clipboard | grep -o '=' | wc -l)
+[ "$composed" -gt 20 ] || fail "the composed paper holds $composed problems, not 20 and a preset's"
 # An empty field makes a message box.
 xdotool mousemove --window "$window" 420 25 click 1 key ctrl+a BackSpace
 xdotool mousemove --window "$window" 1068 24 click 1
