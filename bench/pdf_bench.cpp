@@ -54,7 +54,12 @@ void BaselinePdf(benchmark::State& state)
     }
 }
 
-const QSizeF A4Area = mivora::SheetPageLayout().paintRect(QPageLayout::Point).size();
+// Made when first asked for, once the application exists.
+QSizeF A4Area()
+{
+    static const QSizeF area = mivora::SheetPageLayout().paintRect(QPageLayout::Point).size();
+    return area;
+}
 
 // What the preview shows a page with: paint it on the screen.
 void ShowPage(mivora::PageSequence& pages, int index)
@@ -69,7 +74,7 @@ void DefaultPreview(benchmark::State& state)
 {
     const auto document = mivora::DocumentOf(Sheet("100"));
     for (auto _ : state) {
-        mivora::PageSequence pages({document}, mivora::PaperSettings{}, A4Area);
+        mivora::PageSequence pages({document}, mivora::PaperSettings{}, A4Area());
         ShowPage(pages, 0);
     }
 }
@@ -111,7 +116,7 @@ void ClassSetPreview(benchmark::State& state)
     const mivora::PaperSettings settings{mivora::PaperForm::Vertical, 40,
                                          mivora::AnswerPlacement::AfterEachSheet};
     for (auto _ : state) {
-        mivora::PageSequence pages(documents, settings, A4Area);
+        mivora::PageSequence pages(documents, settings, A4Area());
         ShowPage(pages, 0);
     }
 }
@@ -150,7 +155,7 @@ void LargestSetFirstPage(benchmark::State& state)
 {
     const LargestSetPreview set;
     for (auto _ : state) {
-        mivora::PageSequence pages(LargestSet(set.first, set.pool, 60), set.settings, A4Area);
+        mivora::PageSequence pages(LargestSet(set.first, set.pool, 60), set.settings, A4Area());
         ShowPage(pages, 0);
     }
 }
@@ -159,10 +164,10 @@ void LargestSetFirstPage(benchmark::State& state)
 void LargestSetCopiesStep(benchmark::State& state)
 {
     const LargestSetPreview set;
-    mivora::PageSequence before(LargestSet(set.first, set.pool, 59), set.settings, A4Area);
+    mivora::PageSequence before(LargestSet(set.first, set.pool, 59), set.settings, A4Area());
     ShowPage(before, 3000);
     for (auto _ : state) {
-        mivora::PageSequence after(LargestSet(set.first, set.pool, 60), set.settings, A4Area);
+        mivora::PageSequence after(LargestSet(set.first, set.pool, 60), set.settings, A4Area());
         after.takeCountsFrom(before);
         ShowPage(after, 3000);
     }
@@ -173,7 +178,7 @@ void LargestSetAllPages(benchmark::State& state)
     const LargestSetPreview set;
     int count = 0;
     for (auto _ : state) {
-        mivora::PageSequence pages(LargestSet(set.first, set.pool, 60), set.settings, A4Area);
+        mivora::PageSequence pages(LargestSet(set.first, set.pool, 60), set.settings, A4Area());
         count = pages.pageCount();
     }
     state.counters["pages"] = count;
