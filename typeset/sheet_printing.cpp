@@ -69,42 +69,21 @@ bool PrintNotice(QPagedPaintDevice& device)
     return painter.end();
 }
 
-enum class Painting { Done, TooSmall, Refused };
-
-// Every part's pages, one part laid out at a time. Nothing is painted where the first part does
-// not fit.
-Painting PaintParts(SetLayout& layout, QPagedPaintDevice& device)
+// The pages on the device, a page on each of its pages. A set is laid out whole before its first
+// page is painted: laid out between the pages' painting, beside the growing document, the
+// layout's memory was handed to the system and taken back for every sheet, which cost more than
+// the layout itself.
+bool PaintPages(const std::vector<SheetPage>& pages, QPagedPaintDevice& device)
 {
-    if (layout.partCount() == 0)
-        return Painting::Done;
-    auto pages = layout.part(0);
-    if (!pages)
-        return Painting::TooSmall;
     QPainter painter;
     if (!BeginInPoints(painter, device))
-        return Painting::Refused;
-    for (int part = 0;;) {
-        for (std::size_t i = 0; i < pages->size(); ++i) {
-            if ((part > 0 || i > 0) && !device.newPage())
-                return Painting::Refused;
-            PaintPage(painter, (*pages)[i]);
-        }
-        if (++part == layout.partCount())
-            break;
-        pages = layout.part(part);
-        if (!pages)
-            return Painting::TooSmall;
-    }
-    return painter.end() ? Painting::Done : Painting::Refused;
-}
-
-bool FitsEveryPart(SetLayout& layout)
-{
-    for (int part = 0; part < layout.partCount(); ++part) {
-        if (!layout.part(part))
+        return false;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !device.newPage())
             return false;
+        PaintPage(painter, pages[i]);
     }
-    return true;
+    return painter.end();
 }
 
 constexpr int LargestNoticeSize = 12;
@@ -149,20 +128,8 @@ bool PrintSheet(const SheetDocument& document, QPagedPaintDevice& device)
 bool PrintSheets(const std::vector<SheetDocument>& sheets, const PaperSettings& settings,
                  QPagedPaintDevice& device)
 {
-    SetLayout layout(sheets, settings, PrintableArea(device));
-    // A printer takes the pages as they come: a set whose later sheets do not fit the paper is to
-    // print the notice, not the sheets before them.
-    if (layout.partCount() > 1 && !FitsEveryPart(layout))
-        return PrintNotice(device);
-    switch (PaintParts(layout, device)) {
-    case Painting::Done:
-        return true;
-    case Painting::TooSmall:
-        return PrintNotice(device);
-    case Painting::Refused:
-        return false;
-    }
-    return false;
+    const auto pages = LayOutFor(sheets, settings, device);
+    return pages ? PaintPages(*pages, device) : PrintNotice(device);
 }
 
 std::optional<QByteArray> SheetPdf(const SheetDocument& document)
@@ -183,9 +150,8 @@ std::optional<QByteArray> SheetsPdf(const std::vector<SheetDocument>& sheets,
         writer.setPageLayout(page);
         writer.setTitle(document.fileTitle);
         writer.setCreator(QString::fromUtf8(identity::DisplayName));
-        // Painted part by part, so that only one sheet's pages are held at a time.
-        SetLayout layout(sheets, settings, PrintableArea(writer));
-        if (PaintParts(layout, writer) != Painting::Done)
+        const auto pages = LayOutFor(sheets, settings, writer);
+        if (!pages || !PaintPages(*pages, writer))
             return std::nullopt;
     }
     return WithIdeographsReadBack(std::move(bytes));

@@ -38,7 +38,7 @@ void PaintNotice(QPainter& painter, const QSizeF& area);
 bool PrintSheet(const SheetDocument& document, QPagedPaintDevice& device);
 
 // The set laid out for the printable area of `device`'s page (nothing where it is too small);
-// and printed there in the form and with the answers that `settings` give, a sheet at a time.
+// and printed there in the form and with the answers that `settings` give.
 std::optional<std::vector<SheetPage>> LayOutFor(const std::vector<SheetDocument>& sheets,
                                                 const PaperSettings& settings,
                                                 const QPagedPaintDevice& device);
