@@ -1,6 +1,11 @@
+#include "generation/composed_paper.h"
+#include "generation/exercise_sheet.h"
 #include "grading/page_identity.h"
 #include "grading/page_marks.h"
+#include "grading/page_rebuild.h"
 #include "grading/printed_paper.h"
+#include "typeset/paper_document.h"
+#include "typeset/sheet_document.h"
 
 #include <QPageSize>
 #include <QTest>
@@ -64,6 +69,9 @@ private slots:
     void everyCutOfAPayloadIsRefused();
     void paperKeepsThePrintableArea_data();
     void paperKeepsThePrintableArea();
+    void pagesAreRebuiltFromTheStream_data();
+    void pagesAreRebuiltFromTheStream();
+    void pagesBeyondTheSetAreNotRebuilt();
 };
 
 void PageIdentityTest::identitiesReadBackAsWritten_data()
@@ -219,6 +227,82 @@ void PageIdentityTest::paperKeepsThePrintableArea()
          {kept.left() - printable.left(), kept.top() - printable.top(),
           kept.width() - printable.width(), kept.height() - printable.height()})
         QVERIFY2(std::abs(difference) <= 0.01, qPrintable(QString::number(difference)));
+}
+
+namespace {
+
+bool Shows(const SheetPage& page, const QString& text)
+{
+    return std::any_of(page.texts.begin(), page.texts.end(),
+                       [&text](const PlacedText& placed) { return placed.text == text; });
+}
+
+// The documents of a set as the window draws them, one after another from the position.
+std::vector<SheetDocument> DrawnSet(const PageIdentity& identity)
+{
+    DefaultRandomSource source(identity.streamPosition);
+    std::vector<SheetDocument> documents;
+    for (int copy = 0; copy < identity.settings.copies; ++copy) {
+        if (const auto* sheet = std::get_if<SheetRequest>(&identity.origin)) {
+            documents.push_back(DocumentOf(std::get<ExerciseSheet>(GenerateSheet(*sheet, source))));
+        } else {
+            const auto& origin = std::get<ComposedOrigin>(identity.origin);
+            documents.push_back(DocumentOf(
+                std::get<ComposedPaper>(ComposePaper(origin.request, source)), origin.title));
+        }
+    }
+    return documents;
+}
+
+} // namespace
+
+void PageIdentityTest::pagesAreRebuiltFromTheStream_data()
+{
+    QTest::addColumn<PageIdentity>("identity");
+    QTest::addColumn<QString>("title");
+    PageIdentity third = WithSheet(
+        {Operation::Subtraction, {50, 60, 30}, false, {{}, BorrowRule::Always, {}, true}});
+    third.streamPosition = 5000;
+    third.settings = {PaperForm::FillIn, 3, AnswerPlacement::AtTheEnd};
+    third.copy = 2;
+    QTest::newRow("the third of three subtraction sheets, 填空")
+        << third << QStringLiteral("减法练习　第 3 份");
+    PageIdentity paper = DefaultSheet();
+    paper.origin = TwoGroups();
+    paper.streamPosition = 77;
+    paper.settings = {PaperForm::Horizontal, 2, AnswerPlacement::AfterEachSheet};
+    paper.copy = 1;
+    QTest::newRow("the second of two papers") << paper << QStringLiteral("第三单元 测验　第 2 份");
+}
+
+// A page drawn again holds the problems of the sheet that the stream gave in its turn.
+void PageIdentityTest::pagesAreRebuiltFromTheStream()
+{
+    QFETCH(PageIdentity, identity);
+    QFETCH(QString, title);
+    const auto rebuilt = RebuildPage(identity);
+    QVERIFY(rebuilt);
+    QVERIFY(Shows(rebuilt->sheet, title));
+    const SheetDocument expected = DrawnSet(identity)[static_cast<std::size_t>(identity.copy)];
+    const auto& problems =
+        expected.sections.empty() ? expected.problems : expected.sections.front().problems;
+    const PaperProblem& first = problems.front();
+    const QString written =
+        identity.settings.form == PaperForm::FillIn ? first.blanked : first.expression;
+    QVERIFY2(Shows(rebuilt->sheet, written), qPrintable(written));
+    QCOMPARE(rebuilt->area, PageLayoutOf(identity.paper).paintRect(QPageLayout::Point).size());
+    QCOMPARE_GT(rebuilt->sheetOrigin.y(), CornerMarkSide);
+}
+
+void PageIdentityTest::pagesBeyondTheSetAreNotRebuilt()
+{
+    PageIdentity identity = DefaultSheet();
+    identity.page = 5; // a hundred problems take two pages beside the marks
+    QVERIFY(!RebuildPage(identity));
+    identity.page = 0;
+    identity.origin =
+        SheetRequest{Operation::Addition, {0, 100, 10}, false, {CarryRule::Always, {}, {}, false}};
+    QVERIFY(!RebuildPage(identity)); // no acceptable problem at all
 }
 
 QTEST_MAIN(PageIdentityTest)
