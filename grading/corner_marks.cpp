@@ -10,9 +10,9 @@ namespace mivora {
 namespace {
 
 constexpr double DarkLevel = 128; // of the evened grey: paper is near 255, ink near 0
-// A square at any slant fills at least half of its upright bounding box; at a steep angle it
-// looks at most twice as wide as high.
-constexpr double LeastFill = 0.45;
+// A square, slanted and blurred, still fills most of the rectangle around it; at a steep angle
+// it looks at most twice as long one way as the other.
+constexpr double LeastFill = 0.8;
 constexpr double MostStretch = 2;
 constexpr double SameSize = 2.0;    // the largest area over the smallest of squares alike
 constexpr int LeastAlike = 3;       // squares alike enough to be marks, one being hidden
@@ -24,24 +24,28 @@ struct Blob
     double area = 0;
 };
 
+// Dark shapes that fill the rectangle around them, as a square does at any slant and under some
+// blur; digits and characters are strokes with paper between them.
 std::vector<Blob> SquareBlobs(const cv::Mat& evened)
 {
-    cv::Mat dark;
-    cv::threshold(evened, dark, DarkLevel, 255, cv::THRESH_BINARY_INV);
-    cv::Mat labels;
-    cv::Mat stats;
-    cv::Mat centroids;
-    const int count = cv::connectedComponentsWithStats(dark, labels, stats, centroids, 8);
+    std::vector<std::vector<cv::Point>> contours;
+    std::vector<cv::Vec4i> hierarchy;
+    cv::findContours(evened < DarkLevel, contours, hierarchy, cv::RETR_CCOMP,
+                     cv::CHAIN_APPROX_SIMPLE);
     const double least = LeastShare * static_cast<double>(evened.total());
     std::vector<Blob> blobs;
-    for (int label = 1; label < count; ++label) {
-        const double width = stats.at<int>(label, cv::CC_STAT_WIDTH);
-        const double height = stats.at<int>(label, cv::CC_STAT_HEIGHT);
-        const double area = stats.at<int>(label, cv::CC_STAT_AREA);
-        if (area >= least && area >= LeastFill * width * height && width <= MostStretch * height &&
-            height <= MostStretch * width)
-            blobs.push_back(
-                {{centroids.at<double>(label, 0), centroids.at<double>(label, 1)}, area});
+    // Outer contours are linked by their first field, each one's holes from its third.
+    for (int outer = 0; outer >= 0 && !contours.empty(); outer = hierarchy[outer][0]) {
+        double area = cv::contourArea(contours[static_cast<std::size_t>(outer)]);
+        for (int hole = hierarchy[outer][2]; hole >= 0; hole = hierarchy[hole][0])
+            area -= cv::contourArea(contours[static_cast<std::size_t>(hole)]);
+        const cv::RotatedRect around = cv::minAreaRect(contours[static_cast<std::size_t>(outer)]);
+        const double longer = std::max(around.size.width, around.size.height);
+        const double shorter = std::min(around.size.width, around.size.height);
+        if (area < least || area < LeastFill * around.size.area() || longer > MostStretch * shorter)
+            continue;
+        const cv::Moments moments = cv::moments(contours[static_cast<std::size_t>(outer)]);
+        blobs.push_back({{moments.m10 / moments.m00, moments.m01 / moments.m00}, area});
     }
     std::sort(blobs.begin(), blobs.end(),
               [](const Blob& one, const Blob& other) { return one.area > other.area; });

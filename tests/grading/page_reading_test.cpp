@@ -1,32 +1,66 @@
-#include "grading/page_reading.h"
 #include "grading/printed_paper.h"
+#include "grading/room_reading.h"
 #include "tests/grading/synthetic_scan.h"
 #include "typeset/sheet_printing.h"
 
 #include <QElapsedTimer>
 #include <QTest>
-#include <opencv2/imgcodecs.hpp>
 
 using namespace mivora;
 using namespace mivora::test;
 
+Q_DECLARE_METATYPE(mivora::PageIdentity)
 Q_DECLARE_METATYPE(mivora::test::Distortion)
 
 namespace {
 
-PageIdentity SheetIdentity(SheetRequest request, std::uint64_t position,
-                           PaperSettings settings = {})
+PageIdentity SheetIdentity(Operation operation, GenerationParameters parameters,
+                           std::uint64_t position, bool allowNegative = false,
+                           DivisionForm division = DivisionForm::Decimal)
 {
     PageIdentity identity;
-    identity.origin = request;
+    identity.origin = SheetRequest{operation, parameters, allowNegative, {{}, {}, division, false}};
     identity.streamPosition = position;
-    identity.settings = settings;
     identity.paper = PaperOf(SheetPageLayout());
     return identity;
 }
 
-const PageIdentity DefaultAddition =
-    SheetIdentity({Operation::Addition, {100, 100, 100}, false, {}}, 1234);
+// The answer of a written problem ("37+45=", "17÷5="), worked out here: "82", "3……2".
+QString AnswerOf(const QString& expression, bool remainders)
+{
+    static const QString signs = QStringLiteral("+-×÷");
+    const qsizetype at = std::find_if(expression.begin() + 1, expression.end(),
+                                      [](QChar c) { return signs.contains(c); }) -
+                         expression.begin();
+    const int left = expression.left(at).toInt();
+    const int right = expression.mid(at + 1).chopped(1).toInt();
+    switch (signs.indexOf(expression[at])) {
+    case 0:
+        return QString::number(left + right);
+    case 1:
+        return QString::number(left - right);
+    case 2:
+        return QString::number(left * right);
+    default:
+        return remainders && left % right
+                   ? QStringLiteral("%1……%2").arg(left / right).arg(left % right)
+                   : QString::number(left / right);
+    }
+}
+
+// What a pupil writes in room `index`: mostly right, every fourth wrong by one, every seventh
+// left blank.
+QString Written(const QString& answer, int index)
+{
+    if (index % 7 == 6)
+        return {};
+    if (index % 4 != 3)
+        return answer;
+    QString wrong = answer;
+    QChar& last = wrong[wrong.size() - 1];
+    last = QChar(u'0' + (last.digitValue() + 1) % 10);
+    return wrong;
+}
 
 // The largest distance between where points of the printable area lie and where the reading
 // puts them, in points.
@@ -48,6 +82,17 @@ double RectificationError(const RectifiedPage& page, const PrintedPicture& print
     return largest;
 }
 
+struct Tally
+{
+    int rooms = 0;
+    int digits = 0;
+    int digitsRight = 0;
+    int decided = 0;
+    int decidedRight = 0;
+    int rightMarkedWrong = 0;
+    int unsure = 0;
+};
+
 } // namespace
 
 class PageReadingTest : public QObject
@@ -55,43 +100,131 @@ class PageReadingTest : public QObject
     Q_OBJECT
 
 private slots:
-    void pagesAreFoundAndRectified_data();
-    void pagesAreFoundAndRectified();
+    void initTestCase();
+    void filledPagesAreReadBack_data();
+    void filledPagesAreReadBack();
+    void picturesWithoutReadableMarksAreRefused();
+
+private:
+    std::optional<DigitModel> model_;
 };
 
-void PageReadingTest::pagesAreFoundAndRectified_data()
+void PageReadingTest::initTestCase()
 {
-    QTest::addColumn<double>("dpi");
-    QTest::addColumn<Distortion>("distortion");
-    QTest::newRow("a flat scan at 300 dpi") << 300.0 << Distortion{};
-    QTest::newRow("a scan at 150 dpi, JPEG 60") << 150.0 << Distortion{0, 0, 0, 0, 60};
-    QTest::newRow("a photo turned 12°, slanted, shaded, JPEG 70")
-        << 200.0 << Distortion{12, 0.06, 0.8, 0.5, 70};
-    QTest::newRow("upside down, turned -15°, JPEG 50")
-        << 150.0 << Distortion{-15, 0.03, 0.6, 0.3, 50, true};
-    QTest::newRow("blurred, JPEG 90") << 300.0 << Distortion{4, 0, 1.5, 0.2, 90};
+    model_ = DigitModel::Load();
+    QVERIFY(model_);
+    QVERIFY2(Handwriting().loaded(), "the held-out digits in tests/fixtures/grading");
 }
 
-void PageReadingTest::pagesAreFoundAndRectified()
+void PageReadingTest::filledPagesAreReadBack_data()
 {
+    QTest::addColumn<PageIdentity>("identity");
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<Distortion>("distortion");
+    const PageIdentity addition = SheetIdentity(Operation::Addition, {100, 100, 100}, 1234);
+    QTest::newRow("addition, a flat scan at 300 dpi") << addition << 300.0 << Distortion{};
+    QTest::newRow("negative differences, scanned at 150 dpi, JPEG 60")
+        << SheetIdentity(Operation::Subtraction, {100, 100, 80}, 99, true) << 150.0
+        << Distortion{0, 0, 0, 0, 60};
+    QTest::newRow("multiplication, a photo turned 12°, slanted, shaded, JPEG 70")
+        << SheetIdentity(Operation::Multiplication, {999, 40, 80}, 7) << 200.0
+        << Distortion{12, 0.06, 0.8, 0.5, 70};
+    QTest::newRow("remainders, upside down, turned -15°, JPEG 50")
+        << SheetIdentity(Operation::Division, {20, 100, 60}, 5, false, DivisionForm::Remainder)
+        << 200.0 << Distortion{-15, 0.03, 0.6, 0.3, 50, true};
+    QTest::newRow("addition, blurred, JPEG 90")
+        << addition << 300.0 << Distortion{4, 0, 1.5, 0.2, 90};
+}
+
+void PageReadingTest::filledPagesAreReadBack()
+{
+    QFETCH(PageIdentity, identity);
     QFETCH(double, dpi);
     QFETCH(Distortion, distortion);
-    const auto page = RebuildPage(DefaultAddition);
+    const auto page = RebuildPage(identity);
     QVERIFY(page);
-    const PrintedPicture printed =
-        Print(*page, EncodeIdentity(DefaultAddition), SheetPageLayout(), dpi);
+    PrintedPicture printed = Print(*page, EncodeIdentity(identity), SheetPageLayout(), dpi);
+    const bool remainders =
+        std::get<SheetRequest>(identity.origin).options.division == DivisionForm::Remainder;
+    std::vector<QString> written;
+    Handwriting handwriting;
+    for (const AnswerRoom& room : HorizontalRooms(*page)) {
+        written.push_back(
+            Written(AnswerOf(room.expression, remainders), static_cast<int>(written.size())));
+        handwriting.write(printed, room.room, written.back());
+    }
     const Photo photo = Photograph(printed.image, distortion);
+
     QElapsedTimer timer;
     timer.start();
     const PageReading reading = ReadPage(photo.image);
-    qInfo("read in %lld ms", static_cast<long long>(timer.elapsed()));
     if (const auto* refusal = std::get_if<PageRefusal>(&reading))
         QFAIL(qPrintable(RefusalMessage(*refusal)));
     const auto& read = std::get<RectifiedPage>(reading);
-    QVERIFY(read.identity == DefaultAddition);
+    QVERIFY(read.identity == identity);
+    const auto rebuilt = RebuildPage(read.identity);
+    QVERIFY(rebuilt);
+    std::vector<QRectF> rooms;
+    for (const AnswerRoom& room : HorizontalRooms(*rebuilt))
+        rooms.push_back(room.room);
+    QCOMPARE(rooms.size(), written.size());
+    const std::vector<WrittenAnswer> answers = ReadRooms(read, rooms, *model_);
+    const qint64 elapsed = timer.elapsed();
+
+    Tally tally;
+    for (std::size_t index = 0; index < answers.size(); ++index) {
+        const QString& truth = written[index];
+        const QString text = answers[index].text();
+        ++tally.rooms;
+        const QString truthDigits = QString(truth).remove(u'-').remove(u'…');
+        const QString readDigits = QString(text).remove(u'-').remove(u'…');
+        tally.digits += static_cast<int>(truthDigits.size());
+        if (readDigits.size() == truthDigits.size()) {
+            for (qsizetype i = 0; i < truthDigits.size(); ++i)
+                tally.digitsRight += readDigits[i] == truthDigits[i];
+        }
+        if (CertaintyOf(answers[index]) == Certainty::Unsure) {
+            ++tally.unsure;
+            continue;
+        }
+        ++tally.decided;
+        tally.decidedRight += text == truth;
+        const QString answer = AnswerOf(HorizontalRooms(*rebuilt)[index].expression, remainders);
+        tally.rightMarkedWrong += truth == answer && text != answer;
+        if (text != truth)
+            qInfo("room %zu: wrote \"%s\", read \"%s\"", index, qPrintable(truth),
+                  qPrintable(text));
+    }
     const double error = RectificationError(read, printed, photo);
-    qInfo("rectified within %.2f points", error);
+    qInfo("rectified within %.2f pt; %d rooms; digits read right %d of %d; decided %d, right %d; "
+          "right answers marked wrong %d; unsure %d; %lld ms",
+          error, tally.rooms, tally.digitsRight, tally.digits, tally.decided, tally.decidedRight,
+          tally.rightMarkedWrong, tally.unsure, static_cast<long long>(elapsed));
+    // Within a third of a millimetre. The few answers decided wrong are odd held-out digits read
+    // surely wrong: a 6 written in two strokes side by side, a 0 filled almost solid, a 6 and 4
+    // that touch, a 5 with its bar apart.
     QCOMPARE_LT(error, 1.0);
+    QCOMPARE_GE(tally.digitsRight * 10, tally.digits * 9);
+    QCOMPARE_LE(tally.decided - tally.decidedRight, 3);
+    QCOMPARE_LE(tally.unsure * 10, tally.rooms);
+}
+
+// A page printed without marks, and a photo blurred past reading.
+void PageReadingTest::picturesWithoutReadableMarksAreRefused()
+{
+    const PageIdentity identity = SheetIdentity(Operation::Addition, {100, 100, 50}, 0);
+    const auto page = RebuildPage(identity);
+    QVERIFY(page);
+    const PrintedPicture plain = Print(*page, {}, SheetPageLayout(), 200);
+    const PageReading unmarked = ReadPage(Photograph(plain.image, {5}).image);
+    QVERIFY(std::holds_alternative<PageRefusal>(unmarked));
+    QCOMPARE(RefusalMessage(std::get<PageRefusal>(unmarked)),
+             QStringLiteral("这一页上找不到批改标记"));
+    const PrintedPicture marked = Print(*page, EncodeIdentity(identity), SheetPageLayout(), 200);
+    const PageReading blurred = ReadPage(Photograph(marked.image, {5, 0, 6}).image);
+    QVERIFY(std::holds_alternative<PageRefusal>(blurred));
+    QCOMPARE(RefusalMessage(std::get<PageRefusal>(blurred)),
+             QStringLiteral("照片太模糊，读不出来"));
 }
 
 QTEST_MAIN(PageReadingTest)

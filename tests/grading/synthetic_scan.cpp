@@ -11,14 +11,19 @@
 namespace mivora::test {
 namespace {
 
-constexpr int DigitCell = 28;     // the fixture's images
-constexpr double DigitBox = 20;   // the digit's height within them
-constexpr int Pen = 50;           // the darkest ink, a blue ballpoint in grey
-constexpr int TableGrey = 90;     // what lies around the page in a photo
-constexpr double RoomLead = 3;    // points from a room's left to the first digit
-constexpr double DigitGap = 0.5;  // points between digits, beyond their own side bearings
-constexpr double RoomHeight = 24; // points above the line after "=", below the row before
-constexpr double RoomDepth = 3;   // points below that line, so that it lies in the room
+constexpr int DigitCell = 28;        // the fixture's images
+constexpr double DigitBox = 20;      // the digit's height within them
+constexpr int Pen = 50;              // the darkest ink, a blue ballpoint in grey
+constexpr int TableGrey = 90;        // what lies around the page in a photo
+constexpr double RoomLead = 3;       // points from a room's left to the first digit
+constexpr double DigitGap = 0.5;     // points between digits, beyond their own side bearings
+constexpr double RoomHeight = 24;    // points above the line after "=", below the row before
+constexpr double RoomDepth = 3;      // points below that line, so that it lies in the room
+constexpr double DigitAdvance = 0.9; // of the digits' height, from one digit to the next
+constexpr double DotPitch = 1.6;     // points from one dot of "……" to the next
+constexpr double DotRadius = 0.45;
+constexpr double DashLength = 0.7;  // of the digits' height, with the gap after it
+constexpr double LargestDigit = 15; // points: 5 mm, as children write in a 10 mm row
 
 cv::Mat ImageOf(const QImage& image)
 {
@@ -56,7 +61,8 @@ PrintedPicture Print(const RebuiltPage& page, const QByteArray& payload, const Q
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(scale, scale);
     painter.translate(area.topLeft());
-    PaintMarks(painter, page.area, payload);
+    if (!payload.isEmpty())
+        PaintMarks(painter, page.area, payload);
     painter.translate(page.sheetOrigin);
     PaintPage(painter, page.sheet);
     painter.end();
@@ -77,9 +83,17 @@ cv::Mat Handwriting::next(int digit)
     return digits_(cv::Rect(index * DigitCell, digit * DigitCell, DigitCell, DigitCell));
 }
 
-void Handwriting::write(PrintedPicture& page, const QRectF& room, const QString& text,
-                        double height)
+void Handwriting::write(PrintedPicture& page, const QRectF& room, const QString& text)
 {
+    const auto digits =
+        std::count_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    const double dots = text.count(u'…') * 3 * DotPitch;
+    const double dash = text.startsWith(u'-') ? DashLength : 0;
+    // The last digit takes its whole box, the others their advance.
+    const double gaps = DigitGap * static_cast<double>(digits);
+    const double height =
+        std::min(LargestDigit, (room.width() - 2 * RoomLead - dots - gaps) /
+                                   (DigitAdvance * static_cast<double>(digits - 1) + 1 + dash));
     const double toPixels = page.pixelsPerPoint;
     const double baseline = room.bottom() - RoomDepth - 1.5; // just above the printed line
     double x = room.left() + RoomLead;
@@ -98,19 +112,19 @@ void Handwriting::write(PrintedPicture& page, const QRectF& room, const QString&
             // The image's own margin is a quarter of its side on either hand.
             const double margin = cellPoints * (DigitCell - DigitBox) / 2 / DigitCell;
             Darken(page.image, ink, pixel(x - margin, baseline - height - margin));
-            x += cellPoints - 2 * margin + DigitGap + height * 0.1;
+            x += DigitAdvance * height + DigitGap;
         } else if (character == u'-') {
             cv::line(page.image, pixel(x, baseline - height / 2),
-                     pixel(x + height * 0.5, baseline - height / 2), cv::Scalar(Pen), stroke,
-                     cv::LINE_AA);
-            x += height * 0.5 + 2 * DigitGap;
+                     pixel(x + height * DashLength * 0.7, baseline - height / 2), cv::Scalar(Pen),
+                     stroke, cv::LINE_AA);
+            x += height * DashLength;
         } else if (character == u'…') {
             for (int dot = 0; dot < 3; ++dot) {
-                cv::circle(page.image, pixel(x + 1, baseline - 1), stroke, cv::Scalar(Pen),
-                           cv::FILLED, cv::LINE_AA);
-                x += 2.2;
+                cv::circle(page.image, pixel(x + DotPitch / 2, baseline - DotPitch / 2),
+                           std::max(1, cvRound(DotRadius * toPixels)), cv::Scalar(Pen), cv::FILLED,
+                           cv::LINE_AA);
+                x += DotPitch;
             }
-            x += DigitGap;
         }
     }
 }

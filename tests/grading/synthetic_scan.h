@@ -13,7 +13,7 @@
 // blurred, shaded and compressed.
 namespace mivora::test {
 
-// A page as printed, 8-bit grey, the whole sheet of paper at `dpi`.
+// A page as printed, 8-bit grey, the whole sheet of paper at `dpi`; without marks for no payload.
 struct PrintedPicture
 {
     cv::Mat image;
@@ -31,9 +31,9 @@ public:
     Handwriting(); // empty where the fixture cannot be read
     bool loaded() const { return !digits_.empty(); }
 
-    // Writes `text` (digits, "-", "……") into `room` (points of the printable area), its digits
-    // `height` points high, starting near the room's left.
-    void write(PrintedPicture& page, const QRectF& room, const QString& text, double height);
+    // Writes `text` (digits, "-", "……") into `room` (points of the printable area), starting
+    // near its left, its digits as high as the room's width allows, 15 points at most.
+    void write(PrintedPicture& page, const QRectF& room, const QString& text);
 
 private:
     cv::Mat next(int digit);
