@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <opencv2/imgproc.hpp>
 
 using namespace mivora;
 using namespace mivora::test;
@@ -104,6 +105,8 @@ private slots:
     void filledPagesAreReadBack_data();
     void filledPagesAreReadBack();
     void picturesWithoutReadableMarksAreRefused();
+    void roomsAreReadByShape_data();
+    void roomsAreReadByShape();
 
 private:
     std::optional<DigitModel> model_;
@@ -225,6 +228,53 @@ void PageReadingTest::picturesWithoutReadableMarksAreRefused()
     QVERIFY(std::holds_alternative<PageRefusal>(blurred));
     QCOMPARE(RefusalMessage(std::get<PageRefusal>(blurred)),
              QStringLiteral("照片太模糊，读不出来"));
+}
+
+void PageReadingTest::roomsAreReadByShape_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("boxed");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<bool>("sure");
+    QTest::newRow("nothing on the line") << QString() << false << QString() << true;
+    QTest::newRow("nothing in a box") << QString() << true << QString() << true;
+    QTest::newRow("a number in a box")
+        << QStringLiteral("47") << true << QStringLiteral("47") << true;
+    QTest::newRow("a minus before")
+        << QStringLiteral("-9") << false << QStringLiteral("-9") << true;
+    QTest::newRow("a remainder") << QStringLiteral("3……1") << false << QStringLiteral("3……1")
+                                 << true;
+    QTest::newRow("a minus after the digits")
+        << QStringLiteral("12-") << false << QStringLiteral("?") << false;
+    QTest::newRow("dots with no quotient")
+        << QStringLiteral("……5") << false << QStringLiteral("?") << false;
+}
+
+// Rooms on a page as printed, without a camera between: what the shapes make of the digits.
+void PageReadingTest::roomsAreReadByShape()
+{
+    QFETCH(QString, written);
+    QFETCH(bool, boxed);
+    QFETCH(QString, read);
+    QFETCH(bool, sure);
+    constexpr double Scale = RectifiedPixelsPerPoint;
+    const QRectF room(20, 20, 40, 27);
+    PrintedPicture page{cv::Mat(180, 360, CV_8U, cv::Scalar(255)), Scale, {0, 0}};
+    const cv::Point lineStart(cvRound(room.left() * Scale), cvRound((room.bottom() - 3) * Scale));
+    cv::line(page.image, lineStart, lineStart + cv::Point(cvRound(room.width() * Scale), 0),
+             cv::Scalar(0x88), 2);
+    if (boxed)
+        cv::rectangle(page.image,
+                      cv::Rect(cvRound(room.left() * Scale), cvRound(room.top() * Scale),
+                               cvRound(room.width() * Scale), cvRound(room.height() * Scale)),
+                      cv::Scalar(0), 2);
+    Handwriting().write(page, room, written);
+    RectifiedPage rectified;
+    rectified.image = page.image;
+    const std::vector<WrittenAnswer> answers = ReadRooms(rectified, {room}, *model_);
+    QCOMPARE(answers.size(), std::size_t{1});
+    QCOMPARE(answers.front().text(), read);
+    QCOMPARE(CertaintyOf(answers.front()) == Certainty::Confident, sure);
 }
 
 QTEST_MAIN(PageReadingTest)
