@@ -1,6 +1,7 @@
 #include "grading/digit_model.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 // A static library's resources are linked in only where something calls for them, by a name

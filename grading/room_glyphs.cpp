@@ -7,12 +7,11 @@
 namespace mivora {
 namespace {
 
-constexpr double LineLevel = 230; // printed lines are light grey, and lighter still blurred
-constexpr double InkLevel = 170;  // of the evened grey: pen and pencil, not paper or JPEG noise
-constexpr double LineShare = 0.5; // a printed line spans at least this share of the room
-constexpr double PenContrast = 40;
-constexpr double LineCore = 0.2; // of the line's pixels, darkest first: few are crossed by a pen //
-                                 // how much darker a pen stroke is than a printed line
+constexpr double LineLevel = 230;   // printed lines are light grey, and lighter still blurred
+constexpr double InkLevel = 170;    // of the evened grey: pen and pencil, not paper or JPEG noise
+constexpr double LineShare = 0.5;   // a printed line spans at least this share of the room
+constexpr double PenContrast = 40;  // how much darker a pen's stroke is than a printed line
+constexpr double LineCore = 0.2;    // of a line's pixels, darkest first: few are a pen's crossing
 constexpr double EdgeShare = 0.8;   // a box's edge, of its height: taller than any digit
 constexpr double SpeckPoints = 0.7; // a piece under this side in points is dust
 constexpr double OverShare = 0.5;   // of the narrower piece: one glyph where they overlap so
@@ -22,7 +21,7 @@ constexpr double DashFlatness = 2;  // a dash is this many times as wide as high
 constexpr double FootShare = 0.7;   // of the digits' height from their top: dots lie below
 // Two digits side by side are at least this many times as wide as high; one rarely is.
 constexpr double DigitWidthShare = 0.75;
-constexpr double CropMargin = 2; // pixels of paper around a digit's crop
+constexpr int CropMargin = 2; // pixels of paper and of a stroke's blurred edge around a digit
 
 // The long straight lines of the ink, printed ones, and what borders them.
 cv::Mat PrintedLines(const cv::Mat& ink)
@@ -174,7 +173,8 @@ cv::Mat CropOf(const cv::Mat& room, const cv::Mat& labels, const Piece& piece, c
     cv::Mat mine = cv::Mat::zeros(box.size(), CV_8U);
     for (const int label : piece.labels)
         mine |= labels(box) == label;
-    cv::dilate(mine, mine, cv::getStructuringElement(cv::MORPH_ELLIPSE, {5, 5}));
+    const int around = 2 * CropMargin + 1;
+    cv::dilate(mine, mine, cv::getStructuringElement(cv::MORPH_ELLIPSE, {around, around}));
     cv::Mat crop(box.size(), CV_8U, cv::Scalar(255));
     room(box).copyTo(crop, mine);
     return crop;

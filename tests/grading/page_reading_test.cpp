@@ -4,6 +4,7 @@
 #include "typeset/sheet_printing.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTest>
 #include <opencv2/imgproc.hpp>
 
@@ -219,7 +220,11 @@ void PageReadingTest::picturesWithoutReadableMarksAreRefused()
     const auto page = RebuildPage(identity);
     QVERIFY(page);
     const PrintedPicture plain = Print(*page, {}, SheetPageLayout(), 200);
-    const PageReading unmarked = ReadPage(Photograph(plain.image, {5}).image);
+    const cv::Mat photo = Photograph(plain.image, {5}).image;
+    // As the window would hand it over.
+    const QImage picture(photo.data, photo.cols, photo.rows, static_cast<qsizetype>(photo.step),
+                         QImage::Format_Grayscale8);
+    const PageReading unmarked = ReadPage(picture);
     QVERIFY(std::holds_alternative<PageRefusal>(unmarked));
     QCOMPARE(RefusalMessage(std::get<PageRefusal>(unmarked)),
              QStringLiteral("这一页上找不到批改标记"));
