@@ -18,7 +18,7 @@ namespace mivora {
 // the code's quiet zone on its other sides is the page margin and the gaps.
 constexpr qreal MarkMillimetre = 72 / 25.4;
 constexpr qreal CornerMarkSide = 5 * MarkMillimetre;
-constexpr qreal CodeModule = 0.6 * MarkMillimetre; // 3.5 pixels at 150 dpi
+constexpr qreal CodeModule = 0.8 * MarkMillimetre; // 4.7 pixels at 150 dpi
 constexpr int QuietModules = 4;                    // the white the QR standard asks around a code
 constexpr qreal MarkGap = QuietModules * CodeModule;
 

@@ -6,6 +6,7 @@
 #include "grading/printed_paper.h"
 
 #include <QImage>
+#include <array>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/wechat_qrcode.hpp>
 #include <optional>
@@ -15,7 +16,8 @@ namespace {
 
 // The code is looked for beside each corner square in turn, within this many times the square's
 // side: the largest code a paper of several groups takes, and its gap to the square.
-constexpr double CodeSearchSquares = 9;
+constexpr double CodeSearchSquares = 12;
+constexpr std::array<double, 2> ModulePixelsToRead{6, 8};
 
 cv::Mat GreyOf(const cv::Mat& photo)
 {

@@ -125,8 +125,8 @@ void PageIdentityTest::identitiesReadBackAsWritten()
     QVERIFY(std::get<PageIdentity>(reading) == identity);
 }
 
-// A plain sheet's code is of version 2 (25 modules, 15 mm); a paper of two groups, deflated,
-// fits a code under 3 cm.
+// A plain sheet's code is of version 2 (25 modules, 20 mm); a paper of two groups, deflated,
+// fits a code under 4 cm.
 void PageIdentityTest::payloadsFitSmallCodes()
 {
     const QByteArray sheet = EncodeIdentity(DefaultSheet());
@@ -142,7 +142,7 @@ void PageIdentityTest::payloadsFitSmallCodes()
           static_cast<long long>(composed.size()), paperCode->side);
     QCOMPARE_LE(sheet.size(), 26); // version 2 at level M
     QCOMPARE(sheetCode->side, 25);
-    QCOMPARE_LE(paperCode->side * CodeModule, 30 * Millimetre);
+    QCOMPARE_LE(paperCode->side * CodeModule, 40 * Millimetre);
 }
 
 void PageIdentityTest::malformedPayloadsAreRefused_data()

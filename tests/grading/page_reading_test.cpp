@@ -27,29 +27,6 @@ PageIdentity SheetIdentity(Operation operation, GenerationParameters parameters,
     return identity;
 }
 
-// The answer of a written problem ("37+45=", "17÷5="), worked out here: "82", "3……2".
-QString AnswerOf(const QString& expression, bool remainders)
-{
-    static const QString signs = QStringLiteral("+-×÷");
-    const qsizetype at = std::find_if(expression.begin() + 1, expression.end(),
-                                      [](QChar c) { return signs.contains(c); }) -
-                         expression.begin();
-    const int left = expression.left(at).toInt();
-    const int right = expression.mid(at + 1).chopped(1).toInt();
-    switch (signs.indexOf(expression[at])) {
-    case 0:
-        return QString::number(left + right);
-    case 1:
-        return QString::number(left - right);
-    case 2:
-        return QString::number(left * right);
-    default:
-        return remainders && left % right
-                   ? QStringLiteral("%1……%2").arg(left / right).arg(left % right)
-                   : QString::number(left / right);
-    }
-}
-
 // What a pupil writes in room `index`: mostly right, every fourth wrong by one, every seventh
 // left blank.
 QString Written(const QString& answer, int index)
@@ -105,6 +82,7 @@ private slots:
     void initTestCase();
     void filledPagesAreReadBack_data();
     void filledPagesAreReadBack();
+    void everyPageIsIdentified();
     void picturesWithoutReadableMarksAreRefused();
     void roomsAreReadByShape_data();
     void roomsAreReadByShape();
@@ -211,6 +189,40 @@ void PageReadingTest::filledPagesAreReadBack()
     QCOMPARE_GE(tally.digitsRight * 10, tally.digits * 9);
     QCOMPARE_LE(tally.decided - tally.decidedRight, 3);
     QCOMPARE_LE(tally.unsure * 10, tally.rooms);
+}
+
+// Photos and scans from 150 dpi up, turned either way, slanted, shaded, blurred a little and
+// compressed: the page is found every time.
+void PageReadingTest::everyPageIsIdentified()
+{
+    const PageIdentity identity = SheetIdentity(Operation::Subtraction, {100, 100, 50}, 4321);
+    const auto page = RebuildPage(identity);
+    QVERIFY(page);
+    QStringList missed;
+    int photos = 0;
+    for (const double dpi : {150.0, 200.0, 300.0}) {
+        const PrintedPicture printed =
+            Print(*page, EncodeIdentity(identity), SheetPageLayout(), dpi);
+        for (const double rotation : {-15.0, -6.0, 0.0, 9.0, 15.0}) {
+            for (const bool upsideDown : {false, true}) {
+                const double blur = 0.4 + 0.1 * (photos % 7);
+                const int quality = 50 + 5 * (photos % 9);
+                const Distortion distortion{rotation, 0.01 * (photos % 6), blur, 0.1 * (photos % 5),
+                                            quality,  upsideDown};
+                ++photos;
+                const PageReading reading = ReadPage(Photograph(printed.image, distortion).image);
+                if (const auto* refusal = std::get_if<PageRefusal>(&reading))
+                    missed.append(QStringLiteral("%1 dpi %2° blur %3 JPEG %4%5: %6")
+                                      .arg(dpi)
+                                      .arg(rotation)
+                                      .arg(blur)
+                                      .arg(quality)
+                                      .arg(upsideDown ? QStringLiteral(" upside down") : QString())
+                                      .arg(RefusalMessage(*refusal)));
+            }
+        }
+    }
+    QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QStringLiteral("; "))));
 }
 
 // A page printed without marks, and a photo blurred past reading.

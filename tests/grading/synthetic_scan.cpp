@@ -196,4 +196,26 @@ std::vector<AnswerRoom> HorizontalRooms(const RebuiltPage& page)
     return rooms;
 }
 
+QString AnswerOf(const QString& expression, bool remainders)
+{
+    static const QString signs = QStringLiteral("+-×÷");
+    const qsizetype at = std::find_if(expression.begin() + 1, expression.end(),
+                                      [](QChar c) { return signs.contains(c); }) -
+                         expression.begin();
+    const int left = expression.left(at).toInt();
+    const int right = expression.mid(at + 1).chopped(1).toInt();
+    switch (signs.indexOf(expression[at])) {
+    case 0:
+        return QString::number(left + right);
+    case 1:
+        return QString::number(left - right);
+    case 2:
+        return QString::number(left * right);
+    default:
+        return remainders && left % right
+                   ? QStringLiteral("%1……%2").arg(left / right).arg(left % right)
+                   : QString::number(left / right);
+    }
+}
+
 } // namespace mivora::test

@@ -72,4 +72,8 @@ struct AnswerRoom
 
 std::vector<AnswerRoom> HorizontalRooms(const RebuiltPage& page);
 
+// The answer of a written problem ("37+45=", "17÷5="), worked out here: "82", "3……2" where
+// remainders are asked for.
+QString AnswerOf(const QString& expression, bool remainders);
+
 } // namespace mivora::test
