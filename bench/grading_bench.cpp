@@ -21,8 +21,18 @@ struct FilledPhoto
     std::vector<QRectF> rooms;
 };
 
+// Pages are painted with their fonts, which a GUI application provides.
+void StartGuiApplication()
+{
+    static int argc = 1;
+    static char name[] = "grading_bench";
+    static char* argv[] = {name, nullptr};
+    static const QGuiApplication application(argc, argv);
+}
+
 FilledPhoto Filled(double dpi)
 {
+    StartGuiApplication();
     PageIdentity identity;
     identity.origin = SheetRequest{Operation::Addition, {100, 100, 100}, false, {}};
     identity.paper = PaperOf(SheetPageLayout());
@@ -64,11 +74,4 @@ BENCHMARK(ReadAnswers)->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();
