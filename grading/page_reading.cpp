@@ -17,7 +17,7 @@ namespace {
 // The code is looked for beside each corner square in turn, within this many times the square's
 // side: the largest code a paper of several groups takes, and its gap to the square.
 constexpr double CodeSearchSquares = 12;
-constexpr std::array<double, 2> ModulePixelsToRead{6, 8};
+constexpr double ModulePixelsToRead = 6;
 
 cv::Mat GreyOf(const cv::Mat& photo)
 {
@@ -29,18 +29,30 @@ cv::Mat GreyOf(const cv::Mat& photo)
 }
 
 // The code printed beside a square, read from the photo around it; nothing where none reads.
+// The decoder's binarization depends on the crop and fares better with modules several pixels
+// wide: small ones are read enlarged first, then as they are.
 std::optional<QByteArray> CodeBeside(const cv::Mat& evened, cv::Point2d square, double side)
 {
     const int reach = cvRound(CodeSearchSquares * side);
     const cv::Rect around =
         cv::Rect(cvRound(square.x) - reach, cvRound(square.y) - reach, 2 * reach, 2 * reach) &
         cv::Rect(0, 0, evened.cols, evened.rows);
-    std::vector<cv::Mat> corners;
-    const auto payloads =
-        cv::wechat_qrcode::WeChatQRCode().detectAndDecode(evened(around), corners);
-    if (payloads.size() != 1)
-        return std::nullopt;
-    return QByteArray(payloads.front().data(), static_cast<qsizetype>(payloads.front().size()));
+    const double modulePixels = side * CodeModule / CornerMarkSide;
+    std::vector<cv::Mat> crops;
+    if (modulePixels < ModulePixelsToRead) {
+        const double scale = ModulePixelsToRead / modulePixels;
+        cv::resize(evened(around), crops.emplace_back(), cv::Size(), scale, scale, cv::INTER_CUBIC);
+    }
+    crops.push_back(evened(around));
+    cv::wechat_qrcode::WeChatQRCode decoder;
+    for (const cv::Mat& crop : crops) {
+        std::vector<cv::Mat> corners;
+        const auto payloads = decoder.detectAndDecode(crop, corners);
+        if (payloads.size() == 1)
+            return QByteArray(payloads.front().data(),
+                              static_cast<qsizetype>(payloads.front().size()));
+    }
+    return std::nullopt;
 }
 
 cv::Point2f CentreOf(const QRectF& rect)
