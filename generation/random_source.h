@@ -43,6 +43,14 @@ public:
 class DefaultRandomSource final : public RandomSource
 {
 public:
+    DefaultRandomSource() = default;
+    // A source standing where one stands after handing out `position` draws: a page that records
+    // the position can be drawn again.
+    explicit DefaultRandomSource(std::uint64_t position) : position_(position) {}
+
+    // How many draws the stream has handed out so far.
+    std::uint64_t position() const { return position_; }
+
     std::uint32_t NextDraw() override;
     std::uint32_t SkipToFirstDrawIn(DrawWindow window) override;
     std::unique_ptr<RandomSource> Clone() const override;

@@ -17,6 +17,7 @@ case "${1:-}" in
         dbus-daemon at-spi2-core python3-pyatspi
         poppler-utils cups printer-driver-cups-pdf wine wine64 fonts-wqy-microhei python3-fonttools
         qrencode zbar-tools librsvg2-bin
+        libopencv-dev libqrencode-dev zlib1g-dev
         desktop-file-utils appstream dpkg-dev file lintian libx11-dev hyperfine
     )
     ;;

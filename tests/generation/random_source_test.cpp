@@ -28,6 +28,20 @@ TEST(DefaultRandomSource, StartsFromTheSameStateInEveryInstance)
         ASSERT_EQ(first.NextDraw(), second.NextDraw());
 }
 
+TEST(DefaultRandomSource, SourceMadeAtAPositionDrawsOnLikeTheOneThatGotThere)
+{
+    DefaultRandomSource travelled;
+    EXPECT_EQ(travelled.position(), 0u);
+    for (int i = 0; i < 5; ++i)
+        travelled.NextDraw();
+    travelled.SkipToFirstDrawIn({0, 1 << 12}); // passes over many attempts at once
+    DefaultRandomSource made(travelled.position());
+    EXPECT_GT(made.position(), 5u);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(made.NextDraw(), travelled.NextDraw());
+    EXPECT_EQ(made.position(), travelled.position());
+}
+
 TEST(DefaultRandomSource, DrawsAreUniformAndConsecutiveDrawsIndependent)
 {
     // Chi-square over the 10 x 10 cells of consecutive pairs: 99 degrees of freedom, so a

@@ -1,0 +1,126 @@
+#include "grading/corner_marks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <opencv2/imgproc.hpp>
+#include <vector>
+
+namespace mivora {
+namespace {
+
+constexpr double DarkLevel = 128; // of the evened grey: paper is near 255, ink near 0
+// A square, slanted and blurred, still fills most of the rectangle around it; at a steep angle
+// it looks at most twice as long one way as the other.
+constexpr double LeastFill = 0.8;
+constexpr double MostStretch = 2;
+constexpr double SameSize = 2.0;    // the largest area over the smallest of squares alike
+constexpr int LeastAlike = 3;       // squares alike enough to be marks, one being hidden
+constexpr double LeastShare = 1e-5; // of the picture: the corner square of A4 at 100 dpi
+
+struct Blob
+{
+    cv::Point2d centre;
+    double area = 0;
+};
+
+// Dark shapes that fill the rectangle around them, as a square does at any slant and under some
+// blur; digits and characters are strokes with paper between them.
+std::vector<Blob> SquareBlobs(const cv::Mat& evened)
+{
+    std::vector<std::vector<cv::Point>> contours;
+    std::vector<cv::Vec4i> hierarchy;
+    cv::findContours(evened < DarkLevel, contours, hierarchy, cv::RETR_CCOMP,
+                     cv::CHAIN_APPROX_SIMPLE);
+    const double least = LeastShare * static_cast<double>(evened.total());
+    std::vector<Blob> blobs;
+    // Outer contours are linked by their first field, each one's holes from its third.
+    for (int outer = 0; outer >= 0 && !contours.empty(); outer = hierarchy[outer][0]) {
+        double area = cv::contourArea(contours[static_cast<std::size_t>(outer)]);
+        for (int hole = hierarchy[outer][2]; hole >= 0; hole = hierarchy[hole][0])
+            area -= cv::contourArea(contours[static_cast<std::size_t>(hole)]);
+        const cv::RotatedRect around = cv::minAreaRect(contours[static_cast<std::size_t>(outer)]);
+        const double longer = std::max(around.size.width, around.size.height);
+        const double shorter = std::min(around.size.width, around.size.height);
+        if (area < least || area < LeastFill * around.size.area() || longer > MostStretch * shorter)
+            continue;
+        const cv::Moments moments = cv::moments(contours[static_cast<std::size_t>(outer)]);
+        blobs.push_back({{moments.m10 / moments.m00, moments.m01 / moments.m00}, area});
+    }
+    std::sort(blobs.begin(), blobs.end(),
+              [](const Blob& one, const Blob& other) { return one.area > other.area; });
+    return blobs;
+}
+
+// The largest blobs of which at least LeastAlike are of one size (sorted largest first).
+std::vector<Blob> LargestAlike(const std::vector<Blob>& blobs)
+{
+    for (std::size_t first = 0; first + LeastAlike <= blobs.size(); ++first) {
+        if (blobs[first].area > SameSize * blobs[first + LeastAlike - 1].area)
+            continue;
+        std::size_t end = first + LeastAlike;
+        while (end < blobs.size() && blobs[first].area <= SameSize * blobs[end].area)
+            ++end;
+        return {blobs.begin() + static_cast<std::ptrdiff_t>(first),
+                blobs.begin() + static_cast<std::ptrdiff_t>(end)};
+    }
+    return {};
+}
+
+double QuadrilateralArea(const std::array<cv::Point2d, 4>& corners)
+{
+    std::vector<cv::Point2f> points(corners.begin(), corners.end());
+    return cv::contourArea(points);
+}
+
+// Of more than four, the four spanning the largest quadrilateral: the page's corners.
+std::array<cv::Point2d, 4> Outermost(const std::vector<Blob>& alike)
+{
+    std::vector<cv::Point2f> centres;
+    for (const Blob& blob : alike)
+        centres.emplace_back(blob.centre);
+    std::vector<cv::Point2f> hull;
+    cv::convexHull(centres, hull);
+    std::array<cv::Point2d, 4> best{};
+    double bestArea = -1;
+    const std::size_t n = hull.size();
+    for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t b = a + 1; b < n; ++b)
+            for (std::size_t c = b + 1; c < n; ++c)
+                for (std::size_t d = c + 1; d < n; ++d) {
+                    const std::array<cv::Point2d, 4> corners{hull[a], hull[b], hull[c], hull[d]};
+                    if (const double area = QuadrilateralArea(corners); area > bestArea) {
+                        best = corners;
+                        bestArea = area;
+                    }
+                }
+    // Clockwise as seen: by the angle about their middle, y pointing down.
+    const cv::Point2d middle = (best[0] + best[1] + best[2] + best[3]) / 4;
+    std::sort(best.begin(), best.end(),
+              [&middle](const cv::Point2d& one, const cv::Point2d& other) {
+                  return std::atan2(one.y - middle.y, one.x - middle.x) <
+                         std::atan2(other.y - middle.y, other.x - middle.x);
+              });
+    return best;
+}
+
+} // namespace
+
+std::optional<SeenSquares> FindCornerSquares(const cv::Mat& evened, bool* squaresSeen)
+{
+    const std::vector<Blob> alike = LargestAlike(SquareBlobs(evened));
+    if (squaresSeen)
+        *squaresSeen = !alike.empty();
+    if (alike.size() < 4)
+        return std::nullopt;
+    SeenSquares squares;
+    squares.centres = Outermost(alike);
+    const double meanArea =
+        std::accumulate(alike.begin(), alike.end(), 0.0,
+                        [](double sum, const Blob& blob) { return sum + blob.area; }) /
+        static_cast<double>(alike.size());
+    squares.side = std::sqrt(meanArea);
+    return squares;
+}
+
+} // namespace mivora

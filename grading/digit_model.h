@@ -1,0 +1,34 @@
+#pragma once
+
+#include <opencv2/core.hpp>
+#include <opencv2/dnn.hpp>
+#include <optional>
+#include <vector>
+
+namespace mivora {
+
+// What the model makes of one digit: the likeliest digit and its softmax probability.
+struct DigitGuess
+{
+    int digit = 0;
+    double confidence = 0;
+};
+
+// The committed digit model (resources/grading/digit_model.onnx, built into the program), run
+// with OpenCV's dnn: a page's digits in one run.
+class DigitModel
+{
+public:
+    // Nothing where the model cannot be read.
+    static std::optional<DigitModel> Load();
+
+    // The guesses for prepared inputs (PrepareDigit), in their order.
+    std::vector<DigitGuess> guess(const std::vector<cv::Mat>& inputs);
+
+private:
+    explicit DigitModel(cv::dnn::Net net) : net_(std::move(net)) {}
+
+    cv::dnn::Net net_;
+};
+
+} // namespace mivora

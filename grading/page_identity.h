@@ -1,0 +1,68 @@
+#pragma once
+
+#include "generation/paper_request.h"
+#include "generation/sheet_request.h"
+#include "typeset/paper_settings.h"
+
+#include <QByteArray>
+#include <QMarginsF>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <variant>
+
+namespace mivora {
+
+// The paper a page was printed on, as Qt's page layout gives it in points.
+struct PrintedPaper
+{
+    QSize portraitPoints{595, 842}; // the sheet of paper upright, in whole points (A4)
+    bool landscape = false;
+    QMarginsF margins; // in points; kept to a hundredth
+
+    bool operator==(const PrintedPaper&) const = default;
+};
+
+// A composed paper's set: what it was composed from and the title it was printed under.
+struct ComposedOrigin
+{
+    PaperRequest request;
+    QString title;
+
+    bool operator==(const ComposedOrigin&) const = default;
+};
+
+// What a printed page's QR code holds: enough to lay the page out again exactly, with nothing
+// kept on the computer. The set is drawn again from the stream's position, sheet after sheet up
+// to `copy`, and that sheet's pages laid out on the same paper in the same form.
+struct PageIdentity
+{
+    std::variant<SheetRequest, ComposedOrigin> origin;
+    std::uint64_t streamPosition = 0; // where the stream stood before the set's first sheet
+    int copy = 0;                     // which sheet of the set, from 0
+    PaperSettings settings;           // the form, how many sheets, where the answers went
+    PrintedPaper paper;
+    int page = 0; // among the pages of its sheet, from 0
+
+    bool operator==(const PageIdentity&) const = default;
+};
+
+// Why a payload is not a page's identity.
+enum class IdentityRefusal {
+    ForeignFormat, // another QR code, or a format this program does not know
+    Truncated,     // ends before the identity does
+    Malformed,     // a value out of its range, bytes left over, a paper that does not read
+};
+
+using IdentityReading = std::variant<PageIdentity, IdentityRefusal>;
+
+// The first byte of every payload; a change of the format takes the next one.
+inline constexpr std::uint8_t IdentityFormat = 0x4D;
+
+// The identity as compact bytes for a QR code's byte mode: a plain sheet's takes 20 to 30.
+QByteArray EncodeIdentity(const PageIdentity& identity);
+
+// The identity that the bytes hold, or why they hold none.
+IdentityReading DecodeIdentity(const QByteArray& payload);
+
+} // namespace mivora

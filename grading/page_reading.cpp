@@ -1,0 +1,120 @@
+#include "grading/page_reading.h"
+
+#include "grading/corner_marks.h"
+#include "grading/even_light.h"
+#include "grading/page_marks.h"
+#include "grading/printed_paper.h"
+
+#include <QImage>
+#include <array>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/wechat_qrcode.hpp>
+#include <optional>
+
+namespace mivora {
+namespace {
+
+// The code is looked for beside each corner square in turn, within this many times the square's
+// side: the largest code a paper of several groups takes, and its gap to the square.
+constexpr double CodeSearchSquares = 12;
+constexpr double ModulePixelsToRead = 6;
+
+cv::Mat GreyOf(const cv::Mat& photo)
+{
+    if (photo.channels() == 1)
+        return photo;
+    cv::Mat grey;
+    cv::cvtColor(photo, grey, photo.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
+    return grey;
+}
+
+// The code printed beside a square, read from the photo around it; nothing where none reads.
+// The decoder's binarization depends on the crop and fares better with modules several pixels
+// wide: small ones are read enlarged first, then as they are.
+std::optional<QByteArray> CodeBeside(const cv::Mat& evened, cv::Point2d square, double side)
+{
+    const int reach = cvRound(CodeSearchSquares * side);
+    const cv::Rect around =
+        cv::Rect(cvRound(square.x) - reach, cvRound(square.y) - reach, 2 * reach, 2 * reach) &
+        cv::Rect(0, 0, evened.cols, evened.rows);
+    const double modulePixels = side * CodeModule / CornerMarkSide;
+    std::vector<cv::Mat> crops;
+    if (modulePixels < ModulePixelsToRead) {
+        const double scale = ModulePixelsToRead / modulePixels;
+        cv::resize(evened(around), crops.emplace_back(), cv::Size(), scale, scale, cv::INTER_CUBIC);
+    }
+    crops.push_back(evened(around));
+    cv::wechat_qrcode::WeChatQRCode decoder;
+    for (const cv::Mat& crop : crops) {
+        std::vector<cv::Mat> corners;
+        const auto payloads = decoder.detectAndDecode(crop, corners);
+        if (payloads.size() == 1)
+            return QByteArray(payloads.front().data(),
+                              static_cast<qsizetype>(payloads.front().size()));
+    }
+    return std::nullopt;
+}
+
+cv::Point2f CentreOf(const QRectF& rect)
+{
+    return {float(rect.center().x()), float(rect.center().y())};
+}
+
+} // namespace
+
+QString RefusalMessage(PageRefusal refusal)
+{
+    return refusal == PageRefusal::NoMarks ? QStringLiteral("这一页上找不到批改标记")
+                                           : QStringLiteral("照片太模糊，读不出来");
+}
+
+PageReading ReadPage(const cv::Mat& photo)
+{
+    const cv::Mat evened = EvenLight(GreyOf(photo));
+    bool squaresSeen = false;
+    const auto squares = FindCornerSquares(evened, &squaresSeen);
+    if (!squares)
+        return squaresSeen ? PageRefusal::TooBlurred : PageRefusal::NoMarks;
+    // The code lies beside the page's bottom-right square, which is followed clockwise by the
+    // bottom-left, the top-left and the top-right one.
+    for (std::size_t bottomRight = 0; bottomRight < 4; ++bottomRight) {
+        const auto payload = CodeBeside(evened, squares->centres[bottomRight], squares->side);
+        if (!payload)
+            continue;
+        const IdentityReading reading = DecodeIdentity(*payload);
+        const auto symbol = EncodeQr(*payload);
+        if (!std::holds_alternative<PageIdentity>(reading) || !symbol)
+            return PageRefusal::NoMarks;
+        RectifiedPage page;
+        page.identity = std::get<PageIdentity>(reading);
+        page.area = PageLayoutOf(page.identity.paper).paintRect(QPageLayout::Point).size();
+        const MarkPlacement placement = PlaceMarks(page.area, symbol->side);
+        constexpr std::array<std::size_t, 4> clockwiseFromBottomRight{2, 3, 0, 1};
+        std::vector<cv::Point2f> inPhoto(4);
+        std::vector<cv::Point2f> onPage(4);
+        for (std::size_t step = 0; step < 4; ++step) {
+            const std::size_t corner = clockwiseFromBottomRight[step];
+            inPhoto[corner] = squares->centres[(bottomRight + step) % 4];
+            onPage[corner] = CentreOf(placement.corners[corner]);
+        }
+        page.pageFromPhoto = cv::getPerspectiveTransform(inPhoto, onPage);
+        const cv::Matx33d scale(RectifiedPixelsPerPoint, 0, 0, 0, RectifiedPixelsPerPoint, 0, 0, 0,
+                                1);
+        const cv::Size size(cvRound(page.area.width() * RectifiedPixelsPerPoint),
+                            cvRound(page.area.height() * RectifiedPixelsPerPoint));
+        cv::warpPerspective(evened, page.image, scale * page.pageFromPhoto, size, cv::INTER_LINEAR,
+                            cv::BORDER_CONSTANT, cv::Scalar(255));
+        return page;
+    }
+    return PageRefusal::TooBlurred;
+}
+
+PageReading ReadPage(const QImage& photo)
+{
+    const QImage grey = photo.convertToFormat(QImage::Format_Grayscale8);
+    const cv::Mat view(grey.height(), grey.width(), CV_8UC1, const_cast<uchar*>(grey.constBits()),
+                       static_cast<std::size_t>(grey.bytesPerLine()));
+    return ReadPage(view);
+}
+
+} // namespace mivora

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "grading/page_identity.h"
+
+#include <QSizeF>
+#include <QString>
+#include <opencv2/core.hpp>
+#include <variant>
+
+class QImage;
+
+namespace mivora {
+
+// The rectified page's pixels per point: 216 dpi, twice the ink a digit needs for the model's
+// 20-pixel box at the smallest handwriting.
+inline constexpr double RectifiedPixelsPerPoint = 3;
+
+// Why a picture is not graded.
+enum class PageRefusal {
+    NoMarks,    // no code of this program, or not all four corner squares
+    TooBlurred, // the marks are there, but the code cannot be read
+};
+
+// What the teacher is told: "这一页上找不到批改标记".
+QString RefusalMessage(PageRefusal refusal);
+
+// A photographed or scanned page, found and turned back into the page that was printed.
+struct RectifiedPage
+{
+    PageIdentity identity;
+    QSizeF area; // the printable area, in points
+    // The printable area in 8-bit grey at RectifiedPixelsPerPoint, the light evened out so that
+    // paper is white wherever it lay in shadow.
+    cv::Mat image;
+    cv::Matx33d pageFromPhoto; // pixels of the photo to points of the printable area
+};
+
+using PageReading = std::variant<RectifiedPage, PageRefusal>;
+
+// Finds the code and the corner squares in a photo or scan (8-bit grey, BGR or BGRA, any
+// rotation, upside down, at an angle) and rectifies the page.
+PageReading ReadPage(const cv::Mat& photo);
+PageReading ReadPage(const QImage& photo);
+
+} // namespace mivora

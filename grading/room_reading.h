@@ -1,0 +1,48 @@
+#pragma once
+
+#include "grading/digit_model.h"
+#include "grading/page_reading.h"
+
+#include <QRectF>
+#include <QString>
+#include <vector>
+
+namespace mivora {
+
+// What a pupil wrote in an answer room, as read.
+struct WrittenAnswer
+{
+    enum class Form {
+        Blank,      // nothing written
+        Number,     // a whole number, perhaps with a leading minus
+        Remainder,  // a quotient, dots, and a remainder: "7……3"
+        Unreadable, // strokes that make no answer: a dash inside the digits, dots with no number
+    };
+
+    Form form = Form::Blank;
+    bool negative = false;
+    std::vector<DigitGuess> number; // the whole number, or the quotient, most significant first
+    std::vector<DigitGuess> remainder;
+
+    // As the answers are written on paper ("-12", "7……3"); empty for a blank room, "?" for an
+    // unreadable one.
+    QString text() const;
+};
+
+// Below this a digit's reading is not trusted: the answer is shown to the teacher as "?" rather
+// than judged. On the held-out digits made scan-like, the model is at least this sure of 98 % of
+// them and right about 99.7 % of those (resources/grading/digit_model.json).
+inline constexpr double ConfidentDigit = 0.9;
+
+enum class Certainty { Confident, Unsure };
+
+// Whether every digit of the answer was read at least `threshold` sure; an unreadable answer is
+// never sure, a blank one always.
+Certainty CertaintyOf(const WrittenAnswer& answer, double threshold = ConfidentDigit);
+
+// What is written in each room (points of the printable area) of the page, in their order; the
+// page's digits go through the model in one run.
+std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page, const std::vector<QRectF>& rooms,
+                                     DigitModel& model);
+
+} // namespace mivora

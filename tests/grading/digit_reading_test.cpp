@@ -1,0 +1,78 @@
+#include "grading/digit_crop.h"
+#include "grading/digit_model.h"
+
+#include <QImage>
+#include <QTest>
+
+using namespace mivora;
+
+namespace {
+
+constexpr int CropRows = 80; // the cells of digit_crops.png, as crop_cases.py writes them
+constexpr int Cases = 22;    // two of each digit, then two crops with nothing to read
+constexpr int Blank = 20;    // the first of those
+
+cv::Mat Fixture(const char* name)
+{
+    const QImage image = QImage(QStringLiteral(MIVORA_FIXTURES "/grading/") + QLatin1String(name))
+                             .convertToFormat(QImage::Format_Grayscale8);
+    return cv::Mat(image.height(), image.width(), CV_8UC1, const_cast<uchar*>(image.constBits()),
+                   static_cast<std::size_t>(image.bytesPerLine()))
+        .clone();
+}
+
+} // namespace
+
+class DigitReadingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cropsArePreparedAsTheModelWasTrained();
+    void modelReadsHeldOutDigits();
+};
+
+// What scripts/digit_model/digit_crop.py made of the same crops, to the byte.
+void DigitReadingTest::cropsArePreparedAsTheModelWasTrained()
+{
+    const cv::Mat crops = Fixture("digit_crops.png");
+    const cv::Mat inputs = Fixture("digit_inputs.png");
+    QCOMPARE(crops.rows, Cases * CropRows);
+    for (int index = 0; index < Cases; ++index) {
+        const auto prepared =
+            PrepareDigit(crops.rowRange(index * CropRows, (index + 1) * CropRows));
+        const cv::Mat expected =
+            inputs.rowRange(index * DigitInputSide, (index + 1) * DigitInputSide);
+        if (index >= Blank) {
+            QVERIFY2(!prepared, qPrintable(QString::number(index)));
+            continue;
+        }
+        QVERIFY2(prepared, qPrintable(QString::number(index)));
+        QVERIFY2(cv::countNonZero(*prepared != expected) == 0, qPrintable(QString::number(index)));
+    }
+}
+
+// The committed model loads from the program's resources and reads the prepared held-out
+// digits, each sure where it is right.
+void DigitReadingTest::modelReadsHeldOutDigits()
+{
+    auto model = DigitModel::Load();
+    QVERIFY(model);
+    const cv::Mat inputs = Fixture("digit_inputs.png");
+    std::vector<cv::Mat> digits;
+    for (int index = 0; index < Blank; ++index)
+        digits.push_back(inputs.rowRange(index * DigitInputSide, (index + 1) * DigitInputSide));
+    const std::vector<DigitGuess> guesses = model->guess(digits);
+    QCOMPARE(guesses.size(), digits.size());
+    int right = 0;
+    for (int index = 0; index < Blank; ++index) {
+        const DigitGuess& guess = guesses[static_cast<std::size_t>(index)];
+        QVERIFY(guess.confidence > 0.1 && guess.confidence <= 1);
+        right += guess.digit == index / 2;
+    }
+    QCOMPARE_GE(right, Blank - 1);
+    QVERIFY(model->guess({}).empty());
+}
+
+QTEST_MAIN(DigitReadingTest)
+#include "digit_reading_test.moc"

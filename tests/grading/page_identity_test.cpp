@@ -1,0 +1,309 @@
+#include "generation/composed_paper.h"
+#include "generation/exercise_sheet.h"
+#include "grading/page_identity.h"
+#include "grading/page_marks.h"
+#include "grading/page_rebuild.h"
+#include "grading/printed_paper.h"
+#include "typeset/paper_document.h"
+#include "typeset/sheet_document.h"
+
+#include <QPageSize>
+#include <QTest>
+
+using namespace mivora;
+
+Q_DECLARE_METATYPE(mivora::PageIdentity)
+Q_DECLARE_METATYPE(mivora::IdentityRefusal)
+
+namespace {
+
+constexpr qreal Millimetre = 72 / 25.4;
+
+// The window's default sheet on A4 with 10 mm margins, the first page of a single copy.
+PageIdentity DefaultSheet()
+{
+    PageIdentity identity;
+    identity.origin = SheetRequest{Operation::Addition, {100, 100, 100}, false, {}};
+    identity.paper = PaperOf(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    return identity;
+}
+
+PageIdentity WithSheet(SheetRequest request)
+{
+    PageIdentity identity = DefaultSheet();
+    identity.origin = request;
+    return identity;
+}
+
+// Two groups as a teacher composes them: every shape kind and rule away from its default.
+ComposedOrigin TwoGroups()
+{
+    ProblemGroup carrying;
+    carrying.shapes = {TwoNumbers(Operation::Addition)};
+    carrying.rules.result = {0, 20};
+    carrying.rules.carry = CarryRule::Always;
+    carrying.problemCount = 25;
+    carrying.title = "20以内的进位加法";
+    ProblemGroup mixed;
+    mixed.shapes = {TwoStepShapes[0], BracketShapes[1], TwoNumbers(Operation::Division)};
+    mixed.rules.division = DivisionForm::Remainder;
+    mixed.rules.noTrivialFactors = true;
+    mixed.answerPlace = AnswerPlace::Half;
+    mixed.problemCount = 40;
+    return {{{carrying, mixed}, GroupOrder::Shuffled, true}, QStringLiteral("第三单元 测验")};
+}
+
+} // namespace
+
+class PageIdentityTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void identitiesReadBackAsWritten_data();
+    void identitiesReadBackAsWritten();
+    void payloadsFitSmallCodes();
+    void malformedPayloadsAreRefused_data();
+    void malformedPayloadsAreRefused();
+    void everyCutOfAPayloadIsRefused();
+    void paperKeepsThePrintableArea_data();
+    void paperKeepsThePrintableArea();
+    void pagesAreRebuiltFromTheStream_data();
+    void pagesAreRebuiltFromTheStream();
+    void pagesBeyondTheSetAreNotRebuilt();
+};
+
+void PageIdentityTest::identitiesReadBackAsWritten_data()
+{
+    QTest::addColumn<PageIdentity>("identity");
+    QTest::newRow("the default addition sheet") << DefaultSheet();
+    QTest::newRow("subtraction below zero, borrowing, no repeats")
+        << WithSheet({Operation::Subtraction,
+                      {999, 999, 999},
+                      true,
+                      {CarryRule::Any, BorrowRule::Always, DivisionForm::Decimal, true}});
+    QTest::newRow("addition without carrying")
+        << WithSheet({Operation::Addition, {0, 1, 0}, false, {CarryRule::Never, {}, {}, false}});
+    QTest::newRow("multiplication")
+        << WithSheet({Operation::Multiplication, {81, 10, 50}, false, {}});
+    QTest::newRow("division with remainders")
+        << WithSheet({Operation::Division,
+                      {9, 100, 60},
+                      false,
+                      {CarryRule::Always, BorrowRule::Never, DivisionForm::Remainder, false}});
+    PageIdentity vertical = DefaultSheet();
+    vertical.settings = {PaperForm::Vertical, MostCopies, AnswerPlacement::AtTheEnd};
+    vertical.copy = MostCopies - 1;
+    vertical.page = 7;
+    vertical.streamPosition = (std::uint64_t{1} << 63) + 12345; // the largest take ten bytes
+    QTest::newRow("竖式, the last of sixty copies, far along the stream") << vertical;
+    PageIdentity fillIn = DefaultSheet();
+    fillIn.settings = {PaperForm::FillIn, 3, AnswerPlacement::None};
+    fillIn.copy = 1;
+    fillIn.paper = PaperOf(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape,
+                                       QMarginsF(12.5, 7, 3.25, 30), QPageLayout::Millimeter));
+    QTest::newRow("填空 on landscape A5 with uneven margins") << fillIn;
+    PageIdentity composed = DefaultSheet();
+    composed.origin = TwoGroups();
+    composed.settings.copies = 40;
+    composed.copy = 39;
+    composed.streamPosition = 987654321;
+    composed.paper = PaperOf(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                         QMarginsF(36, 36, 36, 36), QPageLayout::Point));
+    QTest::newRow("a composed paper on Letter") << composed;
+    PageIdentity untitled = DefaultSheet();
+    untitled.origin = ComposedOrigin{{{TwoGroups().request.groups[0]}, {}, false}, {}};
+    QTest::newRow("a composed paper of one group, untitled") << untitled;
+}
+
+void PageIdentityTest::identitiesReadBackAsWritten()
+{
+    QFETCH(PageIdentity, identity);
+    const IdentityReading reading = DecodeIdentity(EncodeIdentity(identity));
+    QVERIFY(std::holds_alternative<PageIdentity>(reading));
+    QVERIFY(std::get<PageIdentity>(reading) == identity);
+}
+
+// A plain sheet's code is of version 2 (25 modules, 20 mm); a paper of two groups, deflated,
+// fits a code under 4 cm.
+void PageIdentityTest::payloadsFitSmallCodes()
+{
+    const QByteArray sheet = EncodeIdentity(DefaultSheet());
+    PageIdentity paper = DefaultSheet();
+    paper.origin = TwoGroups();
+    const QByteArray composed = EncodeIdentity(paper);
+    const auto sheetCode = EncodeQr(sheet);
+    const auto paperCode = EncodeQr(composed);
+    QVERIFY(sheetCode && paperCode);
+    qInfo("payload of the default sheet: %lld bytes, a code of %d modules; of a two-group paper: "
+          "%lld bytes, %d modules",
+          static_cast<long long>(sheet.size()), sheetCode->side,
+          static_cast<long long>(composed.size()), paperCode->side);
+    QCOMPARE_LE(sheet.size(), 26); // version 2 at level M
+    QCOMPARE(sheetCode->side, 25);
+    QCOMPARE_LE(paperCode->side * CodeModule, 40 * Millimetre);
+}
+
+void PageIdentityTest::malformedPayloadsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<IdentityRefusal>("refusal");
+    const QByteArray sheet = EncodeIdentity(DefaultSheet());
+    const auto changed = [&sheet](qsizetype at, char byte) {
+        QByteArray bytes = sheet;
+        bytes[at] = byte;
+        return bytes;
+    };
+    QTest::newRow("nothing") << QByteArray() << IdentityRefusal::Truncated;
+    QTest::newRow("another program's code")
+        << QByteArray("https://example.org/page") << IdentityRefusal::ForeignFormat;
+    QTest::newRow("a later format")
+        << changed(0, IdentityFormat + 1) << IdentityRefusal::ForeignFormat;
+    QTest::newRow("a byte left over") << sheet + QByteArray(1, '\0') << IdentityRefusal::Malformed;
+    QTest::newRow("an unknown form") << changed(1, 3 << 1) << IdentityRefusal::Malformed;
+    QTest::newRow("unknown flags") << changed(1, '\x40') << IdentityRefusal::Malformed;
+    QTest::newRow("the copy beyond the set") << changed(3, 1) << IdentityRefusal::Malformed;
+    QTest::newRow("a number that never ends")
+        << sheet.left(2) + QByteArray(11, '\xff') << IdentityRefusal::Malformed;
+    QTest::newRow("an unknown division form")
+        << changed(sheet.size() - 4, 3) << IdentityRefusal::Malformed;
+    QTest::newRow("a result range over 999")
+        << sheet.left(sheet.size() - 3) + QByteArray("\xe8\x07\x64\x64", 4)
+        << IdentityRefusal::Malformed;
+    PageIdentity composed = DefaultSheet();
+    composed.origin = TwoGroups();
+    const QByteArray paper = EncodeIdentity(composed);
+    QTest::newRow("a paper that does not inflate")
+        << paper.left(paper.size() - 4) + QByteArray(4, 'x') << IdentityRefusal::Malformed;
+    QTest::newRow("a title that is not UTF-8")
+        << EncodeIdentity(composed).replace(TwoGroups().title.toUtf8().left(3), "\xff\xfe\xfd")
+        << IdentityRefusal::Malformed;
+}
+
+void PageIdentityTest::malformedPayloadsAreRefused()
+{
+    QFETCH(QByteArray, payload);
+    QFETCH(IdentityRefusal, refusal);
+    const IdentityReading reading = DecodeIdentity(payload);
+    QVERIFY(std::holds_alternative<IdentityRefusal>(reading));
+    QCOMPARE(std::get<IdentityRefusal>(reading), refusal);
+}
+
+// A code read in part, or bytes lost on the way, never pass for an identity.
+void PageIdentityTest::everyCutOfAPayloadIsRefused()
+{
+    PageIdentity composed = DefaultSheet();
+    composed.origin = TwoGroups();
+    for (const QByteArray& payload : {EncodeIdentity(DefaultSheet()), EncodeIdentity(composed)}) {
+        for (qsizetype length = 0; length < payload.size(); ++length)
+            QVERIFY2(std::holds_alternative<IdentityRefusal>(DecodeIdentity(payload.left(length))),
+                     qPrintable(QString::number(length)));
+    }
+}
+
+void PageIdentityTest::paperKeepsThePrintableArea_data()
+{
+    QTest::addColumn<QPageLayout>("layout");
+    QTest::newRow("A4, 10 mm") << QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                              QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    QTest::newRow("Letter landscape, an inch")
+        << QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(1, 1, 1, 1),
+                       QPageLayout::Inch);
+    QTest::newRow("a paper of its own")
+        << QPageLayout(QPageSize(QSizeF(123.4, 201), QPageSize::Millimeter), QPageLayout::Portrait,
+                       QMarginsF(5, 6, 7, 8), QPageLayout::Millimeter);
+}
+
+void PageIdentityTest::paperKeepsThePrintableArea()
+{
+    QFETCH(QPageLayout, layout);
+    const QPageLayout again = PageLayoutOf(PaperOf(layout));
+    const QRectF printable = layout.paintRect(QPageLayout::Point);
+    const QRectF kept = again.paintRect(QPageLayout::Point);
+    QCOMPARE(again.orientation(), layout.orientation());
+    QCOMPARE(again.fullRect(QPageLayout::Point), layout.fullRect(QPageLayout::Point));
+    for (const qreal difference :
+         {kept.left() - printable.left(), kept.top() - printable.top(),
+          kept.width() - printable.width(), kept.height() - printable.height()})
+        QVERIFY2(std::abs(difference) <= 0.01, qPrintable(QString::number(difference)));
+}
+
+namespace {
+
+bool Shows(const SheetPage& page, const QString& text)
+{
+    return std::any_of(page.texts.begin(), page.texts.end(),
+                       [&text](const PlacedText& placed) { return placed.text == text; });
+}
+
+// The documents of a set as the window draws them, one after another from the position.
+std::vector<SheetDocument> DrawnSet(const PageIdentity& identity)
+{
+    DefaultRandomSource source(identity.streamPosition);
+    std::vector<SheetDocument> documents;
+    for (int copy = 0; copy < identity.settings.copies; ++copy) {
+        if (const auto* sheet = std::get_if<SheetRequest>(&identity.origin)) {
+            documents.push_back(DocumentOf(std::get<ExerciseSheet>(GenerateSheet(*sheet, source))));
+        } else {
+            const auto& origin = std::get<ComposedOrigin>(identity.origin);
+            documents.push_back(DocumentOf(
+                std::get<ComposedPaper>(ComposePaper(origin.request, source)), origin.title));
+        }
+    }
+    return documents;
+}
+
+} // namespace
+
+void PageIdentityTest::pagesAreRebuiltFromTheStream_data()
+{
+    QTest::addColumn<PageIdentity>("identity");
+    QTest::addColumn<QString>("title");
+    PageIdentity third = WithSheet(
+        {Operation::Subtraction, {50, 60, 30}, false, {{}, BorrowRule::Always, {}, true}});
+    third.streamPosition = 5000;
+    third.settings = {PaperForm::FillIn, 3, AnswerPlacement::AtTheEnd};
+    third.copy = 2;
+    QTest::newRow("the third of three subtraction sheets, 填空")
+        << third << QStringLiteral("减法练习　第 3 份");
+    PageIdentity paper = DefaultSheet();
+    paper.origin = TwoGroups();
+    paper.streamPosition = 77;
+    paper.settings = {PaperForm::Horizontal, 2, AnswerPlacement::AfterEachSheet};
+    paper.copy = 1;
+    QTest::newRow("the second of two papers") << paper << QStringLiteral("第三单元 测验　第 2 份");
+}
+
+// A page drawn again holds the problems of the sheet that the stream gave in its turn.
+void PageIdentityTest::pagesAreRebuiltFromTheStream()
+{
+    QFETCH(PageIdentity, identity);
+    QFETCH(QString, title);
+    const auto rebuilt = RebuildPage(identity);
+    QVERIFY(rebuilt);
+    QVERIFY(Shows(rebuilt->sheet, title));
+    const SheetDocument expected = DrawnSet(identity)[static_cast<std::size_t>(identity.copy)];
+    const auto& problems =
+        expected.sections.empty() ? expected.problems : expected.sections.front().problems;
+    const PaperProblem& first = problems.front();
+    const QString written =
+        identity.settings.form == PaperForm::FillIn ? first.blanked : first.expression;
+    QVERIFY2(Shows(rebuilt->sheet, written), qPrintable(written));
+    QCOMPARE(rebuilt->area, PageLayoutOf(identity.paper).paintRect(QPageLayout::Point).size());
+    QCOMPARE_GT(rebuilt->sheetOrigin.y(), CornerMarkSide);
+}
+
+void PageIdentityTest::pagesBeyondTheSetAreNotRebuilt()
+{
+    PageIdentity identity = DefaultSheet();
+    identity.page = 5; // a hundred problems take two pages beside the marks
+    QVERIFY(!RebuildPage(identity));
+    identity.page = 0;
+    identity.origin =
+        SheetRequest{Operation::Addition, {0, 100, 10}, false, {CarryRule::Always, {}, {}, false}};
+    QVERIFY(!RebuildPage(identity)); // no acceptable problem at all
+}
+
+QTEST_MAIN(PageIdentityTest)
+#include "page_identity_test.moc"

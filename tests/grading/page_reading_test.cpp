@@ -1,0 +1,298 @@
+#include "grading/printed_paper.h"
+#include "grading/room_reading.h"
+#include "tests/grading/synthetic_scan.h"
+#include "typeset/sheet_printing.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTest>
+#include <opencv2/imgproc.hpp>
+
+using namespace mivora;
+using namespace mivora::test;
+
+Q_DECLARE_METATYPE(mivora::PageIdentity)
+Q_DECLARE_METATYPE(mivora::test::Distortion)
+
+namespace {
+
+PageIdentity SheetIdentity(Operation operation, GenerationParameters parameters,
+                           std::uint64_t position, bool allowNegative = false,
+                           DivisionForm division = DivisionForm::Decimal)
+{
+    PageIdentity identity;
+    identity.origin = SheetRequest{operation, parameters, allowNegative, {{}, {}, division, false}};
+    identity.streamPosition = position;
+    identity.paper = PaperOf(SheetPageLayout());
+    return identity;
+}
+
+// What a pupil writes in room `index`: mostly right, every fourth wrong by one, every seventh
+// left blank.
+QString Written(const QString& answer, int index)
+{
+    if (index % 7 == 6)
+        return {};
+    if (index % 4 != 3)
+        return answer;
+    QString wrong = answer;
+    QChar& last = wrong[wrong.size() - 1];
+    last = QChar(u'0' + (last.digitValue() + 1) % 10);
+    return wrong;
+}
+
+// The largest distance between where points of the printable area lie and where the reading
+// puts them, in points.
+double RectificationError(const RectifiedPage& page, const PrintedPicture& printed,
+                          const Photo& photo)
+{
+    double largest = 0;
+    for (double x = 0; x <= 1; x += 0.25) {
+        for (double y = 0; y <= 1; y += 0.25) {
+            const cv::Point2d point(x * page.area.width(), y * page.area.height());
+            const cv::Vec3d inPrinted(printed.areaOrigin.x + point.x * printed.pixelsPerPoint,
+                                      printed.areaOrigin.y + point.y * printed.pixelsPerPoint, 1);
+            const cv::Vec3d inPhoto = photo.photoFromPrinted * inPrinted;
+            const cv::Vec3d read = page.pageFromPhoto * (inPhoto / inPhoto[2]);
+            largest = std::max(largest,
+                               cv::norm(cv::Point2d(read[0] / read[2], read[1] / read[2]) - point));
+        }
+    }
+    return largest;
+}
+
+struct Tally
+{
+    int rooms = 0;
+    int digits = 0;
+    int digitsRight = 0;
+    int decided = 0;
+    int decidedRight = 0;
+    int rightMarkedWrong = 0;
+    int unsure = 0;
+};
+
+} // namespace
+
+class PageReadingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void filledPagesAreReadBack_data();
+    void filledPagesAreReadBack();
+    void everyPageIsIdentified();
+    void picturesWithoutReadableMarksAreRefused();
+    void roomsAreReadByShape_data();
+    void roomsAreReadByShape();
+
+private:
+    std::optional<DigitModel> model_;
+};
+
+void PageReadingTest::initTestCase()
+{
+    model_ = DigitModel::Load();
+    QVERIFY(model_);
+    QVERIFY2(Handwriting().loaded(), "the held-out digits in tests/fixtures/grading");
+}
+
+void PageReadingTest::filledPagesAreReadBack_data()
+{
+    QTest::addColumn<PageIdentity>("identity");
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<Distortion>("distortion");
+    const PageIdentity addition = SheetIdentity(Operation::Addition, {100, 100, 100}, 1234);
+    QTest::newRow("addition, a flat scan at 300 dpi") << addition << 300.0 << Distortion{};
+    QTest::newRow("negative differences, scanned at 150 dpi, JPEG 60")
+        << SheetIdentity(Operation::Subtraction, {100, 100, 80}, 99, true) << 150.0
+        << Distortion{0, 0, 0, 0, 60};
+    QTest::newRow("multiplication, a photo turned 12°, slanted, shaded, JPEG 70")
+        << SheetIdentity(Operation::Multiplication, {999, 40, 80}, 7) << 200.0
+        << Distortion{12, 0.06, 0.8, 0.5, 70};
+    QTest::newRow("remainders, upside down, turned -15°, JPEG 50")
+        << SheetIdentity(Operation::Division, {20, 100, 60}, 5, false, DivisionForm::Remainder)
+        << 200.0 << Distortion{-15, 0.03, 0.6, 0.3, 50, true};
+    QTest::newRow("addition, blurred, JPEG 90")
+        << addition << 300.0 << Distortion{4, 0, 1.5, 0.2, 90};
+}
+
+void PageReadingTest::filledPagesAreReadBack()
+{
+    QFETCH(PageIdentity, identity);
+    QFETCH(double, dpi);
+    QFETCH(Distortion, distortion);
+    const auto page = RebuildPage(identity);
+    QVERIFY(page);
+    PrintedPicture printed = Print(*page, EncodeIdentity(identity), SheetPageLayout(), dpi);
+    const bool remainders =
+        std::get<SheetRequest>(identity.origin).options.division == DivisionForm::Remainder;
+    std::vector<QString> written;
+    Handwriting handwriting;
+    for (const AnswerRoom& room : HorizontalRooms(*page)) {
+        written.push_back(
+            Written(AnswerOf(room.expression, remainders), static_cast<int>(written.size())));
+        handwriting.write(printed, room.room, written.back());
+    }
+    const Photo photo = Photograph(printed.image, distortion);
+
+    QElapsedTimer timer;
+    timer.start();
+    const PageReading reading = ReadPage(photo.image);
+    if (const auto* refusal = std::get_if<PageRefusal>(&reading))
+        QFAIL(qPrintable(RefusalMessage(*refusal)));
+    const auto& read = std::get<RectifiedPage>(reading);
+    QVERIFY(read.identity == identity);
+    const auto rebuilt = RebuildPage(read.identity);
+    QVERIFY(rebuilt);
+    std::vector<QRectF> rooms;
+    for (const AnswerRoom& room : HorizontalRooms(*rebuilt))
+        rooms.push_back(room.room);
+    QCOMPARE(rooms.size(), written.size());
+    const std::vector<WrittenAnswer> answers = ReadRooms(read, rooms, *model_);
+    const qint64 elapsed = timer.elapsed();
+
+    Tally tally;
+    for (std::size_t index = 0; index < answers.size(); ++index) {
+        const QString& truth = written[index];
+        const QString text = answers[index].text();
+        ++tally.rooms;
+        const QString truthDigits = QString(truth).remove(u'-').remove(u'…');
+        const QString readDigits = QString(text).remove(u'-').remove(u'…');
+        tally.digits += static_cast<int>(truthDigits.size());
+        if (readDigits.size() == truthDigits.size()) {
+            for (qsizetype i = 0; i < truthDigits.size(); ++i)
+                tally.digitsRight += readDigits[i] == truthDigits[i];
+        }
+        if (CertaintyOf(answers[index]) == Certainty::Unsure) {
+            ++tally.unsure;
+            continue;
+        }
+        ++tally.decided;
+        tally.decidedRight += text == truth;
+        const QString answer = AnswerOf(HorizontalRooms(*rebuilt)[index].expression, remainders);
+        tally.rightMarkedWrong += truth == answer && text != answer;
+        if (text != truth)
+            qInfo("room %zu: wrote \"%s\", read \"%s\"", index, qPrintable(truth),
+                  qPrintable(text));
+    }
+    const double error = RectificationError(read, printed, photo);
+    qInfo("rectified within %.2f pt; %d rooms; digits read right %d of %d; decided %d, right %d; "
+          "right answers marked wrong %d; unsure %d; %lld ms",
+          error, tally.rooms, tally.digitsRight, tally.digits, tally.decided, tally.decidedRight,
+          tally.rightMarkedWrong, tally.unsure, static_cast<long long>(elapsed));
+    // Within a third of a millimetre. The few answers decided wrong are odd held-out digits read
+    // surely wrong: a 6 written in two strokes side by side, a 0 filled almost solid, a 6 and 4
+    // that touch, a 5 with its bar apart.
+    QCOMPARE_LT(error, 1.0);
+    QCOMPARE_GE(tally.digitsRight * 10, tally.digits * 9);
+    QCOMPARE_LE(tally.decided - tally.decidedRight, 3);
+    QCOMPARE_LE(tally.unsure * 10, tally.rooms);
+}
+
+// Photos and scans from 150 dpi up, turned either way, slanted, shaded, blurred a little and
+// compressed: the page is found every time.
+void PageReadingTest::everyPageIsIdentified()
+{
+    const PageIdentity identity = SheetIdentity(Operation::Subtraction, {100, 100, 50}, 4321);
+    const auto page = RebuildPage(identity);
+    QVERIFY(page);
+    QStringList missed;
+    int photos = 0;
+    for (const double dpi : {150.0, 200.0, 300.0}) {
+        const PrintedPicture printed =
+            Print(*page, EncodeIdentity(identity), SheetPageLayout(), dpi);
+        for (const double rotation : {-15.0, -6.0, 0.0, 9.0, 15.0}) {
+            for (const bool upsideDown : {false, true}) {
+                const double blur = 0.4 + 0.1 * (photos % 7);
+                const int quality = 50 + 5 * (photos % 9);
+                const Distortion distortion{rotation, 0.01 * (photos % 6), blur, 0.1 * (photos % 5),
+                                            quality,  upsideDown};
+                ++photos;
+                const PageReading reading = ReadPage(Photograph(printed.image, distortion).image);
+                if (const auto* refusal = std::get_if<PageRefusal>(&reading))
+                    missed.append(QStringLiteral("%1 dpi %2° blur %3 JPEG %4%5: %6")
+                                      .arg(dpi)
+                                      .arg(rotation)
+                                      .arg(blur)
+                                      .arg(quality)
+                                      .arg(upsideDown ? QStringLiteral(" upside down") : QString())
+                                      .arg(RefusalMessage(*refusal)));
+            }
+        }
+    }
+    QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QStringLiteral("; "))));
+}
+
+// A page printed without marks, and a photo blurred past reading.
+void PageReadingTest::picturesWithoutReadableMarksAreRefused()
+{
+    const PageIdentity identity = SheetIdentity(Operation::Addition, {100, 100, 50}, 0);
+    const auto page = RebuildPage(identity);
+    QVERIFY(page);
+    const PrintedPicture plain = Print(*page, {}, SheetPageLayout(), 200);
+    const cv::Mat photo = Photograph(plain.image, {5}).image;
+    // As the window would hand it over.
+    const QImage picture(photo.data, photo.cols, photo.rows, static_cast<qsizetype>(photo.step),
+                         QImage::Format_Grayscale8);
+    const PageReading unmarked = ReadPage(picture);
+    QVERIFY(std::holds_alternative<PageRefusal>(unmarked));
+    QCOMPARE(RefusalMessage(std::get<PageRefusal>(unmarked)),
+             QStringLiteral("这一页上找不到批改标记"));
+    const PrintedPicture marked = Print(*page, EncodeIdentity(identity), SheetPageLayout(), 200);
+    const PageReading blurred = ReadPage(Photograph(marked.image, {5, 0, 6}).image);
+    QVERIFY(std::holds_alternative<PageRefusal>(blurred));
+    QCOMPARE(RefusalMessage(std::get<PageRefusal>(blurred)),
+             QStringLiteral("照片太模糊，读不出来"));
+}
+
+void PageReadingTest::roomsAreReadByShape_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("boxed");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<bool>("sure");
+    QTest::newRow("nothing on the line") << QString() << false << QString() << true;
+    QTest::newRow("nothing in a box") << QString() << true << QString() << true;
+    QTest::newRow("a number in a box")
+        << QStringLiteral("47") << true << QStringLiteral("47") << true;
+    QTest::newRow("a minus before")
+        << QStringLiteral("-9") << false << QStringLiteral("-9") << true;
+    QTest::newRow("a remainder") << QStringLiteral("3……1") << false << QStringLiteral("3……1")
+                                 << true;
+    QTest::newRow("a minus after the digits")
+        << QStringLiteral("12-") << false << QStringLiteral("?") << false;
+    QTest::newRow("dots with no quotient")
+        << QStringLiteral("……5") << false << QStringLiteral("?") << false;
+}
+
+// Rooms on a page as printed, without a camera between: what the shapes make of the digits.
+void PageReadingTest::roomsAreReadByShape()
+{
+    QFETCH(QString, written);
+    QFETCH(bool, boxed);
+    QFETCH(QString, read);
+    QFETCH(bool, sure);
+    constexpr double Scale = RectifiedPixelsPerPoint;
+    const QRectF room(20, 20, 40, 27);
+    PrintedPicture page{cv::Mat(180, 360, CV_8U, cv::Scalar(255)), Scale, {0, 0}};
+    const cv::Point lineStart(cvRound(room.left() * Scale), cvRound((room.bottom() - 3) * Scale));
+    cv::line(page.image, lineStart, lineStart + cv::Point(cvRound(room.width() * Scale), 0),
+             cv::Scalar(0x88), 2);
+    if (boxed)
+        cv::rectangle(page.image,
+                      cv::Rect(cvRound(room.left() * Scale), cvRound(room.top() * Scale),
+                               cvRound(room.width() * Scale), cvRound(room.height() * Scale)),
+                      cv::Scalar(0), 2);
+    Handwriting().write(page, room, written);
+    RectifiedPage rectified;
+    rectified.image = page.image;
+    const std::vector<WrittenAnswer> answers = ReadRooms(rectified, {room}, *model_);
+    QCOMPARE(answers.size(), std::size_t{1});
+    QCOMPARE(answers.front().text(), read);
+    QCOMPARE(CertaintyOf(answers.front()) == Certainty::Confident, sure);
+}
+
+QTEST_MAIN(PageReadingTest)
+#include "page_reading_test.moc"

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "grading/page_rebuild.h"
+
+#include <QPageLayout>
+#include <QRectF>
+#include <QString>
+#include <opencv2/core.hpp>
+#include <vector>
+
+// Filled pages as a scanner or a phone sees them, made in the test: the page printed with its
+// marks, answers written in with handwritten digits the model never saw, then turned, slanted,
+// blurred, shaded and compressed.
+namespace mivora::test {
+
+// A page as printed, 8-bit grey, the whole sheet of paper at `dpi`; without marks for no payload.
+struct PrintedPicture
+{
+    cv::Mat image;
+    double pixelsPerPoint = 0;
+    cv::Point2d areaOrigin; // the printable area's corner, in pixels
+};
+
+PrintedPicture Print(const RebuiltPage& page, const QByteArray& payload, const QPageLayout& layout,
+                     double dpi);
+
+// Held-out handwritten digits (tests/fixtures/grading), handed out in turn.
+class Handwriting
+{
+public:
+    Handwriting(); // empty where the fixture cannot be read
+    bool loaded() const { return !digits_.empty(); }
+
+    // Writes `text` (digits, "-", "……") into `room` (points of the printable area), starting
+    // near its left, its digits as high as the room's width allows, 15 points at most.
+    void write(PrintedPicture& page, const QRectF& room, const QString& text);
+
+private:
+    cv::Mat next(int digit);
+
+    cv::Mat digits_; // ten rows, row d holding the images of digit d
+    std::vector<int> used_ = std::vector<int>(10, 0);
+};
+
+// How a page is photographed or scanned.
+struct Distortion
+{
+    double rotation = 0; // degrees, anticlockwise
+    double slant = 0;    // how far the far corners move, a share of the page's width
+    double blur = 0;     // sigma in pixels of the photo
+    double shade = 0;    // the darkest corner's light lost, a share
+    int jpegQuality = 0; // none where 0
+    bool upsideDown = false;
+    double scale = 1; // photo pixels per pixel of the printed picture
+};
+
+struct Photo
+{
+    cv::Mat image;
+    cv::Matx33d photoFromPrinted; // pixels of the printed picture to those of the photo
+};
+
+Photo Photograph(const cv::Mat& printed, const Distortion& distortion);
+
+// The rooms where a 横式 page's answers are written: above the line after each "=", with the
+// expression before it.
+struct AnswerRoom
+{
+    QRectF room; // points of the printable area
+    QString expression;
+};
+
+std::vector<AnswerRoom> HorizontalRooms(const RebuiltPage& page);
+
+// The answer of a written problem ("37+45=", "17÷5="), worked out here: "82", "3……2" where
+// remainders are asked for.
+QString AnswerOf(const QString& expression, bool remainders);
+
+} // namespace mivora::test
