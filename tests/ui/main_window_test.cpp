@@ -642,8 +642,8 @@ void MainWindowTest::panelMenuAddsPrintAndPdf()
              qPrintable(entries.join(u',')));
     QCOMPARE(entries.mid(entries.size() - 5),
              QStringList({QStringLiteral("|"), QStringLiteral("组卷…[Ctrl+G]"),
-                          QStringLiteral("出题选项…[Ctrl+O]"),
-                          QStringLiteral("打印预览…[Ctrl+P]"), QStringLiteral("导出PDF…")}));
+                          QStringLiteral("出题选项…[Ctrl+O]"), QStringLiteral("打印预览…[Ctrl+P]"),
+                          QStringLiteral("导出PDF…")}));
 }
 
 void MainWindowTest::ctrlPPreviewsTheCurrentSheet()
@@ -975,8 +975,9 @@ void MainWindowTest::exportStartsInDocumentsThenTheLastFolder()
     QCOMPARE(offered, QStringList({home.filePath(QStringLiteral("Documents")), folder_->path()}));
 }
 
-// Ctrl+G from a field, a preset by grade in place of the first group, 生成 by its mnemonic: the panel shows the
-// paper as a sheet is shown, the files hold it, and the last paper is there the next time.
+// Ctrl+G from a field, a preset by grade in place of the first group, 生成 by its mnemonic: the
+// panel shows the paper as a sheet is shown, the files hold it, and the last paper is there the
+// next time.
 void MainWindowTest::composedPaperFromAPresetIsShownAndSaved()
 {
     QTemporaryDir config;
