@@ -56,8 +56,8 @@ const ChoiceName CarryChoice{QStringLiteral("进位"), u'J', "carry"};
 const ChoiceName BorrowChoice{QStringLiteral("退位"), u'T', "borrow"};
 const ChoiceName DivisionChoice{QStringLiteral("两个数的除法"), u'V', "division"};
 const ChoiceName AnswerChoice{QStringLiteral("答题"), u'W', "answerPlace"};
-inline constexpr std::array<std::string_view, 3> AnswerPlaceNames{"求结果", "填空",
-                                                                  "求结果和填空各半"};
+// The dialog spells out what the paper file calls 各半 (composition's AnswerPlaceNames).
+constexpr std::array<std::string_view, 3> AnswerPlaceCaptions{"求结果", "填空", "求结果和填空各半"};
 
 QCheckBox* RuleBox(const QString& text, const char* objectName, QWidget* parent)
 {
@@ -91,7 +91,7 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(QStringLiteral("这一组"
     count_->setRange(0, LargestNumber);
     count_->setObjectName(QStringLiteral("problemCount"));
     count_->setAccessibleName(QStringLiteral("题数"));
-    answerPlace_ = ChoiceBox(AnswerPlaceNames, AnswerChoice, 0, this);
+    answerPlace_ = ChoiceBox(AnswerPlaceCaptions, AnswerChoice, 0, this);
     title_ = new QLineEdit(this);
     title_->setObjectName(QStringLiteral("groupTitle"));
     title_->setAccessibleName(QStringLiteral("小标题"));
