@@ -21,11 +21,13 @@
 #include <QScrollArea>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 namespace mivora {
 namespace {
 
-constexpr qreal ShownScale = 0.5;  // of the read page's 216 dpi: about a screen's size
+constexpr qreal ShownScale = 0.5; // of the read page's 216 dpi, before the view has a size
 constexpr int NameHeight = 32;     // pixels of the name picture in the class list
 constexpr int MostMissedShown = 5; // problems and kinds in the summary
 const QString Filter = QStringLiteral(
@@ -216,12 +218,16 @@ QString GradingWindow::rowText(const PageResult& result) const
     const QString where =
         QStringLiteral("%1 第 %2 页").arg(QFileInfo(result.file).fileName()).arg(result.page);
     if (!result.graded)
-        return where + QStringLiteral("：") + result.problem;
-    QString text = where + QStringLiteral("　") + ScoreText(*result.graded) +
-                   QStringLiteral("　%1 秒").arg(result.seconds, 0, 'f', 2);
-    const QStringList wrong = result.wrongProblems();
+        return where + QStringLiteral("\n") + result.problem;
+    QString text = where + QStringLiteral("　%1 秒\n").arg(result.seconds, 0, 'f', 2) +
+                   ScoreText(*result.graded);
+    QStringList wrong;
+    for (const GradedAnswer& answer : result.graded->answers) {
+        if (answer.verdict == Verdict::Wrong)
+            wrong << answer.field.number;
+    }
     if (!wrong.isEmpty())
-        text += QStringLiteral("\n错：") + wrong.join(QStringLiteral("、"));
+        text += QStringLiteral("\n错 %1 题：").arg(wrong.size()) + wrong.join(u'、');
     return text;
 }
 
@@ -256,7 +262,10 @@ void GradingWindow::showPage(int row)
     }
     const GradedPage& page = *result.graded;
     score_->setText(ScoreText(page));
-    picture_->setPixmap(QPixmap::fromImage(MarkedPicture(page, ShownScale)));
+    // As wide as the view: the whole width of the page, scrolled down.
+    const int width = picture_->parentWidget()->width();
+    const qreal scale = width > 0 ? width / static_cast<qreal>(page.page.image.cols) : ShownScale;
+    picture_->setPixmap(QPixmap::fromImage(MarkedPicture(page, scale)));
     picture_->adjustSize();
     for (std::size_t index = 0; index < page.answers.size(); ++index) {
         const GradedAnswer& answer = page.answers[index];
@@ -294,10 +303,14 @@ void GradingWindow::updateSummary()
 {
     const ClassSummary summary = Summarise(results_);
     QString text;
-    if (!summary.problems.empty())
-        text += QStringLiteral("错得最多的题：") + MissedText(summary.problems);
+    // A problem missed on one page only says nothing of the class.
+    std::vector<Missed> problems;
+    std::copy_if(summary.problems.begin(), summary.problems.end(), std::back_inserter(problems),
+                 [](const Missed& missed) { return missed.wrong > 1; });
+    if (!problems.empty())
+        text += QStringLiteral("错得最多的题：") + MissedText(problems) + u'\n';
     if (!summary.kinds.empty())
-        text += QStringLiteral("\n错得最多的题型：") + MissedText(summary.kinds);
+        text += QStringLiteral("错得最多的题型：") + MissedText(summary.kinds);
     summary_->setText(text);
     summary_->setAccessibleName(text);
     const bool graded = std::any_of(results_.begin(), results_.end(),

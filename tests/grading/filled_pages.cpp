@@ -70,8 +70,10 @@ namespace {
 
 // Writes the answers into the printed picture; a long division's remainder goes at the foot of
 // its working, under a line of working.
-void FillIn(PrintedPicture& printed, const std::vector<AnswerField>& fields, QPointF origin)
+std::vector<QString> FillIn(PrintedPicture& printed, const std::vector<AnswerField>& fields,
+                            QPointF origin)
 {
+    std::vector<QString> written(fields.size());
     Handwriting handwriting;
     for (std::size_t index = 0; index < fields.size(); ++index) {
         const AnswerField& field = fields[index];
@@ -79,6 +81,7 @@ void FillIn(PrintedPicture& printed, const std::vector<AnswerField>& fields, QPo
         if (writes == Writes::Nothing)
             continue;
         const QString answer = writes == Writes::Right ? field.answer : WrongBy(field.answer);
+        written[index] = answer;
         if (field.remainderArea.isEmpty()) {
             handwriting.write(printed, field.area.translated(origin), answer);
             continue;
@@ -86,45 +89,57 @@ void FillIn(PrintedPicture& printed, const std::vector<AnswerField>& fields, QPo
         const QStringList parts = answer.split(QStringLiteral("……"));
         handwriting.write(printed, field.area.translated(origin), parts[0]);
         const QRectF working = field.remainderArea.translated(origin);
-        const qreal line = working.height() / 3;
+        // The working's rows are 8 mm high, as printed: the product in the first, the remainder
+        // in the last.
+        const qreal line = 8 * 72 / 25.4;
         handwriting.write(printed, QRectF(working.topLeft(), QSizeF(working.width(), line)),
                           QStringLiteral("12"));
         handwriting.write(printed,
                           QRectF(working.left(), working.bottom() - line, working.width(), line),
                           parts.value(1));
     }
+    return written;
 }
 
 } // namespace
 
-// The second sheet's first page of a set of two, printed to PDF with its marks, drawn as a
-// copier does, filled in and photographed.
 std::optional<FilledPage> FillSecondSheet(const SheetRequest& request, PaperForm form,
                                           const Distortion& distortion, const QString& pdfPath)
 {
-    const PaperSettings settings{form, 2, AnswerPlacement::AfterEachSheet};
-    const auto marks = GradingMarks::For(request, SetStart, settings);
-    const std::vector<SheetDocument> documents = SetOf(request, 2);
-    const auto pdf = SheetsPdf(documents, settings, SheetPageLayout(), marks.get());
-    if (!pdf || !WriteBytes(pdfPath, *pdf))
+    return FillSheet({request, form, 2, 1, SheetPageLayout()}, distortion, pdfPath);
+}
+
+std::optional<FilledPage> FillSheet(const PrintedSet& set, const Distortion& distortion,
+                                    const QString& pdfPath)
+{
+    const PaperSettings settings{set.form, set.copies, AnswerPlacement::AfterEachSheet};
+    const auto marks = GradingMarks::For(set.request, SetStart, settings);
+    const std::vector<SheetDocument> documents = SetOf(set.request, set.copies);
+    const auto pdf = SheetsPdf(documents, settings, set.paper, marks.get());
+    if (!marks || !pdf || !WriteBytes(pdfPath, *pdf))
         return std::nullopt;
     auto scan = ScanFile::Open(pdfPath);
-    const SheetFrame frame = marks->frame(SheetPageLayout());
+    const SheetFrame frame = marks->frame(set.paper);
     SetLayout layout(documents, settings, frame.area, frame.footerDrop);
-    const auto firstSheet = layout.part(0);
-    const PageIdentity identity = marks->identityOf(SheetPageLayout(), {1, 0, false});
+    int before = 0; // the PDF's pages before the sheet's
+    for (int part = 0; part < set.copy; ++part) {
+        const auto pages = layout.part(part);
+        before += pages ? static_cast<int>(pages->size()) : 0;
+    }
+    const PageIdentity identity = marks->identityOf(set.paper, {set.copy, 0, false});
     const auto rebuilt = RebuildPage(identity);
-    if (!std::holds_alternative<ScanFile>(scan) || !firstSheet || !rebuilt)
+    if (!std::holds_alternative<ScanFile>(scan) || !rebuilt)
         return std::nullopt;
-    const QImage drawn = std::get<ScanFile>(scan).page(static_cast<int>(firstSheet->size()));
-    const QRectF area = SheetPageLayout().paintRect(QPageLayout::Point);
+    const QImage drawn = std::get<ScanFile>(scan).page(before);
+    const QRectF area = set.paper.paintRect(QPageLayout::Point);
     PrintedPicture printed{
         GreyOf(drawn),
         PrintedPixelsPerPoint,
         {area.left() * PrintedPixelsPerPoint, area.top() * PrintedPixelsPerPoint}};
-    FillIn(printed, rebuilt->sheet.answerFields, rebuilt->sheetOrigin);
-    return FilledPage{Photograph(printed.image, distortion).image, identity,
-                      rebuilt->sheet.answerFields.size()};
+    FilledPage filled{{}, identity, rebuilt->sheet.answerFields.size(), {}};
+    filled.written = FillIn(printed, rebuilt->sheet.answerFields, rebuilt->sheetOrigin);
+    filled.photo = Photograph(printed.image, distortion).image;
+    return filled;
 }
 
 } // namespace mivora::test

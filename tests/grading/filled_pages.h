@@ -5,6 +5,7 @@
 #include "tests/grading/synthetic_scan.h"
 #include "typeset/sheet_document.h"
 
+#include <QPageLayout>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -33,10 +34,25 @@ struct FilledPage
     cv::Mat photo;
     PageIdentity identity;
     std::size_t answers = 0;
+    std::vector<QString> written; // what each answer field holds; empty where nothing
 };
 
-// The second sheet's first page of a set of two in `form`, its PDF written at `pdfPath`, filled
-// in as WhatIsWritten says and photographed with `distortion`.
+// A set as printed: the request, the form, how many sheets, which one is filled, the paper.
+struct PrintedSet
+{
+    SheetRequest request;
+    PaperForm form = PaperForm::Horizontal;
+    int copies = 1;
+    int copy = 0;
+    QPageLayout paper;
+};
+
+// The first page of the set's sheet `copy`, its PDF written at `pdfPath`, drawn at 200 dpi as a
+// copier does, filled in as WhatIsWritten says (a long division's remainder at the foot of its
+// working, under a line of working) and photographed with `distortion`.
+std::optional<FilledPage> FillSheet(const PrintedSet& set, const Distortion& distortion,
+                                    const QString& pdfPath);
+// The second sheet's of a set of two on A4.
 std::optional<FilledPage> FillSecondSheet(const SheetRequest& request, PaperForm form,
                                           const Distortion& distortion, const QString& pdfPath);
 

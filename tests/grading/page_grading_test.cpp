@@ -87,7 +87,11 @@ void PageGradingTest::answersAreJudged_data()
     QTest::newRow("the expected digit, read unsurely")
         << Number({Read(8), Read(2, 0.6, 7)}) << "82" << Verdict::Unsure;
     QTest::newRow("one digit too many, read surely")
-        << Number({Read(8), Read(2), Read(1)}) << "82" << Verdict::Wrong;
+        << Number({Read(8), Read(3), Read(1)}) << "82" << Verdict::Wrong;
+    QTest::newRow("one digit too many, read surely, the expected ones among them")
+        << Number({Read(8), Read(8), Read(2)}) << "82" << Verdict::Unsure;
+    QTest::newRow("one digit too few, read surely, in the expected order")
+        << Number({Read(8), Read(5)}) << "858" << Verdict::Unsure;
     QTest::newRow("one digit too many, one unsure")
         << Number({Read(8), Read(2), Read(1, 0.5, 7)}) << "82" << Verdict::Unsure;
     QTest::newRow("nothing written") << WrittenAnswer{} << "82" << Verdict::Wrong;
@@ -117,8 +121,9 @@ void PageGradingTest::printedPagesAreGraded_data()
     QTest::addColumn<SheetRequest>("request");
     QTest::addColumn<PaperForm>("form");
     QTest::addColumn<Distortion>("distortion");
-    // The share of answers left to the teacher, in percent, at most. A long division's remainder
-    // is read from the last line of its working, which the reading finds less surely.
+    // The share of answers left to the teacher, in percent, at most. A long division's quotient
+    // is written small in its narrow room and its remainder read from the last line of the
+    // working: the reading is less sure of both, and leaves more to the teacher.
     QTest::addColumn<int>("mostUnsure");
     QTest::newRow("横式 addition, a photo turned 8°, slanted, shaded, JPEG 80")
         << SheetRequest{Operation::Addition, {100, 100, 100}, false, {}} << PaperForm::Horizontal
@@ -131,7 +136,7 @@ void PageGradingTest::printedPagesAreGraded_data()
                         {100, 100, 24},
                         false,
                         {{}, {}, DivisionForm::Remainder, false}}
-        << PaperForm::Vertical << Distortion{-3, 0, 0.5, 0.2, 85, true} << 35;
+        << PaperForm::Vertical << Distortion{-3, 0, 0.5, 0.2, 85, true} << 45;
 }
 
 void PageGradingTest::printedPagesAreGraded()
