@@ -4,7 +4,8 @@
 // a condition: pages identified, answer rooms found, digits read right, decided answers judged
 // right, correct answers marked wrong, wrong answers marked right, the share left as "?", and
 // the time a page took; each correct answer marked wrong on the error stream. `--quick`: one page a
-// condition, to see that it runs.
+// condition, to see that it runs; `--example FILE`: the first set's page photographed turned 4°
+// in uneven light, as a JPEG, to show grading with.
 #include "grading/page_grading.h"
 #include "tests/grading/filled_pages.h"
 #include "typeset/sheet_printing.h"
@@ -14,6 +15,7 @@
 #include <QPageSize>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <opencv2/imgcodecs.hpp>
 
 using namespace mivora;
 using namespace mivora::test;
@@ -47,17 +49,35 @@ std::vector<PrintedSet> Sets()
     const ProblemOptions remainders{{}, {}, DivisionForm::Remainder, false};
     const ProblemOptions exact{{}, {}, DivisionForm::Exact, false};
     return {
-        {{Operation::Addition, {100, 100, 100}, false, {}}, PaperForm::Horizontal, 3, 2,
+        {{Operation::Addition, {100, 100, 100}, false, {}},
+         PaperForm::Horizontal,
+         3,
+         2,
          SheetPageLayout()},
-        {{Operation::Subtraction, {100, 100, 100}, false, {}}, PaperForm::FillIn, 2, 1,
+        {{Operation::Subtraction, {100, 100, 100}, false, {}},
+         PaperForm::FillIn,
+         2,
+         1,
          SheetPageLayout()},
-        {{Operation::Multiplication, {999, 40, 60}, false, {}}, PaperForm::Horizontal, 1, 0,
+        {{Operation::Multiplication, {999, 40, 60}, false, {}},
+         PaperForm::Horizontal,
+         1,
+         0,
          Paper(QPageSize::A5, QPageLayout::Portrait)},
-        {{Operation::Subtraction, {100, 100, 60}, true, {}}, PaperForm::Horizontal, 2, 0,
+        {{Operation::Subtraction, {100, 100, 60}, true, {}},
+         PaperForm::Horizontal,
+         2,
+         0,
          Paper(QPageSize::Letter, QPageLayout::Landscape)},
-        {{Operation::Division, {100, 100, 24}, false, remainders}, PaperForm::Vertical, 2, 1,
+        {{Operation::Division, {100, 100, 24}, false, remainders},
+         PaperForm::Vertical,
+         2,
+         1,
          SheetPageLayout()},
-        {{Operation::Division, {100, 100, 100}, false, exact}, PaperForm::Horizontal, 1, 0,
+        {{Operation::Division, {100, 100, 100}, false, exact},
+         PaperForm::Horizontal,
+         1,
+         0,
          Paper(QPageSize::B5, QPageLayout::Portrait)},
     };
 }
@@ -129,6 +149,11 @@ int main(int argc, char* argv[])
         return 1;
     }
     std::vector<PrintedSet> sets = Sets();
+    if (argc > 2 && QByteArray(argv[1]) == "--example") {
+        const auto filled = FillSheet(sets.front(), {4, 0.03, 0.6, 0.35, 85},
+                                      folder.filePath(QStringLiteral("set.pdf")));
+        return filled && cv::imwrite(argv[2], filled->photo) ? 0 : 1;
+    }
     if (quick)
         sets.resize(1);
     std::printf("| condition | pages identified | rooms found | digits read right | decided "
@@ -161,9 +186,8 @@ int main(int argc, char* argv[])
                     Percent(tally.decidedRight, tally.decided),
                     Percent(tally.correctMarkedWrong, tally.correct), tally.correctMarkedWrong,
                     tally.correct, Percent(tally.wrongMarkedRight, tally.wrong),
-                    tally.wrongMarkedRight, tally.wrong,
-                    Percent(tally.unsure, tally.roomsFound), tally.seconds / tally.pages,
-                    tally.slowest);
+                    tally.wrongMarkedRight, tally.wrong, Percent(tally.unsure, tally.roomsFound),
+                    tally.seconds / tally.pages, tally.slowest);
         std::fflush(stdout);
     }
     return 0;

@@ -9,7 +9,7 @@ namespace {
 const QColor RightColour(0x1B, 0x8A, 0x3A);
 const QColor WrongColour(0xD0, 0x21, 0x1F);
 const QColor UnsureColour(0xE0, 0x7B, 0x00);
-constexpr qreal MarkPoints = 16; // the ✓ ✗ ? beside an answer
+constexpr qreal MarkPoints = 13; // the ✓ ✗ ? beside an answer, above the handwriting
 constexpr qreal ScorePoints = 18;
 
 QImage ImageOf(const cv::Mat& grey, const cv::Rect& part)
@@ -60,8 +60,9 @@ QImage MarkedPicture(const GradedPage& page, qreal scale)
     painter.setFont(font);
     for (const GradedAnswer& answer : page.answers) {
         const QRectF& area = answer.field.area;
-        const QRectF beside(area.right() - MarkPoints, area.bottom() - MarkPoints * 1.4,
-                            MarkPoints * 1.2, MarkPoints * 1.2);
+        // At the room's top right, where figures written on its line rarely reach.
+        const QRectF beside(area.right() - MarkPoints, area.top(), MarkPoints * 1.2,
+                            MarkPoints * 1.2);
         switch (answer.verdict) {
         case Verdict::Right:
             painter.setPen(RightColour);

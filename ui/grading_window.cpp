@@ -19,6 +19,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -27,7 +28,7 @@
 namespace mivora {
 namespace {
 
-constexpr qreal ShownScale = 0.5; // of the read page's 216 dpi, before the view has a size
+constexpr qreal ShownScale = 0.5;  // of the read page's 216 dpi, before the view has a size
 constexpr int NameHeight = 32;     // pixels of the name picture in the class list
 constexpr int MostMissedShown = 5; // problems and kinds in the summary
 const QString Filter = QStringLiteral(
@@ -86,9 +87,9 @@ GradingWindow::GradingWindow(QWidget* parent) : QDialog(parent)
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("markedPage"));
     picture_->setAccessibleName(QStringLiteral("批改后的页面"));
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(picture_);
-    scroll->setWidgetResizable(false);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidget(picture_);
+    scroll_->setWidgetResizable(false);
     unsure_ = new QListWidget(this);
     unsure_->setObjectName(QStringLiteral("unsureAnswers"));
     unsure_->setAccessibleName(QStringLiteral("待定的答案"));
@@ -112,7 +113,7 @@ GradingWindow::GradingWindow(QWidget* parent) : QDialog(parent)
     decisions->addWidget(wrong);
     auto* pageColumn = new QVBoxLayout;
     pageColumn->addWidget(score_);
-    pageColumn->addWidget(scroll, 1);
+    pageColumn->addWidget(scroll_, 1);
     auto* unsureLabel = new QLabel(QStringLiteral("待定(&D)："), this);
     unsureLabel->setBuddy(unsure_);
     pageColumn->addWidget(unsureLabel);
@@ -263,7 +264,8 @@ void GradingWindow::showPage(int row)
     const GradedPage& page = *result.graded;
     score_->setText(ScoreText(page));
     // As wide as the view: the whole width of the page, scrolled down.
-    const int width = picture_->parentWidget()->width();
+    const int width =
+        scroll_->viewport()->width() - scroll_->verticalScrollBar()->sizeHint().width();
     const qreal scale = width > 0 ? width / static_cast<qreal>(page.page.image.cols) : ShownScale;
     picture_->setPixmap(QPixmap::fromImage(MarkedPicture(page, scale)));
     picture_->adjustSize();

@@ -11,6 +11,7 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
 class QThread;
 
 namespace mivora {
@@ -56,6 +57,7 @@ private:
     QThread* worker_ = nullptr;
     std::shared_ptr<std::atomic_bool> stopping_ = std::make_shared<std::atomic_bool>(false);
     QListWidget* pages_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     QLabel* picture_ = nullptr;
     QLabel* score_ = nullptr;
     QListWidget* unsure_ = nullptr;
