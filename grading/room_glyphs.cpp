@@ -19,6 +19,8 @@ constexpr double TallShare = 0.5;   // of the tallest piece: a digit's height, a
 constexpr double MarkShare = 0.3;   // of the digits' height: at most a dot's side, a dash's height
 constexpr double DashFlatness = 2;  // a dash is this many times as wide as high, at least
 constexpr double FootShare = 0.7;   // of the digits' height from their top: dots lie below
+constexpr double BarShare = 0.35;   // of the digits' height from their top: a 5's bar lies above
+constexpr double BarGap = 0.3;      // of the digits' height: how far a 5's bar may stand apart
 // Two digits side by side are at least this many times as wide as high; one rarely is.
 constexpr double DigitWidthShare = 0.75;
 constexpr int CropMargin = 2; // pixels of paper and of a stroke's blurred edge around a digit
@@ -207,6 +209,31 @@ std::vector<cv::Rect> CutApart(const cv::Mat& ink, const cv::Rect& box)
     return parts;
 }
 
+// A flat piece high on the line right after a digit is that digit's bar, as a 5's drawn apart;
+// a lone dot touching a digit's side is a piece of its stroke, as a 2's tail lifted off: a minus
+// stands at the middle of the line and before the number, and "……" is a run of dots.
+void JoinStrayPieces(std::vector<Piece>& pieces, const WritingLine& line)
+{
+    for (std::size_t index = 1; index < pieces.size();) {
+        const cv::Rect& box = pieces[index].box;
+        const cv::Rect& before = pieces[index - 1].box;
+        const GlyphShape shape = ShapeOf(box, line);
+        const bool near = box.x - before.br().x < BarGap * line.height();
+        const bool bar = shape == GlyphShape::Minus &&
+                         box.y + box.height / 2.0 < line.top + BarShare * line.height();
+        const bool loneDot = shape == GlyphShape::Dot &&
+                             (index + 1 == pieces.size() ||
+                              ShapeOf(pieces[index + 1].box, line) != GlyphShape::Dot) &&
+                             ShapeOf(before, line) == GlyphShape::Digit && box.x < before.br().x;
+        if (ShapeOf(before, line) == GlyphShape::Digit && near && (bar || loneDot)) {
+            Join(pieces[index - 1], pieces[index]);
+            pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(index));
+        } else {
+            ++index;
+        }
+    }
+}
+
 } // namespace
 
 std::vector<Glyph> GlyphsIn(const cv::Mat& room, double pixelsPerPoint)
@@ -219,8 +246,9 @@ std::vector<Glyph> GlyphsIn(const cv::Mat& room, double pixelsPerPoint)
     cv::Mat stats;
     cv::Mat centroids;
     const int count = cv::connectedComponentsWithStats(ink, labels, stats, centroids, 8);
-    const std::vector<Piece> pieces = Pieces(stats, count, SpeckPoints * pixelsPerPoint);
+    std::vector<Piece> pieces = Pieces(stats, count, SpeckPoints * pixelsPerPoint);
     const WritingLine line = LineOf(pieces);
+    JoinStrayPieces(pieces, line);
     std::vector<Glyph> glyphs;
     for (const Piece& piece : pieces) {
         const GlyphShape shape = ShapeOf(piece.box, line);
