@@ -6,6 +6,7 @@
 # and its SHA-256 is the one below (unpacking takes a second); otherwise this script builds it
 # from Debian's own qt6-base source, which takes about half an hour on two cores. With
 # --if-cached it builds only where the cache is there, and otherwise says so and stops.
+# Grading's libraries come the same way, through scripts/build_windows_grading.sh.
 #   build_windows.sh [--if-cached]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,6 +53,9 @@ build_qt() {
 if [ ! -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
     scripts/unpack_cache.sh "$QT_CACHE" "$QT_CACHE_SHA256" "$qt_root" qt6-win || build_qt
 fi
+# Grading's libraries likewise, from their cache or Debian's sources; where --if-cached finds no
+# cache, the program is built without grading.
+scripts/build_windows_grading.sh ${1:+"$1"}
 
 cmake --preset windows -DMIVORA_QT_SOURCE_VERSION="$QT_SOURCE_VERSION" >/dev/null
 cmake --build --preset windows
