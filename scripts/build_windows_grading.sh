@@ -8,7 +8,7 @@
 #
 # They come from the cache ../shared/windows/grading-libraries-mingw64.tar.xz when it is there and
 # its SHA-256 is the one below (unpacking takes a second); otherwise this script builds them from
-# Debian 12's own source packages, which takes about 40 minutes on two cores. Run again after an
+# Debian 12's own source packages, which takes about 13 minutes on two cores. Run again after an
 # interruption, it goes on where it stopped. docs/windows-grading-libraries.md tells what is
 # inside, why each setting is there, and how the cache is made.
 #   build_windows_grading.sh [--if-cached | --make-cache]
@@ -20,7 +20,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 CACHE=../shared/windows/grading-libraries-mingw64.tar.xz
-CACHE_SHA256=unknown
+CACHE_SHA256=2da69231ccfbf9fe92f3fdf8eef826b6f3584ed45a903d5a9718ae8b4b153432
 # Debian 12's source packages that the cache was built from.
 OPENCV_SOURCE_VERSION=4.6.0+dfsg-12 # carries the contrib modules, wechat_qrcode among them
 PROTOBUF_SOURCE_VERSION=3.21.12-3+deb12u1

@@ -13,4 +13,5 @@ if ! echo "$sha256  $tarball" | sha256sum --check --status; then
 fi
 rm -rf "${folder:?}/$top"
 mkdir -p "$folder"
-tar -xJf "$tarball" -C "$folder"
+# Dated now, not as packed: what was built against the files they replace is built again.
+tar -xJf "$tarball" -C "$folder" --touch
