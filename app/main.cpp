@@ -1,3 +1,4 @@
+#include "app/command_line_grading.h"
 #include "generation/random_source.h"
 #include "identity/program_identity.h"
 #include "saving/sheet_files.h"
@@ -7,6 +8,18 @@
 #include <QApplication>
 #include <QSettings>
 #include <csignal>
+#include <cstring>
+
+namespace {
+
+const char GradeOption[] = "--grade";
+
+bool AsksToGrade(int argc, char* argv[])
+{
+    return argc > 1 && std::strcmp(argv[1], GradeOption) == 0;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -14,6 +27,8 @@ int main(int argc, char* argv[])
     // A file-size limit must make a save fail with a message, not end the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    if (AsksToGrade(argc, argv))
+        return mivora::GradeFromCommandLine(argc, argv);
     QApplication application(argc, argv);
 #ifdef Q_OS_WIN
     // The controls are sized to the pixel; the Windows styles' frames and margins hide the

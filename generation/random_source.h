@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace mivora {
 
@@ -35,6 +36,10 @@ public:
     // An independent copy at the same place in the stream, to look ahead without moving this
     // one; nothing where the source cannot be copied.
     virtual std::unique_ptr<RandomSource> Clone() const { return nullptr; }
+
+    // How many draws the stream has handed out, where it can stand there again; nothing for a
+    // source that cannot.
+    virtual std::optional<std::uint64_t> StreamPosition() const { return std::nullopt; }
 };
 
 // The program's own generator: never seeded, it starts from the same state in every process.
@@ -54,6 +59,7 @@ public:
     std::uint32_t NextDraw() override;
     std::uint32_t SkipToFirstDrawIn(DrawWindow window) override;
     std::unique_ptr<RandomSource> Clone() const override;
+    std::optional<std::uint64_t> StreamPosition() const override { return position_; }
 
 private:
     std::uint64_t position_ = 0; // index of the next draw in the stream

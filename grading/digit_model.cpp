@@ -48,10 +48,18 @@ std::vector<DigitGuess> DigitModel::guess(const std::vector<cv::Mat>& inputs)
     for (int row = 0; row < logits.rows; ++row) {
         const float* values = logits.ptr<float>(row);
         const int best = static_cast<int>(std::max_element(values, values + Digits) - values);
+        DigitGuess guess;
+        guess.digit = best;
         double sum = 0;
-        for (int digit = 0; digit < Digits; ++digit)
-            sum += std::exp(static_cast<double>(values[digit] - values[best]));
-        guesses.push_back({best, 1 / sum});
+        for (int digit = 0; digit < Digits; ++digit) {
+            const double weight = std::exp(static_cast<double>(values[digit] - values[best]));
+            guess.probabilities[static_cast<std::size_t>(digit)] = weight;
+            sum += weight;
+        }
+        for (double& probability : guess.probabilities)
+            probability /= sum;
+        guess.confidence = guess.probabilities[static_cast<std::size_t>(best)];
+        guesses.push_back(guess);
     }
     return guesses;
 }

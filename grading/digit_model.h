@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <opencv2/core.hpp>
 #include <opencv2/dnn.hpp>
 #include <optional>
@@ -7,11 +8,13 @@
 
 namespace mivora {
 
-// What the model makes of one digit: the likeliest digit and its softmax probability.
+// What the model makes of one digit: the likeliest digit and its softmax probability, and the
+// probability of every digit.
 struct DigitGuess
 {
     int digit = 0;
     double confidence = 0;
+    std::array<double, 10> probabilities{};
 };
 
 // The committed digit model (resources/grading/digit_model.onnx, built into the program), run

@@ -23,7 +23,6 @@ constexpr int LongestNumber = 10; // bytes of a 64-bit number
 constexpr std::uint8_t MoreFollows = 0x80;
 constexpr double HundredthsPerPoint = 100;
 constexpr int MostParameter = 999;
-constexpr int MostPagesOfASheet = 1000;
 constexpr int LargestPaperPoints = 14400; // 200 inches, the largest page a PDF may have
 constexpr int LongestPaperJson = 1 << 16; // far beyond any paper a window composes
 

@@ -56,6 +56,10 @@ enum class IdentityRefusal {
 
 using IdentityReading = std::variant<PageIdentity, IdentityRefusal>;
 
+// The most pages a sheet's part of a set may have in an identity: more than the largest sheet
+// takes on the smallest paper it fits.
+inline constexpr int MostPagesOfASheet = 1000;
+
 // The first byte of every payload; a change of the format takes the next one.
 inline constexpr std::uint8_t IdentityFormat = 0x4D;
 

@@ -64,8 +64,15 @@ cv::Point2f CentreOf(const QRectF& rect)
 
 QString RefusalMessage(PageRefusal refusal)
 {
-    return refusal == PageRefusal::NoMarks ? QStringLiteral("这一页上找不到批改标记")
-                                           : QStringLiteral("照片太模糊，读不出来");
+    switch (refusal) {
+    case PageRefusal::NoMarks:
+        return QStringLiteral("这一页上找不到批改标记");
+    case PageRefusal::TooBlurred:
+        return QStringLiteral("照片太模糊，读不出来");
+    case PageRefusal::NotGraded:
+        return QStringLiteral("这一页的二维码对不上能批改的练习页");
+    }
+    return {};
 }
 
 PageReading ReadPage(const cv::Mat& photo)

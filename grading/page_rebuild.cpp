@@ -3,7 +3,7 @@
 #include "generation/chosen_problems.h"
 #include "generation/composed_paper.h"
 #include "generation/exercise_sheet.h"
-#include "grading/page_marks.h"
+#include "grading/grading_marks.h"
 #include "grading/printed_paper.h"
 #include "typeset/paper_document.h"
 #include "typeset/sheet_document.h"
@@ -45,9 +45,6 @@ std::vector<SheetDocument> SetOf(const ComposedOrigin& origin, DefaultRandomSour
 
 std::optional<RebuiltPage> RebuildPage(const PageIdentity& identity)
 {
-    const auto symbol = EncodeQr(EncodeIdentity(identity));
-    if (!symbol)
-        return std::nullopt;
     DefaultRandomSource source(identity.streamPosition);
     const std::vector<SheetDocument> documents = std::visit(
         [&](const auto& origin) { return SetOf(origin, source, identity.settings.copies); },
@@ -55,13 +52,14 @@ std::optional<RebuiltPage> RebuildPage(const PageIdentity& identity)
     if (identity.copy >= static_cast<int>(documents.size()))
         return std::nullopt;
     const QSizeF area = PageLayoutOf(identity.paper).paintRect(QPageLayout::Point).size();
-    const QRectF sheetArea = SheetAreaBesideMarks(area, symbol->side);
-    SetLayout layout(documents, identity.settings, sheetArea.size());
+    const SheetFrame frame = MarkedFrame(identity, area);
+    SetLayout layout(documents, identity.settings, frame.area, frame.footerDrop);
     auto pages = layout.part(identity.copy);
-    if (!pages || identity.page >= static_cast<int>(pages->size()))
+    if (!pages || identity.page >= static_cast<int>(pages->size()) ||
+        (*pages)[static_cast<std::size_t>(identity.page)].answers)
         return std::nullopt;
-    return RebuiltPage{std::move((*pages)[static_cast<std::size_t>(identity.page)]),
-                       sheetArea.topLeft(), area};
+    return RebuiltPage{std::move((*pages)[static_cast<std::size_t>(identity.page)]), frame.origin,
+                       area};
 }
 
 } // namespace mivora

@@ -5,7 +5,9 @@
 #   setup.sh [--windows | --tests]
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-noto-cjk)
+# Grading needs OpenCV, libqrencode, Poppler's Qt 6 library and zlib.
+packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-noto-cjk
+    pkg-config libopencv-dev libqrencode-dev libpoppler-qt6-dev zlib1g-dev)
 # For Windows, zlib is Debian's cross-built one; protoc makes OpenCV's model readers where
 # scripts/build_windows_grading.sh builds grading's libraries from source.
 windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev-tools zip nsis libz-mingw-w64-dev
@@ -15,12 +17,11 @@ case "${1:-}" in
 --tests)
     packages+=(
         "${windows[@]}"
-        pkg-config libgtest-dev libbenchmark-dev clang libclang-rt-dev
+        libgtest-dev libbenchmark-dev clang libclang-rt-dev
         xvfb xauth xdotool xclip imagemagick
         dbus-daemon at-spi2-core python3-pyatspi
         poppler-utils cups printer-driver-cups-pdf wine wine64 fonts-wqy-microhei python3-fonttools
         qrencode zbar-tools librsvg2-bin
-        libopencv-dev libqrencode-dev zlib1g-dev
         desktop-file-utils appstream dpkg-dev file lintian libx11-dev hyperfine
     )
     ;;

@@ -18,7 +18,11 @@ constexpr qreal CellGap = 4;       // between a cell's content and the next cell
 constexpr qreal SectionGap = 14;   // below a page's heading, above its footer
 constexpr qreal WritingRoom = 34;  // wished for after "=": 12 mm
 constexpr qreal MinimumWritingRoom = 8 * Millimetre; // never less: a two-digit answer by hand
-constexpr qreal NameFieldRoom = 20 * Millimetre;     // to write a name in
+// Where grading looks for a written answer around a writing line: up to the row above, short of
+// its figures' feet, and a little below the line, where a figure's foot may cross it.
+constexpr qreal AnswerReach = ProblemPitch - 6;
+constexpr qreal AnswerDepth = 3;
+constexpr qreal NameFieldRoom = 20 * Millimetre; // to write a name in
 constexpr int ExpressionSize = 14; // the operands' size where the problems leave the room
 // Half-width: the number is a small label, and the longest problems need the room.
 const QString NumberMark = QStringLiteral(":");

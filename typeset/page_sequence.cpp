@@ -11,8 +11,9 @@ constexpr std::size_t KeptParts = 2;
 } // namespace
 
 PageSequence::PageSequence(std::vector<SheetDocument> sheets, const PaperSettings& settings,
-                           const QSizeF& area)
-    : sheets_(std::move(sheets)), settings_(settings), area_(area), layout_(sheets_, settings, area)
+                           const QSizeF& area, qreal footerDrop)
+    : sheets_(std::move(sheets)), settings_(settings), area_(area), footerDrop_(footerDrop),
+      layout_(sheets_, settings, area, footerDrop)
 {
 }
 
@@ -20,7 +21,7 @@ void PageSequence::takeCountsFrom(const PageSequence& earlier)
 {
     const bool sameWay = earlier.settings_.form == settings_.form &&
                          earlier.settings_.answers == settings_.answers && earlier.area_ == area_ &&
-                         earlier.form() == form() &&
+                         earlier.footerDrop_ == footerDrop_ && earlier.form() == form() &&
                          (earlier.sheets_.size() > 1) == (sheets_.size() > 1);
     if (!sameWay || !partPages_.empty() || earlier.tooSmall_)
         return;
@@ -67,6 +68,23 @@ const SheetPage* PageSequence::page(int index)
         first += pages;
     }
     return nullptr;
+}
+
+PagePlace PageSequence::placeOf(int index) const
+{
+    int first = 0;
+    for (std::size_t part = 0; part < partPages_.size(); ++part) {
+        const int pages = partPages_[part];
+        if (index < first + pages) {
+            const bool answers = std::any_of(kept_.begin(), kept_.end(), [&](const auto& kept) {
+                return kept.first == static_cast<int>(part) &&
+                       kept.second[static_cast<std::size_t>(index - first)].answers;
+            });
+            return {static_cast<int>(part), index - first, answers};
+        }
+        first += pages;
+    }
+    return {};
 }
 
 const std::vector<SheetPage>* PageSequence::pagesOf(int part)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "typeset/page_decoration.h"
 #include "typeset/paper_settings.h"
 #include "typeset/sheet_document.h"
 #include "typeset/sheet_layout.h"
@@ -18,8 +19,9 @@ namespace mivora {
 class PageSequence
 {
 public:
+    // The pages laid out in `area`, their footers `footerDrop` below it (SetLayout).
     PageSequence(std::vector<SheetDocument> sheets, const PaperSettings& settings,
-                 const QSizeF& area);
+                 const QSizeF& area, qreal footerDrop = 0);
 
     PageSequence(const PageSequence&) = delete;
     PageSequence& operator=(const PageSequence&) = delete;
@@ -43,6 +45,8 @@ public:
     // The page `index` (from 0), laid out now where its part is not kept; nothing past the end
     // or where the paper is too small for its part.
     const SheetPage* page(int index);
+    // Where the page `index`, looked at with page(), stands in the set.
+    PagePlace placeOf(int index) const;
 
 private:
     // The pages of `part`, laid out where not kept; nothing where they do not fit.
@@ -52,6 +56,7 @@ private:
     std::vector<SheetDocument> sheets_;
     PaperSettings settings_;
     QSizeF area_;
+    qreal footerDrop_;
     SetLayout layout_;
     std::vector<int> partPages_; // the page counts of the parts counted so far, in order
     int countedPages_ = 0;

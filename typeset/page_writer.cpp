@@ -2,7 +2,10 @@
 
 namespace mivora::layout_parts {
 
-PageWriter::PageWriter(const QSizeF& area, TextShaper& shaper) : area_(area), shaper_(shaper) {}
+PageWriter::PageWriter(const QSizeF& area, TextShaper& shaper, qreal footerDrop)
+    : area_(area), shaper_(shaper), footerDrop_(footerDrop)
+{
+}
 
 PlacedText PageWriter::placed(TextStyle style, const QString& text, const QPointF& topLeft) const
 {
@@ -60,8 +63,8 @@ std::vector<SheetPage> PageWriter::finish()
 void PageWriter::footer(SheetPage& page, const QString& text)
 {
     const qreal left = (area_.width() - width(TextStyle::Footer, text)) / 2;
-    page.texts.push_back(placed(TextStyle::Footer, text,
-                                QPointF(left, area_.height() - lineHeight(TextStyle::Footer))));
+    const qreal top = area_.height() + footerDrop_ - lineHeight(TextStyle::Footer);
+    page.texts.push_back(placed(TextStyle::Footer, text, QPointF(left, top)));
 }
 
 } // namespace mivora::layout_parts

@@ -19,7 +19,8 @@ namespace mivora::layout_parts {
 class PageWriter
 {
 public:
-    PageWriter(const QSizeF& area, TextShaper& shaper);
+    // The footer goes `footerDrop` below the area's bottom.
+    PageWriter(const QSizeF& area, TextShaper& shaper, qreal footerDrop = 0);
 
     void setFont(TextStyle style, const QFont& font) { shaper_.setFont(style, font); }
 
@@ -66,6 +67,15 @@ public:
     void stroke(const QLineF& line) { pages_.back().strokes.push_back(line.translated(0, y_)); }
     void room(const QRectF& room) { pages_.back().rooms.push_back(room.translated(0, y_)); }
 
+    // Where a problem's answer is written, its rooms from the line's top.
+    void answerField(AnswerField field)
+    {
+        field.area.translate(0, y_);
+        if (!field.remainderArea.isEmpty())
+            field.remainderArea.translate(0, y_);
+        pages_.back().answerFields.push_back(std::move(field));
+    }
+
     // A text on a line of its own.
     void line(TextStyle style, const QString& text, qreal gapBelow);
 
@@ -83,6 +93,7 @@ private:
 
     QSizeF area_;
     TextShaper& shaper_;
+    qreal footerDrop_;
     std::vector<SheetPage> pages_;
     std::vector<std::size_t> units_; // where each numbering starts
     qreal y_ = 0;

@@ -185,9 +185,27 @@ bool WriteProblems(PageWriter& writer, const SheetDocument& document, PaperForm 
             const QString& text = ShownProblem(problems[index], form);
             writer.place(TextStyle::Expression, text, expressionX, baseline);
             // A blank is the room to write in.
-            if (form != PaperForm::FillIn && !text.contains(Blank))
-                writer.rule(expressionX + writer.width(TextStyle::Expression, text) + RuleGap,
-                            x + cellWidth - CellGap, baseline);
+            const qsizetype blankAt = text.indexOf(Blank);
+            qreal from = expressionX + writer.width(TextStyle::Expression, text) + RuleGap;
+            qreal to = x + cellWidth - CellGap;
+            if (blankAt < 0) {
+                writer.rule(from, to, baseline);
+            } else {
+                // Between the brackets; measured apart, as trailing spaces are not measured.
+                const qreal start =
+                    expressionX + writer.width(TextStyle::Expression, text.left(blankAt));
+                from = start + writer.width(TextStyle::Expression, QStringLiteral("("));
+                to = start + writer.width(TextStyle::Expression, Blank) -
+                     writer.width(TextStyle::Expression, QStringLiteral(")"));
+            }
+            const qreal line = baseline + RuleDrop;
+            writer.answerField(
+                {QRectF(from, line - AnswerReach, to - from, AnswerReach + AnswerDepth),
+                 {},
+                 problems[index].number,
+                 text,
+                 ShownAnswer(problems[index], form),
+                 heading.group});
         });
 }
 

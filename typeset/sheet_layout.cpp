@@ -6,6 +6,7 @@
 #include "typeset/sheet_heading.h"
 #include "typeset/vertical_layout.h"
 
+#include <QFontMetricsF>
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -16,9 +17,9 @@ namespace {
 using namespace layout_parts;
 
 // Whether every text lies inside the printable area: the headings and the footer too.
-bool AllInside(const std::vector<SheetPage>& pages, const QSizeF& area)
+bool AllInside(const std::vector<SheetPage>& pages, const QSizeF& area, qreal footerDrop)
 {
-    const QRectF printable(QPointF(0, 0), area);
+    const QRectF printable(0, 0, area.width(), area.height() + footerDrop);
     return std::all_of(pages.begin(), pages.end(), [&](const SheetPage& page) {
         return std::all_of(page.texts.begin(), page.texts.end(),
                            [&](const PlacedText& text) { return printable.contains(text.box); });
@@ -26,6 +27,11 @@ bool AllInside(const std::vector<SheetPage>& pages, const QSizeF& area)
 }
 
 } // namespace
+
+qreal FooterRoom()
+{
+    return QFontMetricsF(FontFor(TextStyle::Footer)).height() + SectionGap;
+}
 
 QString VerticalRefusalOf(const std::vector<SheetDocument>& sheets)
 {
@@ -49,9 +55,9 @@ std::optional<std::vector<SheetPage>> LayOutSheet(const SheetDocument& document,
 }
 
 SetLayout::SetLayout(const std::vector<SheetDocument>& sheets, const PaperSettings& settings,
-                     const QSizeF& area)
-    : sheets_(sheets), settings_(settings), area_(area), form_(FormFor(sheets, settings.form)),
-      shaper_(std::make_unique<TextShaper>())
+                     const QSizeF& area, qreal footerDrop)
+    : sheets_(sheets), settings_(settings), area_(area), footerDrop_(footerDrop),
+      form_(FormFor(sheets, settings.form)), shaper_(std::make_unique<TextShaper>())
 {
 }
 
@@ -67,13 +73,13 @@ int SetLayout::partCount() const
 
 std::optional<std::vector<SheetPage>> SetLayout::part(int index)
 {
-    PageWriter writer(area_, *shaper_);
+    PageWriter writer(area_, *shaper_, footerDrop_);
     const bool written = index < static_cast<int>(sheets_.size()) ? writeSheet(writer, index)
                                                                   : writeAnswersAtTheEnd(writer);
     if (!written)
         return std::nullopt;
     auto pages = writer.finish();
-    if (!AllInside(pages, area_))
+    if (!AllInside(pages, area_, footerDrop_))
         return std::nullopt;
     return pages;
 }
@@ -134,9 +140,9 @@ bool SetLayout::writeAnswersAtTheEnd(PageWriter& writer)
 
 std::optional<std::vector<SheetPage>> LayOutSheets(const std::vector<SheetDocument>& sheets,
                                                    const PaperSettings& settings,
-                                                   const QSizeF& area)
+                                                   const QSizeF& area, qreal footerDrop)
 {
-    SetLayout layout(sheets, settings, area);
+    SetLayout layout(sheets, settings, area, footerDrop);
     std::vector<SheetPage> pages;
     for (int part = 0; part < layout.partCount(); ++part) {
         auto partPages = layout.part(part);

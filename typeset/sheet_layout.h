@@ -29,6 +29,22 @@ struct PlacedText
     std::shared_ptr<const ShapedText> shaped;
 };
 
+// Where a problem's answer is written on a problem page, and what it must be: the field that
+// grading reads.
+struct AnswerField
+{
+    // Points of the page: above the line after "=", between a blank's brackets, or a 竖式's room
+    // for its result (for ÷ the quotient's, over the bar).
+    QRectF area;
+    // A 竖式 division with a remainder: the room its working goes in, whose last line is the
+    // remainder; empty otherwise.
+    QRectF remainderArea;
+    QString number;  // the problem's number, "12"
+    QString problem; // as printed: "37+45=", "37+(    )=82"
+    QString answer;  // what is to be written: "82", "3……2", the number left out for a blank
+    QString group;   // a composed paper's group heading; empty on a sheet
+};
+
 // One page of a typeset sheet, in points from the top-left corner of the printable area.
 struct SheetPage
 {
@@ -36,9 +52,13 @@ struct SheetPage
     std::vector<QLineF> rules;   // lines to write on: the name fields and after every "="
     std::vector<QLineF> strokes; // the lines of a written calculation (竖式)
     std::vector<QRectF> rooms;   // room kept free to write a 竖式's answer and working in
-    bool answers = false;        // an answer page
-    int sheet = 0;               // which sheet of a set, from 0
+    std::vector<AnswerField> answerFields; // on a problem page, in the problems' order
+    bool answers = false;                  // an answer page
+    int sheet = 0;                         // which sheet of a set, from 0
 };
+
+// What a page's footer takes at the bottom of its area, with the gap above it.
+qreal FooterRoom();
 
 // Lays the sheet out on pages whose printable area is `area` points: the problem pages, then the
 // answer pages, with as many columns as the longest answer allows. Problems go five a row, more
@@ -70,8 +90,10 @@ struct RunHeading;
 class SetLayout
 {
 public:
+    // `footerDrop`: how far below `area` each page's footer goes, into a band at the bottom of
+    // the paper that it shares with what is printed beside the sheet.
     SetLayout(const std::vector<SheetDocument>& sheets, const PaperSettings& settings,
-              const QSizeF& area);
+              const QSizeF& area, qreal footerDrop = 0);
     ~SetLayout();
 
     int partCount() const; // none for no problems
@@ -90,6 +112,7 @@ private:
     const std::vector<SheetDocument>& sheets_;
     PaperSettings settings_;
     QSizeF area_;
+    qreal footerDrop_;
     PaperForm form_;
     std::unique_ptr<layout_parts::TextShaper> shaper_;
 };
@@ -100,6 +123,6 @@ private:
 // SetLayout's parts one after another.
 std::optional<std::vector<SheetPage>> LayOutSheets(const std::vector<SheetDocument>& sheets,
                                                    const PaperSettings& settings,
-                                                   const QSizeF& area);
+                                                   const QSizeF& area, qreal footerDrop = 0);
 
 } // namespace mivora

@@ -69,19 +69,51 @@ bool PrintNotice(QPagedPaintDevice& device)
     return painter.end();
 }
 
+// The pages of a set with their places in it, laid out in `frame`.
+struct PlacedPages
+{
+    std::vector<SheetPage> pages;
+    std::vector<PagePlace> places;
+};
+
+std::optional<PlacedPages> LayOutPlaced(const std::vector<SheetDocument>& sheets,
+                                        const PaperSettings& settings, const SheetFrame& frame)
+{
+    SetLayout layout(sheets, settings, frame.area, frame.footerDrop);
+    PlacedPages placed;
+    for (int part = 0; part < layout.partCount(); ++part) {
+        auto pages = layout.part(part);
+        if (!pages)
+            return std::nullopt;
+        for (std::size_t page = 0; page < pages->size(); ++page) {
+            placed.places.push_back({part, static_cast<int>(page), (*pages)[page].answers});
+            placed.pages.push_back(std::move((*pages)[page]));
+        }
+    }
+    return placed;
+}
+
 // The pages on the device, a page on each of its pages. A set is laid out whole before its first
 // page is painted: laid out between the pages' painting, beside the growing document, the
 // layout's memory was handed to the system and taken back for every sheet, which cost more than
 // the layout itself.
-bool PaintPages(const std::vector<SheetPage>& pages, QPagedPaintDevice& device)
+bool PaintPages(const PlacedPages& placed, QPagedPaintDevice& device,
+                const PageDecoration* decoration)
 {
     QPainter painter;
     if (!BeginInPoints(painter, device))
         return false;
-    for (std::size_t i = 0; i < pages.size(); ++i) {
+    const QPageLayout page = device.pageLayout();
+    const QPointF origin = FrameOf(page, decoration).origin;
+    for (std::size_t i = 0; i < placed.pages.size(); ++i) {
         if (i > 0 && !device.newPage())
             return false;
-        PaintPage(painter, pages[i]);
+        if (decoration)
+            decoration->paint(painter, page, placed.places[i]);
+        painter.save();
+        painter.translate(origin);
+        PaintPage(painter, placed.pages[i]);
+        painter.restore();
     }
     return painter.end();
 }
@@ -115,9 +147,11 @@ QPageLayout SheetPageLayout()
 
 std::optional<std::vector<SheetPage>> LayOutFor(const std::vector<SheetDocument>& sheets,
                                                 const PaperSettings& settings,
-                                                const QPagedPaintDevice& device)
+                                                const QPagedPaintDevice& device,
+                                                const PageDecoration* decoration)
 {
-    return LayOutSheets(sheets, settings, PrintableArea(device));
+    const SheetFrame frame = FrameOf(device.pageLayout(), decoration);
+    return LayOutSheets(sheets, settings, frame.area, frame.footerDrop);
 }
 
 bool PrintSheet(const SheetDocument& document, QPagedPaintDevice& device)
@@ -126,10 +160,10 @@ bool PrintSheet(const SheetDocument& document, QPagedPaintDevice& device)
 }
 
 bool PrintSheets(const std::vector<SheetDocument>& sheets, const PaperSettings& settings,
-                 QPagedPaintDevice& device)
+                 QPagedPaintDevice& device, const PageDecoration* decoration)
 {
-    const auto pages = LayOutFor(sheets, settings, device);
-    return pages ? PaintPages(*pages, device) : PrintNotice(device);
+    const auto placed = LayOutPlaced(sheets, settings, FrameOf(device.pageLayout(), decoration));
+    return placed ? PaintPages(*placed, device, decoration) : PrintNotice(device);
 }
 
 std::optional<QByteArray> SheetPdf(const SheetDocument& document)
@@ -138,7 +172,8 @@ std::optional<QByteArray> SheetPdf(const SheetDocument& document)
 }
 
 std::optional<QByteArray> SheetsPdf(const std::vector<SheetDocument>& sheets,
-                                    const PaperSettings& settings, const QPageLayout& page)
+                                    const PaperSettings& settings, const QPageLayout& page,
+                                    const PageDecoration* decoration)
 {
     const SheetDocument& document = sheets.front();
     QByteArray bytes;
@@ -150,8 +185,8 @@ std::optional<QByteArray> SheetsPdf(const std::vector<SheetDocument>& sheets,
         writer.setPageLayout(page);
         writer.setTitle(document.fileTitle);
         writer.setCreator(QString::fromUtf8(identity::DisplayName));
-        const auto pages = LayOutFor(sheets, settings, writer);
-        if (!pages || !PaintPages(*pages, writer))
+        const auto placed = LayOutPlaced(sheets, settings, FrameOf(page, decoration));
+        if (!placed || !PaintPages(*placed, writer, decoration))
             return std::nullopt;
     }
     return WithIdeographsReadBack(std::move(bytes));

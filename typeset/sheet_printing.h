@@ -1,5 +1,6 @@
 #pragma once
 
+#include "typeset/page_decoration.h"
 #include "typeset/sheet_layout.h"
 
 #include <QByteArray>
@@ -38,20 +39,24 @@ void PaintNotice(QPainter& painter, const QSizeF& area);
 bool PrintSheet(const SheetDocument& document, QPagedPaintDevice& device);
 
 // The set laid out for the printable area of `device`'s page (nothing where it is too small);
-// and printed there in the form and with the answers that `settings` give.
+// and printed there in the form and with the answers that `settings` give, with what
+// `decoration`, where given, prints around the sheets.
 std::optional<std::vector<SheetPage>> LayOutFor(const std::vector<SheetDocument>& sheets,
                                                 const PaperSettings& settings,
-                                                const QPagedPaintDevice& device);
+                                                const QPagedPaintDevice& device,
+                                                const PageDecoration* decoration = nullptr);
 bool PrintSheets(const std::vector<SheetDocument>& sheets, const PaperSettings& settings,
-                 QPagedPaintDevice& device);
+                 QPagedPaintDevice& device, const PageDecoration* decoration = nullptr);
 
 // The sheet as a PDF document, or nothing when it could not be made. Same layout and painting
 // as a printout; the text stays text and the fonts are embedded.
 std::optional<QByteArray> SheetPdf(const SheetDocument& document);
 // A set of sheets (at least one) as one PDF on `page` (A4 unless chosen), titled after the
-// first; nothing where it could not be made or the paper is too small for it.
+// first, with what `decoration` prints around them; nothing where it could not be made or the
+// paper is too small for it.
 std::optional<QByteArray> SheetsPdf(const std::vector<SheetDocument>& sheets,
                                     const PaperSettings& settings,
-                                    const QPageLayout& page = SheetPageLayout());
+                                    const QPageLayout& page = SheetPageLayout(),
+                                    const PageDecoration* decoration = nullptr);
 
 } // namespace mivora

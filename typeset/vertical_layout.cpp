@@ -36,6 +36,7 @@ constexpr qreal BracketBowStart = 0.3;
 constexpr qreal BracketBowEnd = 0.7;
 constexpr qreal BracketTail = 0.5;
 constexpr qreal CarryRoom = 0.35; // above the operands, in lines: carries and borrows
+const QString RemainderDots = QStringLiteral("……");
 
 int Digits(int number)
 {
@@ -113,7 +114,9 @@ Shape ShapeOf(const SheetDocument& document, const PaperProblem& problem, const 
     return shape;
 }
 
-void WriteDivision(PageWriter& writer, const Shape& shape, const Columns& c, qreal start)
+// Writes the division and gives where its answer goes: the quotient's room, and the working's,
+// whose last line is the remainder.
+AnswerField WriteDivision(PageWriter& writer, const Shape& shape, const Columns& c, qreal start)
 {
     const qreal bracket = start + c.divisorDigits * c.digit + BracketGap;
     const qreal dividend = bracket + BracketBulge + DividendGap;
@@ -123,7 +126,8 @@ void WriteDivision(PageWriter& writer, const Shape& shape, const Columns& c, qre
     const qreal baseline = bar + DividendDrop + c.ascent;
     // The quotient's digits stand over the dividend's last ones.
     const qreal quotient = dividendEnd - shape.quotientDigits * c.digit - c.digit / 4;
-    writer.room(QRectF(quotient, 0, end - quotient, WritingRow));
+    const QRectF quotientRoom(quotient, 0, end - quotient, WritingRow);
+    writer.room(quotientRoom);
     writer.placeRight(TextStyle::Figures, shape.bottom, bracket - BracketGap, baseline);
     writer.place(TextStyle::Figures, shape.top, dividend, baseline);
     writer.stroke(QLineF(bracket, bar, end, bar));
@@ -135,19 +139,22 @@ void WriteDivision(PageWriter& writer, const Shape& shape, const Columns& c, qre
                             {bracket - BracketTail, low}};
     for (int i = 0; i < 3; ++i)
         writer.stroke(QLineF(bend[i], bend[i + 1]));
-    writer.room(
-        QRectF(bracket, WorkingAt(c), end - bracket, 2 * shape.quotientDigits * WritingRow));
+    const QRectF working(bracket, WorkingAt(c), end - bracket,
+                         2 * shape.quotientDigits * WritingRow);
+    writer.room(working);
+    AnswerField field;
+    field.area = quotientRoom;
+    field.remainderArea = working;
+    return field;
 }
 
-// One calculation with its units column at `units`, from the row's top.
-void WriteCalculation(PageWriter& writer, const SheetDocument& document, const Shape& shape,
-                      const Columns& c, qreal units)
+// One calculation with its units column at `units`, from the row's top; where its answer goes.
+AnswerField WriteCalculation(PageWriter& writer, const SheetDocument& document, const Shape& shape,
+                             const Columns& c, qreal units)
 {
     const qreal start = units - c.width;
-    if (document.operation == Operation::Division) {
-        WriteDivision(writer, shape, c, start);
-        return;
-    }
+    if (document.operation == Operation::Division)
+        return WriteDivision(writer, shape, c, start);
     const qreal first = c.line * CarryRoom + c.ascent;
     writer.placeRight(TextStyle::Figures, shape.top, units, first);
     writer.place(TextStyle::Figures, document.sign, start, first + c.line);
@@ -159,7 +166,12 @@ void WriteCalculation(PageWriter& writer, const SheetDocument& document, const S
         rule += shape.partials * WritingRow;
         writer.stroke(QLineF(start, rule, units, rule));
     }
-    writer.room(QRectF(start, rule, units - start, WritingRow));
+    const QRectF result(start, rule, units - start, WritingRow);
+    writer.room(result);
+    AnswerField field;
+    // A figure written a little right of the units column is still the answer's.
+    field.area = result.adjusted(0, 0, c.digit, 0);
+    return field;
 }
 
 // Four a row on A4, one more for each fourth of A4's width that a wider page adds.
@@ -204,8 +216,16 @@ bool WriteVerticalProblems(PageWriter& writer, const SheetDocument& document,
         [&](std::size_t index, qreal x) {
             writer.placeRight(TextStyle::Number, problems[index].number + NumberMark,
                               x + numberWidth, writer.ascent(TextStyle::Number));
-            WriteCalculation(writer, document, shapes[index], c,
-                             x + numberWidth + NumberGap + free / 2 + c.width);
+            AnswerField field = WriteCalculation(writer, document, shapes[index], c,
+                                                 x + numberWidth + NumberGap + free / 2 + c.width);
+            const PaperProblem& problem = problems[index];
+            if (!problem.answer.contains(RemainderDots))
+                field.remainderArea = QRectF();
+            field.number = problem.number;
+            field.problem = problem.expression;
+            field.answer = problem.answer;
+            field.group = heading.group;
+            writer.answerField(std::move(field));
         });
 }
 

@@ -74,6 +74,7 @@ MainWindow::MainWindow(RandomSource& source, QString sheetDirectory, QString fal
     if (settings_) {
         options_ = settings_->problemOptions();
         paperSettings_ = settings_->paperSettings();
+        printsMarks_ = settings_->printsGradingMarks();
     }
     setWindowTitle(Caption);
     QIcon icon;
@@ -93,6 +94,7 @@ MainWindow::MainWindow(RandomSource& source, QString sheetDirectory, QString fal
     setupKeyboard();
     setupOptions();
     setupComposing();
+    setupGrading();
     setupPrinting();
     connectHandlers();
     applyStartState();
@@ -256,6 +258,7 @@ void MainWindow::generate(Operation operation)
     }
     const SheetRequest request{operation, std::get<GenerationParameters>(reading),
                                allowNegativeBox_->isChecked(), options_};
+    const auto start = source_.StreamPosition();
     SheetOutcome outcome = [&] {
         WaitCursor busy;
         return GenerateSheet(poolFor(request), source_);
@@ -271,6 +274,7 @@ void MainWindow::generate(Operation operation)
                               .arg(tooFew->available));
     } else {
         sheet_ = std::move(std::get<ExerciseSheet>(outcome));
+        setStart_ = start;
         paper_.reset();
         updatePrintActions();
         // The panel breaks each line once, where the texts have CR LF.

@@ -4,6 +4,7 @@
 #include "generation/exercise_sheet.h"
 #include "generation/operation.h"
 #include "generation/problem_options.h"
+#include "typeset/page_decoration.h"
 #include "typeset/paper_settings.h"
 #include "typeset/sheet_document.h"
 
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -71,7 +73,12 @@ private:
     void updatePrintActions();
     void showPanelMenu(const QPoint& position);
     void printPreview();
-    void exportPdfOf(const std::vector<SheetDocument>& sheets, const PaperSettings& paper);
+    void exportPdfOf(const std::vector<SheetDocument>& sheets, const PaperSettings& paper,
+                     const PageDecoration* marks);
+    // The grading marks of the window's set on paper as `paper` gives; nothing where it is not
+    // graded.
+    std::shared_ptr<const PageDecoration> gradingMarks(const PaperSettings& paper) const;
+    void setupGrading();
     std::vector<SheetDocument> classSetDocuments(int copies);
     const ProblemPool& poolFor(const SheetRequest& request);
     void editOptions();
@@ -87,6 +94,10 @@ private:
     // A paper composed in 组卷 takes the sheet's place until the next generate button.
     std::optional<ComposedPaper> paper_;
     QString paperName_; // the paper's name where it was kept under one; its title on paper
+    // Where the stream stood before the window's sheet or paper was drawn: the start of its set,
+    // from which grading draws the set again; nothing for a source that cannot say.
+    std::optional<std::uint64_t> setStart_;
+    bool printsMarks_ = true;                 // "印上批改标记"
     std::unique_ptr<ProblemPool> pool_;       // the acceptable problems of the last request
     std::unique_ptr<SettingsStore> settings_; // where given: what is kept between runs
     ProblemOptions options_;                  // the teacher's choice of problems, for the next runs
@@ -96,6 +107,7 @@ private:
     QAction* composeAction_ = nullptr;
     QAction* printPreviewAction_ = nullptr;
     QAction* exportPdfAction_ = nullptr;
+    QAction* gradeAction_ = nullptr; // nothing where grading is left out of the build
 
     // The controls, named by role; each keeps its object name ("Option2", "Command3", ...), by
     // which tests and screen readers find it.

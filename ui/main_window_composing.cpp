@@ -48,9 +48,11 @@ void MainWindow::composePaper()
         last, catalogue.presets,
         settings_ ? settings_->savedPapers() : QMap<QString, PaperRequest>{},
         [this](const PaperRequest& request) -> std::optional<QString> {
+            const auto start = source_.StreamPosition();
             PaperOutcome outcome = ComposePaper(request, source_);
             if (const auto* refusal = std::get_if<GroupRefusal>(&outcome))
                 return RefusalOf(*refusal);
+            setStart_ = start;
             showPaper(std::move(std::get<ComposedPaper>(outcome)));
             return std::nullopt;
         },

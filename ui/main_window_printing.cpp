@@ -91,15 +91,21 @@ std::vector<SheetDocument> MainWindow::classSetDocuments(int copies)
 // Both are reached only through their actions, which are disabled while the sheet is empty.
 void MainWindow::printPreview()
 {
-    PrintPreviewDialog dialog([this](int copies) { return classSetDocuments(copies); },
-                              [this](const std::vector<SheetDocument>& sheets,
-                                     const PaperSettings& chosen, const QPageLayout& page) {
-                                  pageLayout_ = page;
-                                  exportPdfOf(sheets, chosen);
-                              },
-                              paperSettings_, pageLayout_,
-                              settings_ ? settings_->previewSize() : QSize(), this);
+    PrintPreviewDialog dialog(
+        [this](int copies) { return classSetDocuments(copies); },
+        [this](const std::vector<SheetDocument>& sheets, const PaperSettings& chosen,
+               const QPageLayout& page, const PageDecoration* marks) {
+            pageLayout_ = page;
+            exportPdfOf(sheets, chosen, marks);
+        },
+        [this](const PaperSettings& chosen) { return gradingMarks(chosen); }, paperSettings_,
+        printsMarks_, pageLayout_, settings_ ? settings_->previewSize() : QSize(), this);
     dialog.exec();
+    if (dialog.printsMarks() != printsMarks_) {
+        printsMarks_ = dialog.printsMarks();
+        if (settings_)
+            settings_->savePrintsGradingMarks(printsMarks_);
+    }
     if (settings_)
         settings_->savePreviewSize(dialog.isMaximized() ? dialog.normalGeometry().size()
                                                         : dialog.size());
@@ -114,11 +120,12 @@ void MainWindow::printPreview()
 
 void MainWindow::exportPdf()
 {
-    exportPdfOf(classSetDocuments(paperSettings_.copies), paperSettings_);
+    const auto marks = printsMarks_ ? gradingMarks(paperSettings_) : nullptr;
+    exportPdfOf(classSetDocuments(paperSettings_.copies), paperSettings_, marks.get());
 }
 
 void MainWindow::exportPdfOf(const std::vector<SheetDocument>& documents,
-                             const PaperSettings& paper)
+                             const PaperSettings& paper, const PageDecoration* marks)
 {
     const SheetDocument& document = documents.front();
     const QString suggested =
@@ -131,7 +138,7 @@ void MainWindow::exportPdfOf(const std::vector<SheetDocument>& documents,
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
-    if (WriteSheetsPdf(this, path, documents, paper, pageLayout_) && settings_)
+    if (WriteSheetsPdf(this, path, documents, paper, pageLayout_, marks) && settings_)
         settings_->saveExportFolder(QFileInfo(path).absolutePath());
 }
 

@@ -10,13 +10,14 @@
 namespace mivora {
 
 bool WriteSheetsPdf(QWidget* parent, const QString& path, const std::vector<SheetDocument>& sheets,
-                    const PaperSettings& settings, const QPageLayout& page)
+                    const PaperSettings& settings, const QPageLayout& page,
+                    const PageDecoration* decoration)
 {
     const QString shownPath = QDir::toNativeSeparators(path);
-    const auto bytes = SheetsPdf(sheets, settings, page);
+    const auto bytes = SheetsPdf(sheets, settings, page, decoration);
     if (!bytes) {
-        const bool fits =
-            LayOutSheets(sheets, settings, page.paintRect(QPageLayout::Point).size()).has_value();
+        const SheetFrame frame = FrameOf(page, decoration);
+        const bool fits = LayOutSheets(sheets, settings, frame.area, frame.footerDrop).has_value();
         ShowMessage(parent,
                     fits ? QStringLiteral("导出失败：无法生成 %1 的内容").arg(shownPath)
                          : QStringLiteral("导出失败：%1").arg(PageTooSmallMessage),

@@ -8,6 +8,7 @@
 #include "ui/pdf_output.h"
 #include "ui/sheet_preview.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -42,8 +43,10 @@ QPushButton* Button(const QString& text, const char* objectName, QWidget* parent
 
 PrintPreviewDialog::PrintPreviewDialog(
     std::function<std::vector<SheetDocument>(int copies)> sheetsFor, Export exportPdf,
-    const PaperSettings& settings, const QPageLayout& page, const QSize& size, QWidget* parent)
-    : QDialog(parent), sheetsFor_(std::move(sheetsFor)), exportPdf_(std::move(exportPdf))
+    Marks marksFor, const PaperSettings& settings, bool marks, const QPageLayout& page,
+    const QSize& size, QWidget* parent)
+    : QDialog(parent), sheetsFor_(std::move(sheetsFor)), exportPdf_(std::move(exportPdf)),
+      marksFor_(std::move(marksFor))
 {
     setWindowTitle(QStringLiteral("打印预览"));
     printer_.setPageLayout(page);
@@ -54,6 +57,7 @@ PrintPreviewDialog::PrintPreviewDialog(
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(preview_, 1);
     layout->addWidget(makeFormatPanel(settings));
+    marks_->setChecked(marks);
     // A page to look at wants a large window, which the user may also maximise; on a small or
     // highly scaled screen it keeps within what the screen offers.
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
@@ -78,6 +82,8 @@ QWidget* PrintPreviewDialog::makeFormatPanel(const PaperSettings& settings)
         QStringLiteral("第 1 份是窗口里的题目，其余各份是接着再点生成题目会得到的题目"));
     answers_ =
         ChoiceBox(AnswerPlacementNames, AnswersChoice, static_cast<int>(settings.answers), panel);
+    marks_ = new QCheckBox(QStringLiteral("印上批改标记(&M)"), panel);
+    marks_->setObjectName(QStringLiteral("gradingMarks"));
     formNote_ = new QLabel(panel);
     formNote_->setObjectName(QStringLiteral("formNote"));
     formNote_->setWordWrap(true);
@@ -88,6 +94,7 @@ QWidget* PrintPreviewDialog::makeFormatPanel(const PaperSettings& settings)
     form->addRow(formNote_);
     form->addRow(QStringLiteral("份数(&N)："), copies_);
     form->addRow(AnswersChoice.label(), answers_);
+    form->addRow(marks_);
 
     auto* pageSetup = Button(QStringLiteral("页面设置(&S)…"), "pageSetup", panel);
     auto* print = Button(QStringLiteral("打印(&P)…"), "print", panel);
@@ -105,6 +112,7 @@ QWidget* PrintPreviewDialog::makeFormatPanel(const PaperSettings& settings)
     connect(form_, &QComboBox::currentIndexChanged, this, update);
     connect(copies_, &QSpinBox::valueChanged, this, update);
     connect(answers_, &QComboBox::currentIndexChanged, this, update);
+    connect(marks_, &QCheckBox::toggled, this, update);
     connect(pageSetup, &QPushButton::clicked, this, [this] {
         exclusively([this] {
             QPageSetupDialog dialog(&printer_, this);
@@ -114,7 +122,9 @@ QWidget* PrintPreviewDialog::makeFormatPanel(const PaperSettings& settings)
     });
     connect(print, &QPushButton::clicked, this, [this] { exclusively([this] { this->print(); }); });
     connect(exportPdf, &QPushButton::clicked, this, [this] {
-        exclusively([this] { exportPdf_(shownSheets(), this->settings(), pageLayout()); });
+        exclusively([this] {
+            exportPdf_(shownSheets(), this->settings(), pageLayout(), shownMarks().get());
+        });
     });
     connect(close, &QPushButton::clicked, this, [this] { exclusively([this] { reject(); }); });
     return panel;
@@ -133,6 +143,11 @@ void PrintPreviewDialog::exclusively(Action action)
 QPageLayout PrintPreviewDialog::pageLayout() const
 {
     return printer_.pageLayout();
+}
+
+bool PrintPreviewDialog::printsMarks() const
+{
+    return marks_->isChecked();
 }
 
 PaperSettings PrintPreviewDialog::settings() const
@@ -170,12 +185,27 @@ void PrintPreviewDialog::showFormNote(const std::vector<SheetDocument>& sheets)
 // sheets shown before are not counted again.
 void PrintPreviewDialog::showPages()
 {
-    auto pages = std::make_unique<PageSequence>(
-        shownSheets(), settings(), printer_.pageLayout().paintRect(QPageLayout::Point).size());
+    const std::shared_ptr<const PageDecoration> marks = shownMarks();
+    const SheetFrame frame = FrameOf(printer_.pageLayout(), marks.get());
+    auto pages =
+        std::make_unique<PageSequence>(shownSheets(), settings(), frame.area, frame.footerDrop);
     if (const PageSequence* shown = preview_->pages())
         pages->takeCountsFrom(*shown);
     showFormNote(pages->sheets());
-    preview_->showPages(std::move(pages), printer_.pageLayout());
+    preview_->showPages(std::move(pages), printer_.pageLayout(), marks);
+}
+
+// Marks are printed where asked for and where the set is graded; the choice says where it is not.
+std::shared_ptr<const PageDecoration> PrintPreviewDialog::shownMarks()
+{
+    std::shared_ptr<const PageDecoration> marks = marksFor_(settings());
+    const QString note = marks ? QStringLiteral("每页印上四角的方块和一个二维码，"
+                                                "填好的练习扫描或拍照后可以在“批改”里自动批改")
+                               : QStringLiteral("小数除法的练习不能自动批改，不印批改标记");
+    marks_->setEnabled(marks != nullptr);
+    marks_->setToolTip(note);
+    marks_->setAccessibleDescription(note);
+    return marks_->isChecked() ? marks : nullptr;
 }
 
 void PrintPreviewDialog::print()
@@ -187,7 +217,7 @@ void PrintPreviewDialog::print()
         printToFile();
         return;
     }
-    if (!PrintSheets(shownSheets(), settings(), printer_))
+    if (!PrintSheets(shownSheets(), settings(), printer_, shownMarks().get()))
         ShowMessage(this, QStringLiteral("打印失败：打印机无法接收这份练习"), QMessageBox::Warning);
     else
         accept();
@@ -197,7 +227,8 @@ void PrintPreviewDialog::print()
 // the same careful way.
 void PrintPreviewDialog::printToFile()
 {
-    if (WriteSheetsPdf(this, printer_.outputFileName(), shownSheets(), settings(), pageLayout()))
+    if (WriteSheetsPdf(this, printer_.outputFileName(), shownSheets(), settings(), pageLayout(),
+                       shownMarks().get()))
         accept();
 }
 

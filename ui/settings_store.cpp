@@ -21,6 +21,7 @@ constexpr auto NoRepeatsKey = "problems/noRepeats";
 constexpr auto FormKey = "paper/form";
 constexpr auto CopiesKey = "paper/copies";
 constexpr auto AnswersKey = "paper/answers";
+constexpr auto GradingMarksKey = "paper/gradingMarks";
 constexpr auto PreviewSizeKey = "preview/size";
 constexpr auto ExportFolderKey = "export/folder";
 constexpr auto LastPaperKey = "composition/lastPaper";
@@ -102,6 +103,17 @@ QSize SettingsStore::previewSize() const
 {
     const QSize size = settings_.value(Key(PreviewSizeKey)).toSize();
     return size.isValid() && !size.isEmpty() ? size : QSize();
+}
+
+bool SettingsStore::printsGradingMarks() const
+{
+    // Only "false" as the store writes it turns them off.
+    return settings_.value(Key(GradingMarksKey)).toString() != QLatin1String("false");
+}
+
+void SettingsStore::savePrintsGradingMarks(bool marks)
+{
+    settings_.setValue(Key(GradingMarksKey), marks);
 }
 
 QString SettingsStore::exportFolder() const

@@ -23,8 +23,9 @@ public:
 
     ProblemOptions problemOptions() const;
     PaperSettings paperSettings() const;
-    QSize previewSize() const;    // as the user left it; invalid where none is kept
-    QString exportFolder() const; // of the last PDF export
+    bool printsGradingMarks() const; // "印上批改标记": on unless turned off
+    QSize previewSize() const;       // as the user left it; invalid where none is kept
+    QString exportFolder() const;    // of the last PDF export
     // 组卷: the paper last composed (none: an empty paper) and those kept under a name; a paper
     // the store holds in a form no longer read is left out.
     PaperRequest lastPaper() const;
@@ -38,6 +39,7 @@ public:
     std::optional<QString> saveProblemOptions(const ProblemOptions& options);
     std::optional<QString> savePaperSettings(const PaperSettings& paper);
     // Losing these costs nothing but a default: their saves are not reported.
+    void savePrintsGradingMarks(bool marks);
     void savePreviewSize(const QSize& size);
     void saveExportFolder(const QString& folder);
     void saveLastPaper(const PaperRequest& paper);

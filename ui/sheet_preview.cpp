@@ -34,11 +34,13 @@ SheetPreview::SheetPreview(QWidget* parent) : QAbstractScrollArea(parent)
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &SheetPreview::describe);
 }
 
-void SheetPreview::showPages(std::unique_ptr<PageSequence> pages, const QPageLayout& page)
+void SheetPreview::showPages(std::unique_ptr<PageSequence> pages, const QPageLayout& page,
+                             std::shared_ptr<const PageDecoration> decoration)
 {
     const int current = currentPage();
     pages_ = std::move(pages);
     page_ = page;
+    decoration_ = std::move(decoration);
     updateRange();
     verticalScrollBar()->setValue(current * pageHeight());
     counting_.start();
@@ -138,6 +140,9 @@ void SheetPreview::paintEvent(QPaintEvent*)
         if (pages_->tooSmall()) {
             PaintNotice(painter, page_.paintRect(QPageLayout::Point).size());
         } else if (const SheetPage* page = pages_->page(index)) {
+            if (decoration_)
+                decoration_->paint(painter, page_, pages_->placeOf(index));
+            painter.translate(FrameOf(page_, decoration_.get()).origin);
             PaintPage(painter, *page);
         }
         painter.restore();

@@ -20,8 +20,10 @@ class SheetPreview : public QAbstractScrollArea
 public:
     explicit SheetPreview(QWidget* parent = nullptr);
 
-    // Shows `pages` on paper `page`, staying on the page in view where there is one.
-    void showPages(std::unique_ptr<PageSequence> pages, const QPageLayout& page);
+    // Shows `pages` on paper `page`, with what `decoration` (where given) prints around them,
+    // staying on the page in view where there is one.
+    void showPages(std::unique_ptr<PageSequence> pages, const QPageLayout& page,
+                   std::shared_ptr<const PageDecoration> decoration = nullptr);
     const PageSequence* pages() const { return pages_.get(); }
 
     // Every page, counted now where not counted yet (the notice in their place counts as one).
@@ -45,6 +47,7 @@ private:
 
     std::unique_ptr<PageSequence> pages_;
     QPageLayout page_;
+    std::shared_ptr<const PageDecoration> decoration_;
     qreal zoom_ = 1; // of the view's width
     QTimer counting_;
 };

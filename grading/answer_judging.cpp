@@ -1,0 +1,80 @@
+#include "grading/answer_judging.h"
+
+#include <algorithm>
+
+namespace mivora {
+namespace {
+
+const QString RemainderDots = QStringLiteral("……");
+
+// An answer as digits: its sign, the whole number (or quotient) and the remainder.
+struct ExpectedAnswer
+{
+    bool negative = false;
+    QString number;
+    QString remainder;
+};
+
+ExpectedAnswer Parse(const QString& text)
+{
+    ExpectedAnswer answer;
+    answer.negative = text.startsWith(u'-');
+    const QString magnitude = answer.negative ? text.mid(1) : text;
+    const qsizetype dots = magnitude.indexOf(RemainderDots);
+    answer.number = dots < 0 ? magnitude : magnitude.left(dots);
+    if (dots >= 0)
+        answer.remainder = magnitude.mid(dots + RemainderDots.size());
+    return answer;
+}
+
+// The worst verdict of a run of digits read against the digits expected, of the same length.
+Verdict Compare(const std::vector<DigitGuess>& read, const QString& expected)
+{
+    Verdict verdict = Verdict::Right;
+    for (std::size_t index = 0; index < read.size(); ++index) {
+        const DigitGuess& guess = read[index];
+        const int wanted = expected[static_cast<qsizetype>(index)].digitValue();
+        const bool sure = guess.confidence >= ConfidentDigit;
+        if (guess.digit == wanted && sure)
+            continue;
+        if (guess.digit != wanted && sure &&
+            guess.probabilities[static_cast<std::size_t>(wanted)] < RulesOutDigit)
+            return Verdict::Wrong;
+        verdict = Verdict::Unsure;
+    }
+    return verdict;
+}
+
+} // namespace
+
+Verdict Judge(const WrittenAnswer& written, const QString& expected)
+{
+    switch (written.form) {
+    case WrittenAnswer::Form::Blank:
+        return Verdict::Wrong;
+    case WrittenAnswer::Form::Unreadable:
+        return Verdict::Unsure;
+    case WrittenAnswer::Form::Number:
+    case WrittenAnswer::Form::Remainder:
+        break;
+    }
+    const ExpectedAnswer wanted = Parse(expected);
+    // Dots where no remainder is asked for are specks far more often than a pupil's "……".
+    if (written.form == WrittenAnswer::Form::Remainder && wanted.remainder.isEmpty())
+        return Verdict::Unsure;
+    const bool sameShape =
+        written.negative == wanted.negative &&
+        (written.form == WrittenAnswer::Form::Remainder) == !wanted.remainder.isEmpty() &&
+        written.number.size() == static_cast<std::size_t>(wanted.number.size()) &&
+        written.remainder.size() == static_cast<std::size_t>(wanted.remainder.size());
+    if (!sameShape)
+        return CertaintyOf(written) == Certainty::Confident ? Verdict::Wrong : Verdict::Unsure;
+    const Verdict number = Compare(written.number, wanted.number);
+    const Verdict remainder = Compare(written.remainder, wanted.remainder);
+    if (number == Verdict::Wrong || remainder == Verdict::Wrong)
+        return Verdict::Wrong;
+    return number == Verdict::Unsure || remainder == Verdict::Unsure ? Verdict::Unsure
+                                                                     : Verdict::Right;
+}
+
+} // namespace mivora

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "grading/room_reading.h"
+
+#include <QString>
+
+namespace mivora {
+
+// How an answer is marked: ✓, ✗, or ? for the teacher to decide.
+enum class Verdict { Right, Wrong, Unsure };
+
+// A digit read as another makes the answer wrong only where the model gives the digit that
+// should be there less than this: a correct answer is marked wrong only on strong evidence.
+inline constexpr double RulesOutDigit = 0.01;
+
+// The verdict on what was written against `expected`, as the answer pages write it ("82", "-5",
+// "3……2"): right where every digit is the expected one and read surely; wrong where nothing is
+// written, where the answer is surely of another length or form (but for dots where no remainder
+// is asked for: specks, more likely), or where a digit surely is not the expected one; unsure
+// otherwise.
+Verdict Judge(const WrittenAnswer& written, const QString& expected);
+
+} // namespace mivora

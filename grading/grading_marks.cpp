@@ -1,0 +1,62 @@
+#include "grading/grading_marks.h"
+
+#include "grading/page_marks.h"
+#include "grading/printed_paper.h"
+#include "typeset/sheet_layout.h"
+
+#include <QPainter>
+
+namespace mivora {
+
+std::shared_ptr<const GradingMarks>
+GradingMarks::For(const std::variant<SheetRequest, ComposedOrigin>& origin,
+                  std::uint64_t streamPosition, const PaperSettings& settings)
+{
+    // Fifteen-digit decimals are not read back.
+    if (const auto* sheet = std::get_if<SheetRequest>(&origin);
+        sheet && sheet->operation == Operation::Division &&
+        sheet->options.division == DivisionForm::Decimal)
+        return nullptr;
+    PageIdentity set;
+    set.origin = origin;
+    set.streamPosition = streamPosition;
+    set.settings = settings;
+    return std::shared_ptr<const GradingMarks>(new GradingMarks(std::move(set)));
+}
+
+PageIdentity GradingMarks::identityOf(const QPageLayout& page, const PagePlace& place) const
+{
+    PageIdentity identity = set_;
+    identity.paper = PaperOf(page);
+    identity.copy = place.part;
+    identity.page = place.page;
+    return identity;
+}
+
+SheetFrame GradingMarks::frame(const QPageLayout& page) const
+{
+    return MarkedFrame(identityOf(page, {}), page.paintRect(QPageLayout::Point).size());
+}
+
+void GradingMarks::paint(QPainter& painter, const QPageLayout& page, const PagePlace& place) const
+{
+    // The answers at the end are a part after the sheets'.
+    if (place.answers || place.part >= set_.settings.copies)
+        return;
+    PaintMarks(painter, page.paintRect(QPageLayout::Point).size(),
+               EncodeIdentity(identityOf(page, place)));
+}
+
+SheetFrame MarkedFrame(const PageIdentity& identity, const QSizeF& area)
+{
+    PageIdentity longest = identity;
+    longest.copy = identity.settings.copies - 1;
+    longest.page = MostPagesOfASheet;
+    const auto symbol = EncodeQr(EncodeIdentity(longest));
+    const QRectF beside = SheetAreaBesideMarks(area, symbol ? symbol->side : 0);
+    const qreal footer = FooterRoom();
+    const qreal band = area.height() - beside.bottom();
+    return {beside.topLeft(), QSizeF(beside.width(), beside.height() + footer), band - footer};
+}
+
+} // namespace mivora

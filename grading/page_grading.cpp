@@ -1,0 +1,131 @@
+#include "grading/page_grading.h"
+
+#include "grading/page_rebuild.h"
+
+#include <QImage>
+#include <opencv2/imgproc.hpp>
+
+namespace mivora {
+namespace {
+
+constexpr int Ink = 160;         // darker than this, in the evened page, is writing
+constexpr double LineGap = 2;    // points of blank rows that part two written lines
+constexpr double NameReach = 24; // points above the name's line that the name picture shows
+constexpr double NameDepth = 4;  // and below it
+constexpr int SpeckPixels = 2;   // a row with no more ink than this is blank
+
+cv::Rect PixelsOf(const QRectF& points, const cv::Mat& image)
+{
+    return cv::Rect(cvRound(points.left() * RectifiedPixelsPerPoint),
+                    cvRound(points.top() * RectifiedPixelsPerPoint),
+                    cvRound(points.width() * RectifiedPixelsPerPoint),
+                    cvRound(points.height() * RectifiedPixelsPerPoint)) &
+           cv::Rect(0, 0, image.cols, image.rows);
+}
+
+// The last line written in a room (the remainder at the foot of a long division's working), or
+// the whole room where nothing is written.
+QRectF LastLineOf(const cv::Mat& image, const QRectF& room)
+{
+    const cv::Rect pixels = PixelsOf(room, image);
+    if (pixels.empty())
+        return room;
+    cv::Mat ink;
+    cv::threshold(image(pixels), ink, Ink, 1, cv::THRESH_BINARY_INV);
+    cv::Mat rows;
+    cv::reduce(ink, rows, 1, cv::REDUCE_SUM, CV_32S);
+    const int gap = cvRound(LineGap * RectifiedPixelsPerPoint);
+    int bottom = rows.rows - 1;
+    while (bottom >= 0 && rows.at<int>(bottom) <= SpeckPixels)
+        --bottom;
+    if (bottom < 0)
+        return room;
+    int top = bottom;
+    for (int blank = 0; top > 0 && blank < gap; --top)
+        blank = rows.at<int>(top - 1) > SpeckPixels ? 0 : blank + 1;
+    const double toPoints = 1 / RectifiedPixelsPerPoint;
+    return QRectF(room.left(), room.top() + (top - gap / 2) * toPoints, room.width(),
+                  (bottom - top + gap) * toPoints);
+}
+
+// The name field of a page's heading: "姓名：" and its line.
+QRectF NameFieldOf(const SheetPage& page, QPointF origin)
+{
+    for (const PlacedText& text : page.texts) {
+        if (text.style != TextStyle::Field || !text.text.startsWith(QStringLiteral("姓名")))
+            continue;
+        for (const QLineF& rule : page.rules) {
+            if (rule.x1() >= text.box.right() &&
+                std::abs(rule.y1() - text.box.bottom()) < text.box.height())
+                return QRectF(QPointF(text.box.left(), rule.y1() - NameReach),
+                              QPointF(rule.x2(), rule.y1() + NameDepth))
+                    .translated(origin);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+int GradedPage::count(Verdict verdict) const
+{
+    return static_cast<int>(std::count_if(
+        answers.begin(), answers.end(), [verdict](const auto& a) { return a.verdict == verdict; }));
+}
+
+PageGrading GradePage(const cv::Mat& photo, DigitModel& model)
+{
+    PageReading reading = ReadPage(photo);
+    if (const auto* refusal = std::get_if<PageRefusal>(&reading))
+        return *refusal;
+    auto& page = std::get<RectifiedPage>(reading);
+    const auto rebuilt = RebuildPage(page.identity);
+    if (!rebuilt)
+        return PageRefusal::NotGraded;
+    GradedPage graded;
+    std::vector<QRectF> rooms;
+    std::vector<std::size_t> remainders; // the answers whose remainder is read apart
+    for (const AnswerField& field : rebuilt->sheet.answerFields) {
+        graded.answers.push_back({field, {}, Verdict::Unsure});
+        AnswerField& placed = graded.answers.back().field;
+        placed.area.translate(rebuilt->sheetOrigin);
+        rooms.push_back(placed.area);
+        if (!placed.remainderArea.isEmpty()) {
+            placed.remainderArea.translate(rebuilt->sheetOrigin);
+            remainders.push_back(graded.answers.size() - 1);
+        }
+    }
+    for (const std::size_t index : remainders)
+        rooms.push_back(LastLineOf(page.image, graded.answers[index].field.remainderArea));
+    std::vector<WrittenAnswer> written = ReadRooms(page, rooms, model);
+    // A long division's quotient and the last line of its working make one answer.
+    for (std::size_t step = 0; step < remainders.size(); ++step) {
+        WrittenAnswer& quotient = written[remainders[step]];
+        const WrittenAnswer& remainder = written[graded.answers.size() + step];
+        if (quotient.form == WrittenAnswer::Form::Number && !quotient.negative &&
+            remainder.form == WrittenAnswer::Form::Number && !remainder.negative) {
+            quotient.form = WrittenAnswer::Form::Remainder;
+            quotient.remainder = remainder.number;
+        } else if (quotient.form != WrittenAnswer::Form::Blank) {
+            quotient.form = WrittenAnswer::Form::Unreadable;
+        }
+    }
+    for (std::size_t index = 0; index < graded.answers.size(); ++index) {
+        GradedAnswer& answer = graded.answers[index];
+        answer.written = std::move(written[index]);
+        answer.verdict = Judge(answer.written, answer.field.answer);
+    }
+    graded.nameField = NameFieldOf(rebuilt->sheet, rebuilt->sheetOrigin);
+    graded.page = std::move(page);
+    return graded;
+}
+
+PageGrading GradePage(const QImage& photo, DigitModel& model)
+{
+    const QImage grey = photo.convertToFormat(QImage::Format_Grayscale8);
+    const cv::Mat view(grey.height(), grey.width(), CV_8UC1, const_cast<uchar*>(grey.constBits()),
+                       static_cast<std::size_t>(grey.bytesPerLine()));
+    return GradePage(view, model);
+}
+
+} // namespace mivora

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <variant>
+
+namespace Poppler {
+class Document;
+}
+
+namespace mivora {
+
+// A file of filled pages given to grading: a photo or scan that Qt reads (PNG, JPEG, …), one
+// page, or a PDF as a copier makes it, each page drawn at ScanDotsPerInch when it is asked for.
+class ScanFile
+{
+public:
+    // A copier's usual resolution: the marks' modules are 4.7 pixels wide at 150 dpi.
+    static constexpr double ScanDotsPerInch = 200;
+
+    // The file, or why it cannot be read, for the teacher: "无法读取 …：不是图片或 PDF 文件".
+    static std::variant<ScanFile, QString> Open(const QString& path);
+
+    ScanFile(ScanFile&&) noexcept;
+    ScanFile& operator=(ScanFile&&) noexcept;
+    ~ScanFile();
+
+    const QString& path() const { return path_; }
+    int pageCount() const;
+    // The page `index` (from 0); a null image where it cannot be drawn.
+    QImage page(int index) const;
+
+private:
+    explicit ScanFile(QString path) : path_(std::move(path)) {}
+
+    QString path_;
+    QImage image_;                           // a photo or scan
+    std::shared_ptr<Poppler::Document> pdf_; // shared: its type is known only where it is read
+};
+
+} // namespace mivora

@@ -1,0 +1,354 @@
+// The whole path a teacher takes: a set printed to PDF with its grading marks, a page of it
+// drawn as a copier does, filled in with held-out handwriting, photographed, and graded.
+#include "generation/chosen_problems.h"
+#include "generation/exercise_sheet.h"
+#include "grading/class_grading.h"
+#include "grading/grade_command.h"
+#include "grading/grading_marks.h"
+#include "grading/page_grading.h"
+#include "grading/page_rebuild.h"
+#include "grading/scan_file.h"
+#include "tests/grading/synthetic_scan.h"
+#include "typeset/sheet_document.h"
+#include "typeset/sheet_printing.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <opencv2/imgcodecs.hpp>
+
+using namespace mivora;
+using namespace mivora::test;
+
+Q_DECLARE_METATYPE(mivora::SheetRequest)
+Q_DECLARE_METATYPE(mivora::PaperForm)
+Q_DECLARE_METATYPE(mivora::test::Distortion)
+Q_DECLARE_METATYPE(mivora::WrittenAnswer)
+Q_DECLARE_METATYPE(mivora::Verdict)
+
+namespace {
+
+constexpr std::uint64_t SetStart = 4711;
+constexpr double PrintedPixelsPerPoint = ScanFile::ScanDotsPerInch / 72;
+
+// The set as the window makes it: the first sheet where the stream stood, the others after it.
+std::vector<SheetDocument> SetOf(const SheetRequest& request, int copies)
+{
+    DefaultRandomSource source(SetStart);
+    const ProblemPool pool(request);
+    const auto first = std::get<ExerciseSheet>(GenerateSheet(pool, source));
+    std::vector<SheetDocument> documents;
+    for (const ExerciseSheet& sheet : MakeClassSet(first, copies, pool, source))
+        documents.push_back(DocumentOf(sheet));
+    return documents;
+}
+
+bool WritePdf(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+cv::Mat GreyOf(const QImage& image)
+{
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    return cv::Mat(grey.height(), grey.width(), CV_8UC1, const_cast<uchar*>(grey.constBits()),
+                   static_cast<std::size_t>(grey.bytesPerLine()))
+        .clone();
+}
+
+// What a pupil writes for answer `index`: mostly right, every fifth wrong by one in its last
+// digit, every ninth left blank.
+enum class Writes { Right, Wrong, Nothing };
+
+Writes WhatIsWritten(std::size_t index)
+{
+    return index % 9 == 8 ? Writes::Nothing : index % 5 == 4 ? Writes::Wrong : Writes::Right;
+}
+
+QString WrongBy(QString answer)
+{
+    QChar& last = answer[answer.size() - 1];
+    last = QChar(u'0' + (last.digitValue() + 1) % 10);
+    return answer;
+}
+
+// Writes the answers into the printed picture; a long division's remainder goes at the foot of
+// its working, under a line of working.
+void FillIn(PrintedPicture& printed, const std::vector<AnswerField>& fields, QPointF origin)
+{
+    Handwriting handwriting;
+    for (std::size_t index = 0; index < fields.size(); ++index) {
+        const AnswerField& field = fields[index];
+        const Writes writes = WhatIsWritten(index);
+        if (writes == Writes::Nothing)
+            continue;
+        const QString answer = writes == Writes::Right ? field.answer : WrongBy(field.answer);
+        if (field.remainderArea.isEmpty()) {
+            handwriting.write(printed, field.area.translated(origin), answer);
+            continue;
+        }
+        const QStringList parts = answer.split(QStringLiteral("……"));
+        handwriting.write(printed, field.area.translated(origin), parts[0]);
+        const QRectF working = field.remainderArea.translated(origin);
+        const qreal line = working.height() / 3;
+        handwriting.write(printed, QRectF(working.topLeft(), QSizeF(working.width(), line)),
+                          QStringLiteral("12"));
+        handwriting.write(printed,
+                          QRectF(working.left(), working.bottom() - line, working.width(), line),
+                          parts.value(1));
+    }
+}
+
+// A digit read as `digit`, `sure` of it, the rest of the belief on `other`.
+DigitGuess Read(int digit, double sure = 0.99, int other = -1)
+{
+    DigitGuess guess;
+    guess.digit = digit;
+    guess.confidence = sure;
+    guess.probabilities[static_cast<std::size_t>(digit)] = sure;
+    if (other >= 0)
+        guess.probabilities[static_cast<std::size_t>(other)] = 1 - sure;
+    return guess;
+}
+
+WrittenAnswer Number(std::vector<DigitGuess> digits, bool negative = false)
+{
+    return {WrittenAnswer::Form::Number, negative, std::move(digits), {}};
+}
+
+} // namespace
+
+class PageGradingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void answersAreJudged_data();
+    void answersAreJudged();
+    void printedPagesAreGraded_data();
+    void printedPagesAreGraded();
+    void defaultSheetStaysOnOnePage();
+    void commandLineGradesFilesAndWritesCsv();
+
+private:
+    std::optional<DigitModel> model_;
+    QTemporaryDir folder_;
+};
+
+void PageGradingTest::initTestCase()
+{
+    model_ = DigitModel::Load();
+    QVERIFY(model_);
+    QVERIFY(Handwriting().loaded());
+    QVERIFY(folder_.isValid());
+}
+
+void PageGradingTest::answersAreJudged_data()
+{
+    QTest::addColumn<WrittenAnswer>("written");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<Verdict>("verdict");
+    QTest::newRow("right, read surely") << Number({Read(8), Read(2)}) << "82" << Verdict::Right;
+    QTest::newRow("a digit surely another") << Number({Read(8), Read(3)}) << "82" << Verdict::Wrong;
+    QTest::newRow("a digit surely another, yet the expected one not ruled out")
+        << Number({Read(8), Read(3, 0.95, 2)}) << "82" << Verdict::Unsure;
+    QTest::newRow("the expected digit, read unsurely")
+        << Number({Read(8), Read(2, 0.6, 7)}) << "82" << Verdict::Unsure;
+    QTest::newRow("one digit too many, read surely")
+        << Number({Read(8), Read(2), Read(1)}) << "82" << Verdict::Wrong;
+    QTest::newRow("one digit too many, one unsure")
+        << Number({Read(8), Read(2), Read(1, 0.5, 7)}) << "82" << Verdict::Unsure;
+    QTest::newRow("nothing written") << WrittenAnswer{} << "82" << Verdict::Wrong;
+    QTest::newRow("unreadable strokes")
+        << WrittenAnswer{WrittenAnswer::Form::Unreadable, false, {}, {}} << "82" << Verdict::Unsure;
+    QTest::newRow("the minus forgotten") << Number({Read(5)}) << "-5" << Verdict::Wrong;
+    QTest::newRow("negative, right") << Number({Read(5)}, true) << "-5" << Verdict::Right;
+    QTest::newRow("remainder right")
+        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(2)}} << "3……2"
+        << Verdict::Right;
+    QTest::newRow("remainder forgotten") << Number({Read(3)}) << "3……2" << Verdict::Wrong;
+    QTest::newRow("remainder wrong")
+        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(1)}} << "3……2"
+        << Verdict::Wrong;
+}
+
+void PageGradingTest::answersAreJudged()
+{
+    QFETCH(WrittenAnswer, written);
+    QFETCH(QString, expected);
+    QFETCH(Verdict, verdict);
+    QCOMPARE(Judge(written, expected), verdict);
+}
+
+void PageGradingTest::printedPagesAreGraded_data()
+{
+    QTest::addColumn<SheetRequest>("request");
+    QTest::addColumn<PaperForm>("form");
+    QTest::addColumn<Distortion>("distortion");
+    // The share of answers left to the teacher, in percent, at most. A long division's remainder
+    // is read from the last line of its working, which the reading finds less surely.
+    QTest::addColumn<int>("mostUnsure");
+    QTest::newRow("横式 addition, a photo turned 8°, slanted, shaded, JPEG 80")
+        << SheetRequest{Operation::Addition, {100, 100, 100}, false, {}} << PaperForm::Horizontal
+        << Distortion{8, 0.04, 0.7, 0.4, 80} << 10;
+    QTest::newRow("填空 subtraction, a flat scan, JPEG 70")
+        << SheetRequest{Operation::Subtraction, {100, 100, 60}, false, {}} << PaperForm::FillIn
+        << Distortion{0, 0, 0, 0, 70} << 10;
+    QTest::newRow("竖式 division with remainders, upside down")
+        << SheetRequest{Operation::Division,
+                        {100, 100, 24},
+                        false,
+                        {{}, {}, DivisionForm::Remainder, false}}
+        << PaperForm::Vertical << Distortion{-3, 0, 0.5, 0.2, 85, true} << 35;
+}
+
+// The second sheet's first page of a set of two, printed to PDF with its marks, drawn as a
+// copier does, filled in and photographed.
+struct FilledPage
+{
+    cv::Mat photo;
+    PageIdentity identity;
+    std::size_t answers = 0;
+};
+
+std::optional<FilledPage> FillSecondSheet(const SheetRequest& request, PaperForm form,
+                                          const Distortion& distortion, const QString& pdfPath)
+{
+    const PaperSettings settings{form, 2, AnswerPlacement::AfterEachSheet};
+    const auto marks = GradingMarks::For(request, SetStart, settings);
+    const std::vector<SheetDocument> documents = SetOf(request, 2);
+    const auto pdf = SheetsPdf(documents, settings, SheetPageLayout(), marks.get());
+    if (!pdf || !WritePdf(pdfPath, *pdf))
+        return std::nullopt;
+    auto scan = ScanFile::Open(pdfPath);
+    const SheetFrame frame = marks->frame(SheetPageLayout());
+    SetLayout layout(documents, settings, frame.area, frame.footerDrop);
+    const auto firstSheet = layout.part(0);
+    const PageIdentity identity = marks->identityOf(SheetPageLayout(), {1, 0, false});
+    const auto rebuilt = RebuildPage(identity);
+    if (!std::holds_alternative<ScanFile>(scan) || !firstSheet || !rebuilt)
+        return std::nullopt;
+    const QImage drawn = std::get<ScanFile>(scan).page(static_cast<int>(firstSheet->size()));
+    const QRectF area = SheetPageLayout().paintRect(QPageLayout::Point);
+    PrintedPicture printed{
+        GreyOf(drawn),
+        PrintedPixelsPerPoint,
+        {area.left() * PrintedPixelsPerPoint, area.top() * PrintedPixelsPerPoint}};
+    FillIn(printed, rebuilt->sheet.answerFields, rebuilt->sheetOrigin);
+    return FilledPage{Photograph(printed.image, distortion).image, identity,
+                      rebuilt->sheet.answerFields.size()};
+}
+
+void PageGradingTest::printedPagesAreGraded()
+{
+    QFETCH(SheetRequest, request);
+    QFETCH(PaperForm, form);
+    QFETCH(Distortion, distortion);
+    QFETCH(int, mostUnsure);
+    const auto filled =
+        FillSecondSheet(request, form, distortion, folder_.filePath(QStringLiteral("set.pdf")));
+    QVERIFY(filled);
+    QVERIFY(filled->answers > 0);
+
+    PageGrading grading = GradePage(filled->photo, *model_);
+    if (const auto* refusal = std::get_if<PageRefusal>(&grading))
+        QFAIL(qPrintable(RefusalMessage(*refusal)));
+    const GradedPage& graded = std::get<GradedPage>(grading);
+    QVERIFY(graded.page.identity == filled->identity);
+    QCOMPARE(graded.answers.size(), filled->answers);
+    QVERIFY(!graded.nameField.isEmpty());
+    int unsure = 0;
+    for (std::size_t index = 0; index < graded.answers.size(); ++index) {
+        const GradedAnswer& answer = graded.answers[index];
+        const Writes writes = WhatIsWritten(index);
+        const QString seen =
+            QStringLiteral("%1 %2: read \"%3\"")
+                .arg(answer.field.number, answer.field.problem, answer.written.text());
+        if (writes == Writes::Nothing)
+            QVERIFY2(answer.verdict == Verdict::Wrong, qPrintable(seen));
+        else if (writes == Writes::Right)
+            QVERIFY2(answer.verdict != Verdict::Wrong, qPrintable(seen));
+        else
+            QVERIFY2(answer.verdict != Verdict::Right, qPrintable(seen));
+        unsure += answer.verdict == Verdict::Unsure;
+        if (answer.verdict == Verdict::Unsure)
+            qInfo("? %s", qPrintable(seen));
+    }
+    qInfo("%zu answers, %d unsure", graded.answers.size(), unsure);
+    QCOMPARE_LE(unsure * 100, mostUnsure * static_cast<int>(graded.answers.size()));
+}
+
+// The marks share the footer's band: the default sheet of 100 problems still takes one page.
+void PageGradingTest::defaultSheetStaysOnOnePage()
+{
+    const SheetRequest request{Operation::Addition, {100, 100, 100}, false, {}};
+    const PaperSettings settings;
+    const auto marks = GradingMarks::For(request, SetStart, settings);
+    QVERIFY(marks);
+    const SheetFrame frame = marks->frame(SheetPageLayout());
+    const std::vector<SheetDocument> documents = SetOf(request, 1);
+    const auto pages = LayOutSheets(documents, settings, frame.area, frame.footerDrop);
+    QVERIFY(pages);
+    QCOMPARE(std::count_if(pages->begin(), pages->end(),
+                           [](const SheetPage& page) { return !page.answers; }),
+             1);
+    // 小数 division answers are not graded: no marks.
+    SheetRequest decimals = request;
+    decimals.operation = Operation::Division;
+    QVERIFY(!GradingMarks::For(decimals, SetStart, settings));
+}
+
+// A photo, a page without marks and a file that is no picture: a line each, the CSV for
+// spreadsheets, and an exit code that says a page was not graded.
+void PageGradingTest::commandLineGradesFilesAndWritesCsv()
+{
+    const auto filled = FillSecondSheet(
+        SheetRequest{Operation::Addition, {100, 100, 30}, false, {}}, PaperForm::Horizontal,
+        Distortion{3, 0, 0, 0, 85}, folder_.filePath(QStringLiteral("class.pdf")));
+    QVERIFY(filled);
+    const QString photo = folder_.filePath(QStringLiteral("照片.jpg"));
+    QVERIFY(cv::imwrite(photo.toStdString(), filled->photo));
+    const QString blank = folder_.filePath(QStringLiteral("blank.png"));
+    QImage white(800, 1100, QImage::Format_Grayscale8);
+    white.fill(Qt::white);
+    QVERIFY(white.save(blank));
+    const QString text = folder_.filePath(QStringLiteral("notes.txt"));
+    QVERIFY(WritePdf(text, "not a picture"));
+    const QString csv = folder_.filePath(QStringLiteral("class.csv"));
+
+    QString output;
+    QString errors;
+    QTextStream out(&output);
+    QTextStream errorStream(&errors);
+    const int code =
+        RunGradeCommand({photo, blank, text, QStringLiteral("--csv"), csv}, out, errorStream);
+    QCOMPARE(code, 1);
+    const QStringList lines = output.trimmed().split(u'\n');
+    QCOMPARE(lines.size(), 3);
+    const QStringList first = lines[0].split(u'\t');
+    QCOMPARE(first.size(), 5);
+    QCOMPARE(first[1], QStringLiteral("1"));
+    QCOMPARE(first[3], QString::number(filled->answers));
+    QVERIFY(lines[1].endsWith(QStringLiteral("这一页上找不到批改标记")));
+    QVERIFY(lines[2].contains(QStringLiteral("不是图片或 PDF 文件")));
+
+    QFile table(csv);
+    QVERIFY(table.open(QIODevice::ReadOnly));
+    const QByteArray bytes = table.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList rows =
+        QString::fromUtf8(bytes.mid(3)).trimmed().split(QStringLiteral("\r\n"));
+    QCOMPARE(rows.size(), 4);
+    QVERIFY(rows[0].startsWith(QStringLiteral("文件,页,对,共")));
+    QVERIFY(rows[1].startsWith(QStringLiteral("照片.jpg,1,")));
+
+    // Nothing to grade is a usage error.
+    QCOMPARE(RunGradeCommand({}, out, errorStream), 2);
+}
+
+QTEST_MAIN(PageGradingTest)
+#include "page_grading_test.moc"
