@@ -1,10 +1,11 @@
 # Finds what grading needs and sets MIVORA_GRADING_LIBRARIES_FOUND: OpenCV's core, imgproc,
-# wechat_qrcode and dnn, zlib, libqrencode as the target mivora_qrencode, and Poppler's Qt 6
-# library (PkgConfig::POPPLER) for scanned PDFs.
+# wechat_qrcode and dnn, zlib, libqrencode as the target mivora_qrencode, and on Linux Poppler's
+# Qt 6 library (PkgConfig::POPPLER) for scanned PDFs.
 # On Linux they are Debian's packages, with OpenCV's imgcodecs too: the grading tests read JPEG
 # with it. On Windows they are the static libraries that scripts/build_windows_grading.sh unpacks
 # or builds, and zlib is Debian's libz-mingw-w64-dev, linked statically as well: grading then
-# needs no library beside the program. There is no Poppler for Windows yet: grading is left out.
+# needs no library beside the program. There is no Poppler for Windows yet: grading reads
+# pictures there, not PDFs.
 
 if(WIN32)
     set(MIVORA_WINDOWS_GRADING_PREFIX
@@ -36,7 +37,7 @@ else()
     endif()
 endif()
 
-if(OpenCV_FOUND AND ZLIB_FOUND AND TARGET mivora_qrencode AND POPPLER_FOUND)
+if(OpenCV_FOUND AND ZLIB_FOUND AND TARGET mivora_qrencode AND (WIN32 OR POPPLER_FOUND))
     set(MIVORA_GRADING_LIBRARIES_FOUND TRUE)
 else()
     set(MIVORA_GRADING_LIBRARIES_FOUND FALSE)

@@ -2,7 +2,7 @@
 // grading as the Windows build links it (OpenCV's imgproc, dnn and wechat_qrcode, libqrencode and
 // zlib, all static) reads as on Linux: a composed paper's page code painted and read back, digit
 // crops prepared to the byte as the model was trained, and the committed model reading held-out
-// digits.
+// digits. A scanned PDF, which the Windows build cannot read yet, is refused.
 //   grading_probe FIXTURES_FOLDER (tests/fixtures/grading)
 // Prints one line per check and exits with the number of failed checks.
 #include "generation/paper_request.h"
@@ -12,10 +12,13 @@
 #include "grading/page_marks.h"
 #include "grading/page_reading.h"
 #include "grading/printed_paper.h"
+#include "grading/scan_file.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <variant>
 
@@ -118,5 +121,14 @@ int main(int argc, char** argv)
     }
     // As on Linux: one of the twenty may be misread.
     failed += Check("the model reads the held-out digits", right >= DigitCrops - 1);
+
+    const QTemporaryDir folder;
+    QFile pdf(folder.filePath(QStringLiteral("scan.pdf")));
+    const bool written = pdf.open(QIODevice::WriteOnly) && pdf.write("%PDF-1.4\n") > 0;
+    pdf.close();
+    const auto opened = ScanFile::Open(pdf.fileName());
+    const auto* refusal = std::get_if<QString>(&opened);
+    failed += Check("a scanned PDF is refused, the teacher told to hand over pictures",
+                    written && refusal && refusal->contains(QStringLiteral("JPEG")));
     return failed;
 }
