@@ -39,7 +39,7 @@ case "$mode" in
 esac
 
 if [ "$mode" != --make-cache ]; then
-    [ -f "$prefix/OpenCVConfig.cmake" ] && exit 0
+    [ -f "$prefix/lib/cmake/opencv4/OpenCVConfig.cmake" ] && exit 0
     scripts/unpack_cache.sh "$CACHE" "$CACHE_SHA256" "$work" "$name" && exit 0
     if [ "$mode" = --if-cached ]; then
         echo "No grading libraries for Windows at $CACHE: the Windows build is left without grading" >&2
@@ -51,7 +51,6 @@ sources=$root/$work/source
 builds=$root/$work/build
 stage=$root/$work/stage/$name # installed here, and moved to $prefix once whole
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
-mingw=/usr/x86_64-w64-mingw32
 
 # Debian's source package $1=$2, unpacked with Debian's changes in $sources/$1 (once).
 fetch_source() {
