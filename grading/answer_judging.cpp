@@ -45,6 +45,26 @@ Verdict Compare(const std::vector<DigitGuess>& read, const QString& expected)
     return verdict;
 }
 
+// Whether `shorter` is `longer` with one digit left out: what reading does where it takes two
+// touching digits for one, or one digit drawn in two strokes for two.
+bool OneDigitApart(const QString& shorter, const QString& longer)
+{
+    if (longer.size() != shorter.size() + 1)
+        return false;
+    qsizetype at = 0;
+    while (at < shorter.size() && shorter[at] == longer[at])
+        ++at;
+    return shorter.mid(at) == longer.mid(at + 1);
+}
+
+QString DigitsOf(const std::vector<DigitGuess>& digits)
+{
+    QString text;
+    for (const DigitGuess& digit : digits)
+        text += QChar(u'0' + digit.digit);
+    return text;
+}
+
 } // namespace
 
 Verdict Judge(const WrittenAnswer& written, const QString& expected)
@@ -67,8 +87,16 @@ Verdict Judge(const WrittenAnswer& written, const QString& expected)
         (written.form == WrittenAnswer::Form::Remainder) == !wanted.remainder.isEmpty() &&
         written.number.size() == static_cast<std::size_t>(wanted.number.size()) &&
         written.remainder.size() == static_cast<std::size_t>(wanted.remainder.size());
-    if (!sameShape)
-        return CertaintyOf(written) == Certainty::Confident ? Verdict::Wrong : Verdict::Unsure;
+    if (!sameShape) {
+        const QString read = DigitsOf(written.number);
+        const bool splitOrMerged = written.negative == wanted.negative &&
+                                   written.remainder.size() ==
+                                       static_cast<std::size_t>(wanted.remainder.size()) &&
+                                   (OneDigitApart(read, wanted.number) ||
+                                    OneDigitApart(wanted.number, read));
+        return CertaintyOf(written) == Certainty::Confident && !splitOrMerged ? Verdict::Wrong
+                                                                              : Verdict::Unsure;
+    }
     const Verdict number = Compare(written.number, wanted.number);
     const Verdict remainder = Compare(written.remainder, wanted.remainder);
     if (number == Verdict::Wrong || remainder == Verdict::Wrong)

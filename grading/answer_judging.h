@@ -16,7 +16,8 @@ inline constexpr double RulesOutDigit = 0.01;
 // The verdict on what was written against `expected`, as the answer pages write it ("82", "-5",
 // "3……2"): right where every digit is the expected one and read surely; wrong where nothing is
 // written, where the answer is surely of another length or form (but for dots where no remainder
-// is asked for: specks, more likely), or where a digit surely is not the expected one; unsure
+// is asked for, specks more likely, and for one digit more or less that is the expected number
+// with a digit split or two merged), or where a digit surely is not the expected one; unsure
 // otherwise.
 Verdict Judge(const WrittenAnswer& written, const QString& expected);
 

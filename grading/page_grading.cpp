@@ -115,6 +115,19 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model)
         answer.written = std::move(written[index]);
         answer.verdict = Judge(answer.written, answer.field.answer);
     }
+    // The last line of a working is found less surely than an answer's own room: a remainder
+    // read there that does not match leaves the answer to the teacher, where its quotient does.
+    for (const std::size_t index : remainders) {
+        GradedAnswer& answer = graded.answers[index];
+        if (answer.verdict != Verdict::Wrong || answer.written.form != WrittenAnswer::Form::Remainder)
+            continue;
+        WrittenAnswer quotient = answer.written;
+        quotient.form = WrittenAnswer::Form::Number;
+        quotient.remainder.clear();
+        const QString expected = answer.field.answer.section(QStringLiteral("……"), 0, 0);
+        if (Judge(quotient, expected) != Verdict::Wrong)
+            answer.verdict = Verdict::Unsure;
+    }
     graded.nameField = NameFieldOf(rebuilt->sheet, rebuilt->sheetOrigin);
     graded.page = std::move(page);
     return graded;

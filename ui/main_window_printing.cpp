@@ -35,8 +35,10 @@ void MainWindow::setupPrinting()
     connect(panel_, &QWidget::customContextMenuRequested, this, &MainWindow::showPanelMenu);
     // Shown only while the panel is empty; its text stays empty.
     panel_->setPlaceholderText(
-        QStringLiteral("在这里点右键：组卷…（Ctrl+G）、出题选项…（Ctrl+O）、打印预览…（Ctrl+P）、"
-                       "导出PDF…"));
+        gradeAction_ ? QStringLiteral("在这里点右键：组卷…（Ctrl+G）、出题选项…（Ctrl+O）、"
+                                      "打印预览…（Ctrl+P）、导出PDF…、批改…（Ctrl+R）")
+                     : QStringLiteral("在这里点右键：组卷…（Ctrl+G）、出题选项…（Ctrl+O）、"
+                                      "打印预览…（Ctrl+P）、导出PDF…"));
     updatePrintActions();
 }
 
@@ -56,6 +58,8 @@ void MainWindow::showPanelMenu(const QPoint& position)
     menu->addAction(optionsAction_);
     menu->addAction(printPreviewAction_);
     menu->addAction(exportPdfAction_);
+    if (gradeAction_)
+        menu->addAction(gradeAction_);
     menu->exec(panel_->viewport()->mapToGlobal(position));
     delete menu;
 }

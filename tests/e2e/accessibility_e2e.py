@@ -192,7 +192,24 @@ if composer is not None:
     check(find_dialog("组卷") is None or pyatspi.STATE_SHOWING not in states(composer),
           "Esc did not close 组卷")
 
+# 批改 by keyboard: Ctrl+R, the class view and the answers to decide named, the buttons readable
+# with their mnemonics, Esc to close.
+subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=True)
+keys_to_focus("ctrl+r")
+grader = find_dialog("批改")
+check(grader is not None, "Ctrl+R showed no dialog named 批改 on the bus")
+if grader is not None:
+    named = {(node.getRoleName(), node.name) for node in nodes(grader)}
+    for role, name in [("list", "批改过的页"), ("list", "待定的答案"),
+                       ("push button", "添加文件(O)…"), ("push button", "导出CSV(C)…"),
+                       ("push button", "导出批改后的PDF(E)…"), ("push button", "判对(R)"),
+                       ("push button", "判错(W)")]:
+        check((role, name) in named, "批改 has no %s named %s: %s" % (role, name, sorted(named)))
+    keys_to_focus("Escape")
+    check(find_dialog("批改") is None or pyatspi.STATE_SHOWING not in states(grader),
+          "Esc did not close 批改")
+
 if failures:
     sys.exit(1)
-print("PASS: names, label relations, tab order, arrow keys, Enter, Esc, the alert and 组卷 by"
-      " keyboard")
+print("PASS: names, label relations, tab order, arrow keys, Enter, Esc, the alert, 组卷 and 批改"
+      " by keyboard")

@@ -133,8 +133,12 @@ pages_of own-set
 take_printout print_sheet-set
 check_printout print_sheet-set own-set
 
-# The same sheet from the real program: its first sheet after start is the default one.
+# The same sheet from the real program: its first sheet after start is the default one. Its
+# pages here are compared without grading marks, turned off as a teacher turns them off; the
+# grading tests print and read them.
 start_x 1600x1200x24
+mkdir -p "$work/.config/Mivora"
+printf '[paper]\ngradingMarks=false\n' >"$work/.config/Mivora/mivora.conf"
 HOME="$work" QT_QPA_PLATFORM=xcb "$program" &
 pids+=($!)
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$!" --name "^$caption\$" | head -n 1)

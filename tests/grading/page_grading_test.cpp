@@ -8,7 +8,7 @@
 #include "grading/page_grading.h"
 #include "grading/page_rebuild.h"
 #include "grading/scan_file.h"
-#include "tests/grading/synthetic_scan.h"
+#include "tests/grading/filled_pages.h"
 #include "typeset/sheet_document.h"
 #include "typeset/sheet_printing.h"
 
@@ -29,78 +29,6 @@ Q_DECLARE_METATYPE(mivora::WrittenAnswer)
 Q_DECLARE_METATYPE(mivora::Verdict)
 
 namespace {
-
-constexpr std::uint64_t SetStart = 4711;
-constexpr double PrintedPixelsPerPoint = ScanFile::ScanDotsPerInch / 72;
-
-// The set as the window makes it: the first sheet where the stream stood, the others after it.
-std::vector<SheetDocument> SetOf(const SheetRequest& request, int copies)
-{
-    DefaultRandomSource source(SetStart);
-    const ProblemPool pool(request);
-    const auto first = std::get<ExerciseSheet>(GenerateSheet(pool, source));
-    std::vector<SheetDocument> documents;
-    for (const ExerciseSheet& sheet : MakeClassSet(first, copies, pool, source))
-        documents.push_back(DocumentOf(sheet));
-    return documents;
-}
-
-bool WritePdf(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-cv::Mat GreyOf(const QImage& image)
-{
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    return cv::Mat(grey.height(), grey.width(), CV_8UC1, const_cast<uchar*>(grey.constBits()),
-                   static_cast<std::size_t>(grey.bytesPerLine()))
-        .clone();
-}
-
-// What a pupil writes for answer `index`: mostly right, every fifth wrong by one in its last
-// digit, every ninth left blank.
-enum class Writes { Right, Wrong, Nothing };
-
-Writes WhatIsWritten(std::size_t index)
-{
-    return index % 9 == 8 ? Writes::Nothing : index % 5 == 4 ? Writes::Wrong : Writes::Right;
-}
-
-QString WrongBy(QString answer)
-{
-    QChar& last = answer[answer.size() - 1];
-    last = QChar(u'0' + (last.digitValue() + 1) % 10);
-    return answer;
-}
-
-// Writes the answers into the printed picture; a long division's remainder goes at the foot of
-// its working, under a line of working.
-void FillIn(PrintedPicture& printed, const std::vector<AnswerField>& fields, QPointF origin)
-{
-    Handwriting handwriting;
-    for (std::size_t index = 0; index < fields.size(); ++index) {
-        const AnswerField& field = fields[index];
-        const Writes writes = WhatIsWritten(index);
-        if (writes == Writes::Nothing)
-            continue;
-        const QString answer = writes == Writes::Right ? field.answer : WrongBy(field.answer);
-        if (field.remainderArea.isEmpty()) {
-            handwriting.write(printed, field.area.translated(origin), answer);
-            continue;
-        }
-        const QStringList parts = answer.split(QStringLiteral("……"));
-        handwriting.write(printed, field.area.translated(origin), parts[0]);
-        const QRectF working = field.remainderArea.translated(origin);
-        const qreal line = working.height() / 3;
-        handwriting.write(printed, QRectF(working.topLeft(), QSizeF(working.width(), line)),
-                          QStringLiteral("12"));
-        handwriting.write(printed,
-                          QRectF(working.left(), working.bottom() - line, working.width(), line),
-                          parts.value(1));
-    }
-}
 
 // A digit read as `digit`, `sure` of it, the rest of the belief on `other`.
 DigitGuess Read(int digit, double sure = 0.99, int other = -1)
@@ -159,7 +87,11 @@ void PageGradingTest::answersAreJudged_data()
     QTest::newRow("the expected digit, read unsurely")
         << Number({Read(8), Read(2, 0.6, 7)}) << "82" << Verdict::Unsure;
     QTest::newRow("one digit too many, read surely")
-        << Number({Read(8), Read(2), Read(1)}) << "82" << Verdict::Wrong;
+        << Number({Read(8), Read(3), Read(1)}) << "82" << Verdict::Wrong;
+    QTest::newRow("one digit too many, read surely, the expected ones among them")
+        << Number({Read(8), Read(8), Read(2)}) << "82" << Verdict::Unsure;
+    QTest::newRow("one digit too few, read surely, in the expected order")
+        << Number({Read(8), Read(5)}) << "858" << Verdict::Unsure;
     QTest::newRow("one digit too many, one unsure")
         << Number({Read(8), Read(2), Read(1, 0.5, 7)}) << "82" << Verdict::Unsure;
     QTest::newRow("nothing written") << WrittenAnswer{} << "82" << Verdict::Wrong;
@@ -189,8 +121,9 @@ void PageGradingTest::printedPagesAreGraded_data()
     QTest::addColumn<SheetRequest>("request");
     QTest::addColumn<PaperForm>("form");
     QTest::addColumn<Distortion>("distortion");
-    // The share of answers left to the teacher, in percent, at most. A long division's remainder
-    // is read from the last line of its working, which the reading finds less surely.
+    // The share of answers left to the teacher, in percent, at most. A long division's quotient
+    // is written small in its narrow room and its remainder read from the last line of the
+    // working: the reading is less sure of both, and leaves more to the teacher.
     QTest::addColumn<int>("mostUnsure");
     QTest::newRow("横式 addition, a photo turned 8°, slanted, shaded, JPEG 80")
         << SheetRequest{Operation::Addition, {100, 100, 100}, false, {}} << PaperForm::Horizontal
@@ -203,44 +136,7 @@ void PageGradingTest::printedPagesAreGraded_data()
                         {100, 100, 24},
                         false,
                         {{}, {}, DivisionForm::Remainder, false}}
-        << PaperForm::Vertical << Distortion{-3, 0, 0.5, 0.2, 85, true} << 35;
-}
-
-// The second sheet's first page of a set of two, printed to PDF with its marks, drawn as a
-// copier does, filled in and photographed.
-struct FilledPage
-{
-    cv::Mat photo;
-    PageIdentity identity;
-    std::size_t answers = 0;
-};
-
-std::optional<FilledPage> FillSecondSheet(const SheetRequest& request, PaperForm form,
-                                          const Distortion& distortion, const QString& pdfPath)
-{
-    const PaperSettings settings{form, 2, AnswerPlacement::AfterEachSheet};
-    const auto marks = GradingMarks::For(request, SetStart, settings);
-    const std::vector<SheetDocument> documents = SetOf(request, 2);
-    const auto pdf = SheetsPdf(documents, settings, SheetPageLayout(), marks.get());
-    if (!pdf || !WritePdf(pdfPath, *pdf))
-        return std::nullopt;
-    auto scan = ScanFile::Open(pdfPath);
-    const SheetFrame frame = marks->frame(SheetPageLayout());
-    SetLayout layout(documents, settings, frame.area, frame.footerDrop);
-    const auto firstSheet = layout.part(0);
-    const PageIdentity identity = marks->identityOf(SheetPageLayout(), {1, 0, false});
-    const auto rebuilt = RebuildPage(identity);
-    if (!std::holds_alternative<ScanFile>(scan) || !firstSheet || !rebuilt)
-        return std::nullopt;
-    const QImage drawn = std::get<ScanFile>(scan).page(static_cast<int>(firstSheet->size()));
-    const QRectF area = SheetPageLayout().paintRect(QPageLayout::Point);
-    PrintedPicture printed{
-        GreyOf(drawn),
-        PrintedPixelsPerPoint,
-        {area.left() * PrintedPixelsPerPoint, area.top() * PrintedPixelsPerPoint}};
-    FillIn(printed, rebuilt->sheet.answerFields, rebuilt->sheetOrigin);
-    return FilledPage{Photograph(printed.image, distortion).image, identity,
-                      rebuilt->sheet.answerFields.size()};
+        << PaperForm::Vertical << Distortion{-3, 0, 0.5, 0.2, 85, true} << 45;
 }
 
 void PageGradingTest::printedPagesAreGraded()
@@ -313,11 +209,9 @@ void PageGradingTest::commandLineGradesFilesAndWritesCsv()
     const QString photo = folder_.filePath(QStringLiteral("照片.jpg"));
     QVERIFY(cv::imwrite(photo.toStdString(), filled->photo));
     const QString blank = folder_.filePath(QStringLiteral("blank.png"));
-    QImage white(800, 1100, QImage::Format_Grayscale8);
-    white.fill(Qt::white);
-    QVERIFY(white.save(blank));
+    QVERIFY(WriteWhitePage(blank));
     const QString text = folder_.filePath(QStringLiteral("notes.txt"));
-    QVERIFY(WritePdf(text, "not a picture"));
+    QVERIFY(WriteBytes(text, "not a picture"));
     const QString csv = folder_.filePath(QStringLiteral("class.csv"));
 
     QString output;

@@ -1,0 +1,194 @@
+// The benchmark set of filled scans: real pages the program prints (several operations, forms,
+// papers and class sets) filled in with held-out handwriting, some answers right, some wrong,
+// some left blank, then scanned or photographed under each condition, and graded. Prints a row
+// a condition: pages identified, answer rooms found, digits read right, decided answers judged
+// right, correct answers marked wrong, wrong answers marked right, the share left as "?", and
+// the time a page took; each correct answer marked wrong on the error stream. `--quick`: one page a
+// condition, to see that it runs; `--example FILE`: the first set's page photographed turned 4°
+// in uneven light, as a JPEG, to show grading with.
+#include "grading/page_grading.h"
+#include "tests/grading/filled_pages.h"
+#include "typeset/sheet_printing.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <opencv2/imgcodecs.hpp>
+
+using namespace mivora;
+using namespace mivora::test;
+
+namespace {
+
+struct Condition
+{
+    const char* name;
+    Distortion distortion;
+};
+
+// Photographed pages are made from a 200 dpi drawing; `scale` gives the other resolutions.
+const Condition Conditions[] = {
+    {"scan 300 dpi", {0.5, 0, 0.3, 0, 0, false, 1.5}},
+    {"scan 150 dpi, JPEG 60", {-1, 0, 0.4, 0, 60, false, 0.75}},
+    {"photo 200 dpi, turned 15°, perspective, shade, JPEG 70", {15, 0.05, 0.8, 0.5, 70}},
+    {"photo 200 dpi, turned -15°, perspective, shade, JPEG 70", {-15, 0.05, 0.8, 0.5, 70}},
+    {"scan 300 dpi, blurred (σ 2 px), JPEG 90", {3, 0, 2, 0.2, 90, false, 1.5}},
+    {"photo 200 dpi, upside down, turned 8°, JPEG 50", {-8, 0.03, 0.6, 0.3, 50, true}},
+};
+
+QPageLayout Paper(QPageSize::PageSizeId size, QPageLayout::Orientation orientation)
+{
+    return QPageLayout(QPageSize(size), orientation, QMarginsF(10, 10, 10, 10),
+                       QPageLayout::Millimeter);
+}
+
+std::vector<PrintedSet> Sets()
+{
+    const ProblemOptions remainders{{}, {}, DivisionForm::Remainder, false};
+    const ProblemOptions exact{{}, {}, DivisionForm::Exact, false};
+    return {
+        {{Operation::Addition, {100, 100, 100}, false, {}},
+         PaperForm::Horizontal,
+         3,
+         2,
+         SheetPageLayout()},
+        {{Operation::Subtraction, {100, 100, 100}, false, {}},
+         PaperForm::FillIn,
+         2,
+         1,
+         SheetPageLayout()},
+        {{Operation::Multiplication, {999, 40, 60}, false, {}},
+         PaperForm::Horizontal,
+         1,
+         0,
+         Paper(QPageSize::A5, QPageLayout::Portrait)},
+        {{Operation::Subtraction, {100, 100, 60}, true, {}},
+         PaperForm::Horizontal,
+         2,
+         0,
+         Paper(QPageSize::Letter, QPageLayout::Landscape)},
+        {{Operation::Division, {100, 100, 24}, false, remainders},
+         PaperForm::Vertical,
+         2,
+         1,
+         SheetPageLayout()},
+        {{Operation::Division, {100, 100, 100}, false, exact},
+         PaperForm::Horizontal,
+         1,
+         0,
+         Paper(QPageSize::B5, QPageLayout::Portrait)},
+    };
+}
+
+struct Tally
+{
+    int pages = 0, identified = 0;
+    long fields = 0, roomsFound = 0;
+    long digits = 0, digitsRight = 0;
+    long decided = 0, decidedRight = 0;
+    long correct = 0, correctMarkedWrong = 0;
+    long wrong = 0, wrongMarkedRight = 0;
+    long unsure = 0;
+    double seconds = 0, slowest = 0;
+};
+
+QString Digits(QString text)
+{
+    return text.remove(u'-').remove(u'…');
+}
+
+void Count(Tally& tally, const FilledPage& filled, const GradedPage& graded)
+{
+    ++tally.identified;
+    tally.roomsFound += static_cast<long>(graded.answers.size());
+    for (std::size_t index = 0; index < graded.answers.size() && index < filled.written.size();
+         ++index) {
+        const GradedAnswer& answer = graded.answers[index];
+        const QString& written = filled.written[index];
+        const bool right = written == answer.field.answer;
+        const QString truth = Digits(written);
+        const QString read = Digits(answer.written.text());
+        tally.digits += truth.size();
+        if (read.size() == truth.size()) {
+            for (qsizetype digit = 0; digit < truth.size(); ++digit)
+                tally.digitsRight += read[digit] == truth[digit];
+        }
+        (right ? tally.correct : tally.wrong) += 1;
+        if (answer.verdict == Verdict::Unsure) {
+            ++tally.unsure;
+            continue;
+        }
+        ++tally.decided;
+        tally.decidedRight += (answer.verdict == Verdict::Right) == right;
+        tally.correctMarkedWrong += right && answer.verdict == Verdict::Wrong;
+        if (right && answer.verdict == Verdict::Wrong)
+            std::fprintf(stderr, "correct marked wrong: %s wrote \"%s\", read \"%s\"\n",
+                         qPrintable(answer.field.problem), qPrintable(written),
+                         qPrintable(answer.written.text()));
+        tally.wrongMarkedRight += !right && answer.verdict == Verdict::Right;
+    }
+}
+
+double Percent(long part, long whole)
+{
+    return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication application(argc, argv); // pages are laid out and painted with their fonts
+    const bool quick = argc > 1 && QByteArray(argv[1]) == "--quick";
+    auto model = DigitModel::Load();
+    QTemporaryDir folder;
+    if (!model || !folder.isValid()) {
+        std::fputs("the digit model or a temporary folder is missing\n", stderr);
+        return 1;
+    }
+    std::vector<PrintedSet> sets = Sets();
+    if (argc > 2 && QByteArray(argv[1]) == "--example") {
+        const auto filled = FillSheet(sets.front(), {4, 0.03, 0.6, 0.35, 85},
+                                      folder.filePath(QStringLiteral("set.pdf")));
+        return filled && cv::imwrite(argv[2], filled->photo) ? 0 : 1;
+    }
+    if (quick)
+        sets.resize(1);
+    std::printf("| condition | pages identified | rooms found | digits read right | decided "
+                "judged right | correct marked wrong | wrong marked right | \"?\" | s a page "
+                "(mean / slowest) |\n|---|---|---|---|---|---|---|---|---|\n");
+    for (const Condition& condition : Conditions) {
+        Tally tally;
+        for (const PrintedSet& set : sets) {
+            const auto filled =
+                FillSheet(set, condition.distortion, folder.filePath(QStringLiteral("set.pdf")));
+            if (!filled) {
+                std::fputs("a set could not be printed\n", stderr);
+                return 1;
+            }
+            ++tally.pages;
+            tally.fields += static_cast<long>(filled->answers);
+            QElapsedTimer timer;
+            timer.start();
+            const PageGrading grading = GradePage(filled->photo, *model);
+            const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+            tally.seconds += seconds;
+            tally.slowest = std::max(tally.slowest, seconds);
+            if (const auto* graded = std::get_if<GradedPage>(&grading))
+                Count(tally, *filled, *graded);
+        }
+        std::printf("| %s | %d/%d | %ld/%ld | %.1f %% | %.2f %% | %.2f %% (%ld of %ld) | %.2f %% "
+                    "(%ld of %ld) | %.1f %% | %.2f / %.2f |\n",
+                    condition.name, tally.identified, tally.pages, tally.roomsFound, tally.fields,
+                    Percent(tally.digitsRight, tally.digits),
+                    Percent(tally.decidedRight, tally.decided),
+                    Percent(tally.correctMarkedWrong, tally.correct), tally.correctMarkedWrong,
+                    tally.correct, Percent(tally.wrongMarkedRight, tally.wrong),
+                    tally.wrongMarkedRight, tally.wrong, Percent(tally.unsure, tally.roomsFound),
+                    tally.seconds / tally.pages, tally.slowest);
+        std::fflush(stdout);
+    }
+    return 0;
+}

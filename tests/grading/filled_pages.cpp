@@ -1,0 +1,145 @@
+// Filled pages made the whole way a teacher's are: a set printed to PDF with its grading marks,
+// a page drawn as a copier does, filled in with held-out handwriting, photographed.
+#include "tests/grading/filled_pages.h"
+
+#include "generation/chosen_problems.h"
+#include "generation/exercise_sheet.h"
+#include "grading/grading_marks.h"
+#include "grading/page_rebuild.h"
+#include "grading/scan_file.h"
+#include "typeset/sheet_document.h"
+#include "typeset/sheet_printing.h"
+
+#include <QFile>
+#include <QImage>
+
+namespace mivora::test {
+namespace {
+
+constexpr double PrintedPixelsPerPoint = ScanFile::ScanDotsPerInch / 72;
+
+cv::Mat GreyOf(const QImage& image)
+{
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    return cv::Mat(grey.height(), grey.width(), CV_8UC1, const_cast<uchar*>(grey.constBits()),
+                   static_cast<std::size_t>(grey.bytesPerLine()))
+        .clone();
+}
+
+QString WrongBy(QString answer)
+{
+    QChar& last = answer[answer.size() - 1];
+    last = QChar(u'0' + (last.digitValue() + 1) % 10);
+    return answer;
+}
+
+} // namespace
+
+// The set as the window makes it: the first sheet where the stream stood, the others after it.
+std::vector<SheetDocument> SetOf(const SheetRequest& request, int copies)
+{
+    DefaultRandomSource source(SetStart);
+    const ProblemPool pool(request);
+    const auto first = std::get<ExerciseSheet>(GenerateSheet(pool, source));
+    std::vector<SheetDocument> documents;
+    for (const ExerciseSheet& sheet : MakeClassSet(first, copies, pool, source))
+        documents.push_back(DocumentOf(sheet));
+    return documents;
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool WriteWhitePage(const QString& path)
+{
+    constexpr QSize Page(800, 1100);
+    QImage white(Page, QImage::Format_Grayscale8);
+    white.fill(Qt::white);
+    return white.save(path);
+}
+
+Writes WhatIsWritten(std::size_t index)
+{
+    return index % 9 == 8 ? Writes::Nothing : index % 5 == 4 ? Writes::Wrong : Writes::Right;
+}
+
+namespace {
+
+// Writes the answers into the printed picture; a long division's remainder goes at the foot of
+// its working, under a line of working.
+std::vector<QString> FillIn(PrintedPicture& printed, const std::vector<AnswerField>& fields,
+                            QPointF origin)
+{
+    std::vector<QString> written(fields.size());
+    Handwriting handwriting;
+    for (std::size_t index = 0; index < fields.size(); ++index) {
+        const AnswerField& field = fields[index];
+        const Writes writes = WhatIsWritten(index);
+        if (writes == Writes::Nothing)
+            continue;
+        const QString answer = writes == Writes::Right ? field.answer : WrongBy(field.answer);
+        written[index] = answer;
+        if (field.remainderArea.isEmpty()) {
+            handwriting.write(printed, field.area.translated(origin), answer);
+            continue;
+        }
+        const QStringList parts = answer.split(QStringLiteral("……"));
+        handwriting.write(printed, field.area.translated(origin), parts[0]);
+        const QRectF working = field.remainderArea.translated(origin);
+        // The working's rows are 8 mm high, as printed: the product in the first, the remainder
+        // in the last.
+        const qreal line = 8 * 72 / 25.4;
+        handwriting.write(printed, QRectF(working.topLeft(), QSizeF(working.width(), line)),
+                          QStringLiteral("12"));
+        handwriting.write(printed,
+                          QRectF(working.left(), working.bottom() - line, working.width(), line),
+                          parts.value(1));
+    }
+    return written;
+}
+
+} // namespace
+
+std::optional<FilledPage> FillSecondSheet(const SheetRequest& request, PaperForm form,
+                                          const Distortion& distortion, const QString& pdfPath)
+{
+    return FillSheet({request, form, 2, 1, SheetPageLayout()}, distortion, pdfPath);
+}
+
+std::optional<FilledPage> FillSheet(const PrintedSet& set, const Distortion& distortion,
+                                    const QString& pdfPath)
+{
+    const PaperSettings settings{set.form, set.copies, AnswerPlacement::AfterEachSheet};
+    const auto marks = GradingMarks::For(set.request, SetStart, settings);
+    const std::vector<SheetDocument> documents = SetOf(set.request, set.copies);
+    const auto pdf = SheetsPdf(documents, settings, set.paper, marks.get());
+    if (!marks || !pdf || !WriteBytes(pdfPath, *pdf))
+        return std::nullopt;
+    auto scan = ScanFile::Open(pdfPath);
+    const SheetFrame frame = marks->frame(set.paper);
+    SetLayout layout(documents, settings, frame.area, frame.footerDrop);
+    int before = 0; // the PDF's pages before the sheet's
+    for (int part = 0; part < set.copy; ++part) {
+        const auto pages = layout.part(part);
+        before += pages ? static_cast<int>(pages->size()) : 0;
+    }
+    const PageIdentity identity = marks->identityOf(set.paper, {set.copy, 0, false});
+    const auto rebuilt = RebuildPage(identity);
+    if (!std::holds_alternative<ScanFile>(scan) || !rebuilt)
+        return std::nullopt;
+    const QImage drawn = std::get<ScanFile>(scan).page(before);
+    const QRectF area = set.paper.paintRect(QPageLayout::Point);
+    PrintedPicture printed{
+        GreyOf(drawn),
+        PrintedPixelsPerPoint,
+        {area.left() * PrintedPixelsPerPoint, area.top() * PrintedPixelsPerPoint}};
+    FilledPage filled{{}, identity, rebuilt->sheet.answerFields.size(), {}};
+    filled.written = FillIn(printed, rebuilt->sheet.answerFields, rebuilt->sheetOrigin);
+    filled.photo = Photograph(printed.image, distortion).image;
+    return filled;
+}
+
+} // namespace mivora::test

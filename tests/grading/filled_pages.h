@@ -1,0 +1,59 @@
+#pragma once
+
+#include "generation/sheet_request.h"
+#include "grading/page_identity.h"
+#include "tests/grading/synthetic_scan.h"
+#include "typeset/sheet_document.h"
+
+#include <QPageLayout>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// Filled pages made the whole way a teacher's are: a set printed to PDF with its grading marks,
+// a page drawn as a copier does, filled in with held-out handwriting, photographed.
+namespace mivora::test {
+
+// Where the stream stands before the set's first sheet.
+inline constexpr std::uint64_t SetStart = 4711;
+
+// The set as the window makes it: the first sheet where the stream stood, the others after it.
+std::vector<SheetDocument> SetOf(const SheetRequest& request, int copies);
+
+bool WriteBytes(const QString& path, const QByteArray& bytes);
+// A white page without marks, as a picture at `path`.
+bool WriteWhitePage(const QString& path);
+
+// What a pupil writes for answer `index`: mostly right, every fifth wrong by one in its last
+// digit, every ninth left blank.
+enum class Writes { Right, Wrong, Nothing };
+Writes WhatIsWritten(std::size_t index);
+
+struct FilledPage
+{
+    cv::Mat photo;
+    PageIdentity identity;
+    std::size_t answers = 0;
+    std::vector<QString> written; // what each answer field holds; empty where nothing
+};
+
+// A set as printed: the request, the form, how many sheets, which one is filled, the paper.
+struct PrintedSet
+{
+    SheetRequest request;
+    PaperForm form = PaperForm::Horizontal;
+    int copies = 1;
+    int copy = 0;
+    QPageLayout paper;
+};
+
+// The first page of the set's sheet `copy`, its PDF written at `pdfPath`, drawn at 200 dpi as a
+// copier does, filled in as WhatIsWritten says (a long division's remainder at the foot of its
+// working, under a line of working) and photographed with `distortion`.
+std::optional<FilledPage> FillSheet(const PrintedSet& set, const Distortion& distortion,
+                                    const QString& pdfPath);
+// The second sheet's of a set of two on A4.
+std::optional<FilledPage> FillSecondSheet(const SheetRequest& request, PaperForm form,
+                                          const Distortion& distortion, const QString& pdfPath);
+
+} // namespace mivora::test

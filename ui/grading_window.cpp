@@ -1,0 +1,380 @@
+#include "ui/grading_window.h"
+
+#include "grading/class_grading.h"
+#include "grading/marked_page.h"
+#include "saving/file_export.h"
+#include "ui/message_box.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QThread>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
+
+namespace mivora {
+namespace {
+
+constexpr qreal ShownScale = 0.5;  // of the read page's 216 dpi, before the view has a size
+constexpr int NameHeight = 32;     // pixels of the name picture in the class list
+constexpr int MostMissedShown = 5; // problems and kinds in the summary
+const QString Filter = QStringLiteral(
+    "照片、扫描件或 PDF (*.png *.jpg *.jpeg *.bmp *.tif *.tiff *.pdf);;所有文件 (*)");
+
+QPushButton* Button(const QString& text, const char* objectName, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QString MissedText(const std::vector<Missed>& missed)
+{
+    QStringList parts;
+    for (std::size_t index = 0; index < missed.size() && index < MostMissedShown; ++index)
+        parts << QStringLiteral("%1（错 %2 次）").arg(missed[index].what).arg(missed[index].wrong);
+    return parts.join(QStringLiteral("；"));
+}
+
+// Where the teacher saves an export; empty where the dialog was cancelled.
+QString SavePath(QWidget* parent, const QString& title, const QString& name, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, title, name, filter);
+}
+
+} // namespace
+
+GradingWindow::GradingWindow(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("批改"));
+    setAcceptDrops(true);
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setSizeGripEnabled(true);
+
+    auto* add = Button(QStringLiteral("添加文件(&O)…"), "addFiles", this);
+    exportCsv_ = Button(QStringLiteral("导出CSV(&C)…"), "exportCsv", this);
+    exportPdf_ = Button(QStringLiteral("导出批改后的PDF(&E)…"), "exportMarkedPdf", this);
+    auto* close = Button(QStringLiteral("关闭"), "close", this);
+    status_ = new QLabel(QStringLiteral("把照片、扫描件或 PDF 拖到这里，或点“添加文件”。"), this);
+    status_->setObjectName(QStringLiteral("gradingStatus"));
+    status_->setWordWrap(true);
+
+    pages_ = new QListWidget(this);
+    pages_->setObjectName(QStringLiteral("gradedPages"));
+    pages_->setAccessibleName(QStringLiteral("批改过的页"));
+    pages_->setIconSize(QSize(NameHeight * 4, NameHeight));
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("classSummary"));
+    summary_->setWordWrap(true);
+    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    score_ = new QLabel(this);
+    score_->setObjectName(QStringLiteral("pageScore"));
+    picture_ = new QLabel(this);
+    picture_->setObjectName(QStringLiteral("markedPage"));
+    picture_->setAccessibleName(QStringLiteral("批改后的页面"));
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidget(picture_);
+    scroll_->setWidgetResizable(false);
+    unsure_ = new QListWidget(this);
+    unsure_->setObjectName(QStringLiteral("unsureAnswers"));
+    unsure_->setAccessibleName(QStringLiteral("待定的答案"));
+    unsure_->setIconSize(QSize(160, 48));
+    auto* right = Button(QStringLiteral("判对(&R)"), "judgeRight", this);
+    auto* wrong = Button(QStringLiteral("判错(&W)"), "judgeWrong", this);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {add, exportCsv_, exportPdf_})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    auto* classColumn = new QVBoxLayout;
+    auto* pagesLabel = new QLabel(QStringLiteral("全班(&L)："), this);
+    pagesLabel->setBuddy(pages_);
+    classColumn->addWidget(pagesLabel);
+    classColumn->addWidget(pages_, 1);
+    classColumn->addWidget(summary_);
+    auto* decisions = new QHBoxLayout;
+    decisions->addWidget(right);
+    decisions->addWidget(wrong);
+    auto* pageColumn = new QVBoxLayout;
+    pageColumn->addWidget(score_);
+    pageColumn->addWidget(scroll_, 1);
+    auto* unsureLabel = new QLabel(QStringLiteral("待定(&D)："), this);
+    unsureLabel->setBuddy(unsure_);
+    pageColumn->addWidget(unsureLabel);
+    pageColumn->addWidget(unsure_);
+    pageColumn->addLayout(decisions);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(classColumn, 2);
+    columns->addLayout(pageColumn, 3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(status_);
+    layout->addLayout(columns, 1);
+    layout->addLayout(buttons);
+
+    connect(add, &QPushButton::clicked, this, &GradingWindow::addFiles);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(exportCsv_, &QPushButton::clicked, this, &GradingWindow::exportCsv);
+    connect(exportPdf_, &QPushButton::clicked, this, &GradingWindow::exportMarkedPdf);
+    connect(pages_, &QListWidget::currentRowChanged, this, &GradingWindow::showPage);
+    connect(right, &QPushButton::clicked, this, [this] { decide(Verdict::Right); });
+    connect(wrong, &QPushButton::clicked, this, [this] { decide(Verdict::Wrong); });
+    updateSummary();
+    resize(1100, 760);
+}
+
+GradingWindow::~GradingWindow()
+{
+    if (worker_) {
+        stopping_->store(true);
+        worker_->wait();
+    }
+}
+
+void GradingWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void GradingWindow::dropEvent(QDropEvent* event)
+{
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    }
+    grade(files);
+}
+
+void GradingWindow::addFiles()
+{
+    const QStringList files = QFileDialog::getOpenFileNames(
+        this, QStringLiteral("选择要批改的照片、扫描件或 PDF"), QString(), Filter);
+    grade(files);
+}
+
+void GradingWindow::grade(const QStringList& files)
+{
+    waiting_ << files;
+    startNext();
+}
+
+// The files wait their turn; one thread grades them one after another, and each page shows as
+// soon as it is graded.
+void GradingWindow::startNext()
+{
+    if (worker_ || waiting_.isEmpty()) {
+        if (!worker_)
+            emit gradingFinished();
+        return;
+    }
+    const QStringList files = std::exchange(waiting_, {});
+    status_->setText(QStringLiteral("正在批改……"));
+    worker_ = QThread::create([this, files, stopping = stopping_] {
+        auto grader = Grader::Create();
+        if (!grader) {
+            QMetaObject::invokeMethod(
+                this, [this] { ShowMessage(this, ModelMissingMessage, QMessageBox::Warning); },
+                Qt::QueuedConnection);
+            return;
+        }
+        grader->setKeepPictures(true);
+        for (const QString& file : files) {
+            for (PageResult& result : grader->gradeFile(file)) {
+                if (stopping->load())
+                    return;
+                auto shared = std::make_shared<PageResult>(std::move(result));
+                QMetaObject::invokeMethod(
+                    this, [this, shared] { take(std::move(*shared)); }, Qt::QueuedConnection);
+            }
+        }
+    });
+    connect(worker_, &QThread::finished, this, [this] {
+        worker_->deleteLater();
+        worker_ = nullptr;
+        status_->setText(QStringLiteral("批改了 %1 页。").arg(results_.size()));
+        startNext();
+    });
+    worker_->start();
+}
+
+QString GradingWindow::rowText(const PageResult& result) const
+{
+    const QString where =
+        QStringLiteral("%1 第 %2 页").arg(QFileInfo(result.file).fileName()).arg(result.page);
+    if (!result.graded)
+        return where + QStringLiteral("\n") + result.problem;
+    QString text = where + QStringLiteral("　%1 秒\n").arg(result.seconds, 0, 'f', 2) +
+                   ScoreText(*result.graded);
+    QStringList wrong;
+    for (const GradedAnswer& answer : result.graded->answers) {
+        if (answer.verdict == Verdict::Wrong)
+            wrong << answer.field.number;
+    }
+    if (!wrong.isEmpty())
+        text += QStringLiteral("\n错 %1 题：").arg(wrong.size()) + wrong.join(u'、');
+    return text;
+}
+
+void GradingWindow::take(PageResult result)
+{
+    results_.push_back(std::move(result));
+    const PageResult& taken = results_.back();
+    auto* item = new QListWidgetItem(rowText(taken), pages_);
+    if (taken.graded) {
+        const QImage name = NamePicture(*taken.graded);
+        if (!name.isNull())
+            item->setIcon(QPixmap::fromImage(name.scaledToHeight(NameHeight)));
+    }
+    if (pages_->currentRow() < 0)
+        pages_->setCurrentRow(0);
+    updateSummary();
+}
+
+void GradingWindow::showPage(int row)
+{
+    unsure_->clear();
+    if (row < 0 || row >= static_cast<int>(results_.size())) {
+        picture_->clear();
+        score_->clear();
+        return;
+    }
+    const PageResult& result = results_[static_cast<std::size_t>(row)];
+    if (!result.graded) {
+        picture_->clear();
+        score_->setText(result.problem);
+        return;
+    }
+    const GradedPage& page = *result.graded;
+    score_->setText(ScoreText(page));
+    // As wide as the view: the whole width of the page, scrolled down.
+    const int width =
+        scroll_->viewport()->width() - scroll_->verticalScrollBar()->sizeHint().width();
+    const qreal scale = width > 0 ? width / static_cast<qreal>(page.page.image.cols) : ShownScale;
+    picture_->setPixmap(QPixmap::fromImage(MarkedPicture(page, scale)));
+    picture_->adjustSize();
+    for (std::size_t index = 0; index < page.answers.size(); ++index) {
+        const GradedAnswer& answer = page.answers[index];
+        if (answer.verdict != Verdict::Unsure)
+            continue;
+        auto* item = new QListWidgetItem(
+            QStringLiteral("%1：%2　应为 %3")
+                .arg(answer.field.number, answer.field.problem, answer.field.answer),
+            unsure_);
+        item->setIcon(QPixmap::fromImage(AnswerPicture(page, answer)));
+        item->setData(Qt::UserRole, static_cast<int>(index));
+    }
+    if (unsure_->count() > 0)
+        unsure_->setCurrentRow(0);
+}
+
+// The teacher's word on the "?" chosen; the next one is chosen, to go on with one key each.
+void GradingWindow::decide(Verdict verdict)
+{
+    const int row = pages_->currentRow();
+    QListWidgetItem* item = unsure_->currentItem();
+    if (row < 0 || !item || !results_[static_cast<std::size_t>(row)].graded)
+        return;
+    PageResult& result = results_[static_cast<std::size_t>(row)];
+    result.graded->answers[static_cast<std::size_t>(item->data(Qt::UserRole).toInt())].verdict =
+        verdict;
+    const int next = unsure_->currentRow();
+    pages_->item(row)->setText(rowText(result));
+    showPage(row);
+    unsure_->setCurrentRow(std::min(next, unsure_->count() - 1));
+    updateSummary();
+}
+
+void GradingWindow::updateSummary()
+{
+    const ClassSummary summary = Summarise(results_);
+    QString text;
+    // A problem missed on one page only says nothing of the class.
+    std::vector<Missed> problems;
+    std::copy_if(summary.problems.begin(), summary.problems.end(), std::back_inserter(problems),
+                 [](const Missed& missed) { return missed.wrong > 1; });
+    if (!problems.empty())
+        text += QStringLiteral("错得最多的题：") + MissedText(problems) + u'\n';
+    if (!summary.kinds.empty())
+        text += QStringLiteral("错得最多的题型：") + MissedText(summary.kinds);
+    summary_->setText(text);
+    summary_->setAccessibleName(text);
+    const bool graded = std::any_of(results_.begin(), results_.end(),
+                                    [](const PageResult& result) { return result.graded; });
+    exportCsv_->setEnabled(!results_.empty());
+    exportPdf_->setEnabled(graded);
+}
+
+void GradingWindow::exportCsv()
+{
+    const QString path = SavePath(this, QStringLiteral("导出CSV"), QStringLiteral("批改结果.csv"),
+                                  QStringLiteral("CSV 文件 (*.csv)"));
+    if (path.isEmpty())
+        return;
+    if (const auto failure = ExportFile(path, ClassCsv(results_)))
+        ShowMessage(this, *failure, QMessageBox::Warning);
+}
+
+// The marked pages, one a page of A4, to print and hand back.
+void GradingWindow::exportMarkedPdf()
+{
+    const QString path =
+        SavePath(this, QStringLiteral("导出批改后的PDF"), QStringLiteral("批改后的练习.pdf"),
+                 QStringLiteral("PDF 文件 (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    bool painted = false;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+        QPainter painter;
+        painted = painter.begin(&writer);
+        bool first = true;
+        for (const PageResult& result : results_) {
+            if (!painted || !result.graded)
+                continue;
+            if (!first && !writer.newPage()) {
+                painted = false;
+                break;
+            }
+            first = false;
+            const QImage marked = MarkedPicture(*result.graded, 1);
+            const QRect page = painter.viewport();
+            painter.drawImage(
+                QRect(QPoint(0, 0), marked.size().scaled(page.size(), Qt::KeepAspectRatio)),
+                marked);
+        }
+        painted = painted && painter.end();
+    }
+    if (!painted) {
+        ShowMessage(
+            this,
+            QStringLiteral("导出失败：无法生成 %1 的内容").arg(QDir::toNativeSeparators(path)),
+            QMessageBox::Warning);
+        return;
+    }
+    if (const auto failure = ExportFile(path, bytes))
+        ShowMessage(this, *failure, QMessageBox::Warning);
+}
+
+} // namespace mivora

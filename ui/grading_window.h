@@ -1,0 +1,70 @@
+#pragma once
+
+#include "grading/class_report.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QScrollArea;
+class QThread;
+
+namespace mivora {
+
+// "批改": filled pages given by file dialog or dropped (photos, scans, PDFs), graded in the
+// background. The class view lists every page with its name picture, score, time and the
+// problems got wrong, and sums up what was missed most; the page chosen is shown marked ✓ ✗ ?,
+// its "?" answers listed to be decided with one key or click each. The class exports as a CSV
+// and the marked pages as a PDF. Nothing leaves the computer.
+class GradingWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit GradingWindow(QWidget* parent = nullptr);
+    ~GradingWindow() override;
+
+    // Grades the files' pages, after those given before.
+    void grade(const QStringList& files);
+    const std::vector<PageResult>& results() const { return results_; }
+    bool busy() const { return worker_ != nullptr; }
+
+signals:
+    void gradingFinished();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void addFiles();
+    void startNext();
+    void take(PageResult result);
+    void showPage(int row);
+    void decide(Verdict verdict);
+    void updateSummary();
+    void exportCsv();
+    void exportMarkedPdf();
+    QString rowText(const PageResult& result) const;
+
+    std::vector<PageResult> results_;
+    QStringList waiting_; // files still to grade
+    QThread* worker_ = nullptr;
+    std::shared_ptr<std::atomic_bool> stopping_ = std::make_shared<std::atomic_bool>(false);
+    QListWidget* pages_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QLabel* picture_ = nullptr;
+    QLabel* score_ = nullptr;
+    QListWidget* unsure_ = nullptr;
+    QLabel* summary_ = nullptr;
+    QLabel* status_ = nullptr;
+    QPushButton* exportCsv_ = nullptr;
+    QPushButton* exportPdf_ = nullptr;
+};
+
+} // namespace mivora
