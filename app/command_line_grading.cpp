@@ -10,8 +10,11 @@ namespace mivora {
 int GradeFromCommandLine(int argc, char* argv[])
 {
     // Pages are laid out again with the sheet's fonts, which needs the GUI library but no screen.
+    // Qt for Windows has no offscreen platform, and Windows has its fonts without a window.
+#ifndef Q_OS_WIN
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     QGuiApplication application(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.remove(0, 2); // the program and --grade

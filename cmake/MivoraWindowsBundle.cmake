@@ -42,13 +42,45 @@ file(READ ${PROJECT_SOURCE_DIR}/installer/third-party-notices.txt notices)
 string(REPLACE "@MIVORA_DISPLAY_NAME@" "${MIVORA_DISPLAY_NAME}" notices "${notices}")
 string(REPLACE "@QT_SOURCE_VERSION@" "${MIVORA_QT_SOURCE_VERSION}" notices "${notices}")
 string(REPLACE "@QT_TRANSLATIONS_VERSION@" "${translations_version}" notices "${notices}")
-foreach(section
-        "Qt: Debian's copyright file for qt6-base|/usr/share/doc/libqt6core6/copyright"
-        "Qt's translations: Debian's copyright file for qt6-translations-l10n|/usr/share/doc/qt6-translations-l10n/copyright"
-        "GNU Lesser General Public License, version 3|/usr/share/common-licenses/LGPL-3"
-        "GNU General Public License, version 3|/usr/share/common-licenses/GPL-3"
-        "GCC's runtime libraries: Debian's copyright file for them|/usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright"
-        "winpthreads: Debian's copyright file for mingw-w64|/usr/share/doc/mingw-w64-x86-64-dev/copyright")
+set(sections
+    "Qt: Debian's copyright file for qt6-base|/usr/share/doc/libqt6core6/copyright"
+    "Qt's translations: Debian's copyright file for qt6-translations-l10n|/usr/share/doc/qt6-translations-l10n/copyright"
+    "GNU Lesser General Public License, version 3|/usr/share/common-licenses/LGPL-3"
+    "GNU General Public License, version 3|/usr/share/common-licenses/GPL-3"
+    "GCC's runtime libraries: Debian's copyright file for them|/usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright"
+    "winpthreads: Debian's copyright file for mingw-w64|/usr/share/doc/mingw-w64-x86-64-dev/copyright")
+# Grading's libraries, where the program has them built in: their versions as
+# scripts/build_windows_grading.sh pins them, their licences from its folder.
+set(grading_notices "")
+set(grading_notices_chinese "")
+if(TARGET mivora_grading)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/scripts/build_windows_grading.sh pins
+         REGEX "^[A-Z]+_SOURCE_VERSION=")
+    execute_process(COMMAND dpkg-query -W -f=\${Version} libz-mingw-w64-dev
+                    OUTPUT_VARIABLE ZLIB_VERSION)
+    file(READ ${PROJECT_SOURCE_DIR}/installer/third-party-notices-grading.txt grading_notices)
+    file(READ ${PROJECT_SOURCE_DIR}/installer/third-party-notices-grading-zh.txt
+         grading_notices_chinese)
+    string(APPEND grading_notices "\n")
+    foreach(pin ${pins} "ZLIB_VERSION=${ZLIB_VERSION}")
+        string(REGEX MATCH "^([A-Z_]+)=([^ ]+)" pin "${pin}")
+        string(REPLACE "@${CMAKE_MATCH_1}@" "${CMAKE_MATCH_2}" grading_notices "${grading_notices}")
+        string(REPLACE "@${CMAKE_MATCH_1}@" "${CMAKE_MATCH_2}" grading_notices_chinese
+                       "${grading_notices_chinese}")
+    endforeach()
+    set(licenses ${MIVORA_WINDOWS_GRADING_PREFIX}/share/licenses)
+    list(APPEND sections
+        "OpenCV: its licence (Apache License, version 2.0)|${licenses}/opencv4/LICENSE"
+        "OpenCV: SoftFloat's licence|${licenses}/opencv4/SoftFloat-COPYING.txt"
+        "OpenCV: Debian's copyright file for it|${licenses}/opencv4/debian-copyright"
+        "Protocol Buffers: its licence|${licenses}/protobuf/LICENSE"
+        "Protocol Buffers: Debian's copyright file for it|${licenses}/protobuf/debian-copyright"
+        "libqrencode: GNU Lesser General Public License, version 2.1|${licenses}/qrencode/COPYING"
+        "zlib: Debian's copyright file for libz-mingw-w64-dev|/usr/share/doc/libz-mingw-w64-dev/copyright")
+endif()
+string(REPLACE "@GRADING_LIBRARIES@" "${grading_notices}" notices "${notices}")
+string(REPLACE "@GRADING_LIBRARIES_ZH@" "${grading_notices_chinese}" notices "${notices}")
+foreach(section ${sections})
     string(REPLACE "|" ";" section "${section}")
     list(GET section 0 title)
     list(GET section 1 source)

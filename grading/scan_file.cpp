@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <poppler-qt6.h>
 
 namespace mivora {
 namespace {
@@ -26,13 +25,8 @@ std::variant<ScanFile, QString> ScanFile::Open(const QString& path)
     if (!QFile::exists(path))
         return QStringLiteral("找不到文件 %1").arg(shown);
     ScanFile file(path);
-    if (IsPdf(path)) {
-        file.pdf_ = std::shared_ptr<Poppler::Document>(Poppler::Document::load(path));
-        if (!file.pdf_ || file.pdf_->isLocked() || file.pdf_->numPages() < 1)
-            return QStringLiteral("无法读取 %1：PDF 文件损坏或有密码").arg(shown);
-        file.pdf_->setRenderHint(Poppler::Document::Antialiasing);
-        return file;
-    }
+    if (IsPdf(path))
+        return OpenPdf(std::move(file), shown);
     QImageReader reader(path);
     reader.setAutoTransform(true); // a phone's photo stands as it was taken
     file.image_ = reader.read();
@@ -43,15 +37,14 @@ std::variant<ScanFile, QString> ScanFile::Open(const QString& path)
 
 int ScanFile::pageCount() const
 {
-    return pdf_ ? pdf_->numPages() : 1;
+    return drawPdfPage_ ? pdfPages_ : 1;
 }
 
 QImage ScanFile::page(int index) const
 {
-    if (!pdf_)
+    if (!drawPdfPage_)
         return index == 0 ? image_ : QImage();
-    const std::unique_ptr<Poppler::Page> page = pdf_->page(index);
-    return page ? page->renderToImage(ScanDotsPerInch, ScanDotsPerInch) : QImage();
+    return drawPdfPage_(index);
 }
 
 } // namespace mivora

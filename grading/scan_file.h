@@ -2,17 +2,15 @@
 
 #include <QImage>
 #include <QString>
-#include <memory>
+#include <functional>
 #include <variant>
-
-namespace Poppler {
-class Document;
-}
 
 namespace mivora {
 
 // A file of filled pages given to grading: a photo or scan that Qt reads (PNG, JPEG, …), one
 // page, or a PDF as a copier makes it, each page drawn at ScanDotsPerInch when it is asked for.
+// PDFs are read with Poppler (scan_file_pdf.cpp); a build without it, as the Windows build is
+// for now, refuses them (scan_file_without_pdf.cpp).
 class ScanFile
 {
 public:
@@ -34,9 +32,12 @@ public:
 private:
     explicit ScanFile(QString path) : path_(std::move(path)) {}
 
+    static std::variant<ScanFile, QString> OpenPdf(ScanFile file, const QString& shown);
+
     QString path_;
     QImage image_;                           // a photo or scan
-    std::shared_ptr<Poppler::Document> pdf_; // shared: its type is known only where it is read
+    int pdfPages_ = 0;                       // none for a photo or scan
+    std::function<QImage(int)> drawPdfPage_; // holds the PDF's document
 };
 
 } // namespace mivora

@@ -6,6 +6,7 @@
 # and its SHA-256 is the one below (unpacking takes a second); otherwise this script builds it
 # from Debian's own qt6-base source, which takes about half an hour on two cores. With
 # --if-cached it builds only where the cache is there, and otherwise says so and stops.
+# Grading's libraries come the same way, through scripts/build_windows_grading.sh.
 #   build_windows.sh [--if-cached]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,36 +24,10 @@ if [ "${1:-}" = --if-cached ] && [ ! -f "$QT_CACHE" ] && [ ! -f "$qt/lib/cmake/Q
 fi
 scripts/setup.sh --windows
 
-unpack_cache() {
-    [ -f "$QT_CACHE" ] || return 1
-    if ! echo "$QT_CACHE_SHA256  $QT_CACHE" | sha256sum --check --status; then
-        echo "$QT_CACHE is not the expected build of Qt; building Qt instead" >&2
-        return 1
-    fi
-    rm -rf "$qt"
-    mkdir -p "$qt_root"
-    tar -xJf "$QT_CACHE" -C "$qt_root"
-}
-
 # Qt Base 6.4.2 from Debian's source, as the cache was made.
 build_qt() {
     local work=$qt_root/source
-    if ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-        local as_root=()
-        [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-        # Debian 12 lists its archive in debian.sources; older or hand-made systems in one-line
-        # sources.list entries.
-        if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-            echo "Adding Debian's source packages to apt: /etc/apt/sources.list.d/mivora-deb-src.sources" >&2
-            sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-                "${as_root[@]}" tee /etc/apt/sources.list.d/mivora-deb-src.sources >/dev/null
-        else
-            echo "Adding Debian's source packages to apt: /etc/apt/sources.list.d/mivora-deb-src.list" >&2
-            sed -n 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list |
-                "${as_root[@]}" tee /etc/apt/sources.list.d/mivora-deb-src.list >/dev/null
-        fi
-        "${as_root[@]}" apt-get update -qq
-    fi
+    scripts/enable_debian_sources.sh
     rm -rf "$work"
     mkdir -p "$work"
     (cd "$work" && apt-get source -qq "qt6-base=$QT_SOURCE_VERSION")
@@ -76,8 +51,11 @@ build_qt() {
 }
 
 if [ ! -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
-    unpack_cache || build_qt
+    scripts/unpack_cache.sh "$QT_CACHE" "$QT_CACHE_SHA256" "$qt_root" qt6-win || build_qt
 fi
+# Grading's libraries likewise, from their cache or Debian's sources; where --if-cached finds no
+# cache, the program is built without grading.
+scripts/build_windows_grading.sh ${1:+"$1"}
 
 cmake --preset windows -DMIVORA_QT_SOURCE_VERSION="$QT_SOURCE_VERSION" >/dev/null
 cmake --build --preset windows

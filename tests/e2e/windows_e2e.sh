@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Runs the Windows build under Wine, in a Wine prefix of its own, on an X server of its own:
-# checks the code page 936 conversion through the real Windows API, then opens the window,
-# checks its caption and size, types parameters, generates, saves, fails to save over a folder,
-# shows the support picture and reads its codes; last, compares both files at c:\ byte for byte
-# with what the Linux build saves after the same clicks.
+# checks the code page 936 conversion through the real Windows API and, where the build has
+# grading, grading's libraries with a probe (tests/windows/grading_probe.cpp); then opens the
+# window, checks its caption and size, types parameters, generates, saves, fails to save over a
+# folder, shows the support picture and reads its codes; last, compares both files at c:\ byte for
+# byte with what the Linux build saves after the same clicks.
 # Then, on a drive C whose root refuses the user new files, installs with the setup program,
 # saves into Documents, upgrades, and uninstalls. Last, with a probe built here
 # (tests/windows/window_probe.cpp), checks the print preview and the dialogs on a 1920x1080
 # screen at 150 % and a 1366x768 one at 100 %, where PDF export starts, and a PDF made with
 # stand-ins for the fonts Windows ships, Linux's fonts hidden.
-#   windows_e2e.sh WINDOWS_BUNDLE GBK_PROBE_EXE LINUX_MIVORA SCREENSHOT_PNG SETUP_EXE
+#   windows_e2e.sh WINDOWS_BUNDLE GBK_PROBE_EXE LINUX_MIVORA SCREENSHOT_PNG SETUP_EXE \
+#                  GRADING_PROBE_EXE
 # The program's name, version and publisher come from CTest, which has them from CMake.
 set -euo pipefail
 caption=${MIVORA_DISPLAY_NAME:?"the program's display name, which CTest gives"}
@@ -21,6 +23,7 @@ probe=$2
 linux_program=$3
 screenshot=$4
 setup=$5
+grading_probe=$6
 skip() {
     echo "SKIPPED: $*"
     exit 77
@@ -48,6 +51,10 @@ user_dir="$work/user"
 mkdir -p "$user_dir/home"
 cp -r "$bundle" "$user_dir/portable"
 cp "$probe" "$user_dir/"
+if [ -f "$grading_probe" ]; then
+    cp "$grading_probe" "$user_dir/"
+    cp -r "$(dirname "$0")/../fixtures/grading" "$user_dir/grading-fixtures"
+fi
 cp "$setup" "$user_dir/setup.exe"
 chown -R nobody:nogroup "$user_dir"
 bundle="$user_dir/portable"
@@ -82,6 +89,14 @@ trap cleanup_wine EXIT
 as_user wine wineboot -i >/dev/null 2>&1 || fail "could not make a Wine prefix"
 
 as_user env WINEPATH="$(as_user winepath -w "$bundle")" wine "$probe" || fail "the code page 936 conversion is wrong"
+if [ -f "$grading_probe" ]; then
+    (cd "$user_dir" && as_user env WINEPATH="$(as_user winepath -w "$bundle")" \
+        wine "$(basename "$grading_probe")" grading-fixtures) ||
+        fail "grading reads otherwise on Windows"
+else
+    echo "The Windows build has no grading (scripts/build_windows_grading.sh found no cache of its" \
+        "libraries): its probe is left out"
+fi
 
 # The same clicks in both builds: ×, result range 50, operand range 20, 37 problems, generate,
 # save.
