@@ -4,8 +4,33 @@
 
 #include <QGuiApplication>
 #include <QTextStream>
+#include <cstdio>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace mivora {
+namespace {
+
+#ifdef Q_OS_WIN
+// A windowed program has no console: where its output goes nowhere (not redirected to a file or
+// a pipe), it writes to the console it was started from, in UTF-8 as the lines are written.
+void UseParentConsole()
+{
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    const bool redirected =
+        out != nullptr && out != INVALID_HANDLE_VALUE && GetFileType(out) != FILE_TYPE_UNKNOWN;
+    if (redirected || !AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (!std::freopen("CONOUT$", "w", stdout) || !std::freopen("CONOUT$", "w", stderr))
+        return;
+    SetConsoleOutputCP(CP_UTF8);
+}
+#else
+void UseParentConsole() {}
+#endif
+
+} // namespace
 
 int GradeFromCommandLine(int argc, char* argv[])
 {
@@ -15,6 +40,7 @@ int GradeFromCommandLine(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
+    UseParentConsole();
     QGuiApplication application(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.remove(0, 2); // the program and --grade
