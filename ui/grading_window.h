@@ -32,7 +32,6 @@ public:
     // Grades the files' pages, after those given before.
     void grade(const QStringList& files);
     const std::vector<PageResult>& results() const { return results_; }
-    bool busy() const { return worker_ != nullptr; }
 
 signals:
     void gradingFinished();

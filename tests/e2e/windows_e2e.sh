@@ -93,6 +93,16 @@ if [ -f "$grading_probe" ]; then
     (cd "$user_dir" && as_user env WINEPATH="$(as_user winepath -w "$bundle")" \
         wine "$(basename "$grading_probe")" grading-fixtures) ||
         fail "grading reads otherwise on Windows"
+    # The command line: a page without marks is named with its reason, in UTF-8, and the exit
+    # code says a page was not graded.
+    convert -size 800x1100 xc:white "$user_dir/white.png"
+    chown nobody:nogroup "$user_dir/white.png"
+    status=0
+    (cd "$user_dir" && as_user wine portable/mivora.exe --grade white.png >"$work/grade-lines") ||
+        status=$?
+    [ "$status" -eq 1 ] || fail "mivora.exe --grade of a page without marks ended with $status"
+    grep -q $'^white.png\t1\t这一页上找不到批改标记' "$work/grade-lines" ||
+        fail "mivora.exe --grade printed: $(cat "$work/grade-lines")"
 else
     echo "The Windows build has no grading (scripts/build_windows_grading.sh found no cache of its" \
         "libraries): its probe is left out"
