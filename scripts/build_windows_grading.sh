@@ -170,7 +170,7 @@ finish() {
 # FreeType and libjpeg-turbo as Poppler needs them, without their own optional libraries.
 freetype_and_jpeg() {
     fetch_source freetype "$FREETYPE_SOURCE_VERSION"
-    build_package freetype -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+    build_package freetype -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
         -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
     fetch_source libjpeg-turbo "$LIBJPEG_TURBO_SOURCE_VERSION"
     # Without SIMD, which needs nasm: a copier's page decodes in milliseconds all the same.

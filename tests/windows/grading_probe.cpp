@@ -136,15 +136,16 @@ int main(int argc, char** argv)
     }
     const auto drawn = ScanFile::Open(scanned);
     const auto* scan = std::get_if<ScanFile>(&drawn);
-    const QImage page = scan && scan->pageCount() == 1 ? scan->page(0) : QImage();
+    const QImage drawnPage = scan && scan->pageCount() == 1 ? scan->page(0) : QImage();
     // A4 is 8.27 by 11.69 inches, 1653.5 by 2338.6 pixels rounded either way; its top left
     // quarter is black, the rest white paper.
     const QSize a4At200Dpi(1654, 2339);
-    failed += Check("a PDF's page is drawn at the scanning resolution",
-                    std::abs(page.width() - a4At200Dpi.width()) <= 1 &&
-                        std::abs(page.height() - a4At200Dpi.height()) <= 1 &&
-                        qGray(page.pixel(10, 10)) < 64 &&
-                        qGray(page.pixel(page.width() - 10, page.height() - 10)) > 192);
+    failed +=
+        Check("a PDF's page is drawn at the scanning resolution",
+              std::abs(drawnPage.width() - a4At200Dpi.width()) <= 1 &&
+                  std::abs(drawnPage.height() - a4At200Dpi.height()) <= 1 &&
+                  qGray(drawnPage.pixel(10, 10)) < 64 &&
+                  qGray(drawnPage.pixel(drawnPage.width() - 10, drawnPage.height() - 10)) > 192);
 
     QFile broken(folder.filePath(QStringLiteral("broken.pdf")));
     const bool written = broken.open(QIODevice::WriteOnly) && broken.write("%PDF-1.4\n") > 0;
