@@ -24,7 +24,7 @@ root=$(pwd)
 CACHE=../shared/windows/grading-libraries-mingw64.tar.xz
 CACHE_SHA256=2da69231ccfbf9fe92f3fdf8eef826b6f3584ed45a903d5a9718ae8b4b153432
 PDF_CACHE=../shared/windows/pdf-libraries-mingw64.tar.xz
-PDF_CACHE_SHA256=b9ed0ccad71c7e37ffc45d98e8093709512a6b55033c9903b05a87da43b4076b
+PDF_CACHE_SHA256=eca42cf1a1f0563e79ce7f85428490c298052ac41e8e8922fc053d2bbbf6939a
 # Debian 12's source packages that the caches were built from.
 OPENCV_SOURCE_VERSION=4.6.0+dfsg-12 # carries the contrib modules, wechat_qrcode among them
 PROTOBUF_SOURCE_VERSION=3.21.12-3+deb12u1
