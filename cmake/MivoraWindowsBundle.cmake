@@ -55,12 +55,19 @@ set(grading_notices "")
 set(grading_notices_chinese "")
 if(TARGET mivora_grading)
     file(STRINGS ${PROJECT_SOURCE_DIR}/scripts/build_windows_grading.sh pins
-         REGEX "^[A-Z]+_SOURCE_VERSION=")
+         REGEX "^[A-Z_]+_SOURCE_VERSION=")
     execute_process(COMMAND dpkg-query -W -f=\${Version} libz-mingw-w64-dev
                     OUTPUT_VARIABLE ZLIB_VERSION)
     file(READ ${PROJECT_SOURCE_DIR}/installer/third-party-notices-grading.txt grading_notices)
     file(READ ${PROJECT_SOURCE_DIR}/installer/third-party-notices-grading-zh.txt
          grading_notices_chinese)
+    if(TARGET mivora_poppler)
+        file(READ ${PROJECT_SOURCE_DIR}/installer/third-party-notices-pdf.txt pdf_notices)
+        file(READ ${PROJECT_SOURCE_DIR}/installer/third-party-notices-pdf-zh.txt
+             pdf_notices_chinese)
+        string(APPEND grading_notices "${pdf_notices}")
+        string(APPEND grading_notices_chinese "${pdf_notices_chinese}")
+    endif()
     string(APPEND grading_notices "\n")
     foreach(pin ${pins} "ZLIB_VERSION=${ZLIB_VERSION}")
         string(REGEX MATCH "^([A-Z_]+)=([^ ]+)" pin "${pin}")
@@ -77,6 +84,16 @@ if(TARGET mivora_grading)
         "Protocol Buffers: Debian's copyright file for it|${licenses}/protobuf/debian-copyright"
         "libqrencode: GNU Lesser General Public License, version 2.1|${licenses}/qrencode/COPYING"
         "zlib: Debian's copyright file for libz-mingw-w64-dev|/usr/share/doc/libz-mingw-w64-dev/copyright")
+    if(TARGET mivora_poppler)
+        set(licenses ${MIVORA_WINDOWS_PDF_PREFIX}/share/licenses)
+        list(APPEND sections
+            "Poppler: GNU General Public License, version 2|${licenses}/poppler/COPYING"
+            "Poppler: Debian's copyright file for it|${licenses}/poppler/debian-copyright"
+            "FreeType: the FreeType License|${licenses}/freetype/FTL.TXT"
+            "FreeType: Debian's copyright file for it|${licenses}/freetype/debian-copyright"
+            "libjpeg-turbo: its licences|${licenses}/libjpeg-turbo/LICENSE.md"
+            "libjpeg-turbo: Debian's copyright file for it|${licenses}/libjpeg-turbo/debian-copyright")
+    endif()
 endif()
 string(REPLACE "@GRADING_LIBRARIES@" "${grading_notices}" notices "${notices}")
 string(REPLACE "@GRADING_LIBRARIES_ZH@" "${grading_notices_chinese}" notices "${notices}")

@@ -9,8 +9,8 @@ namespace mivora {
 
 // A file of filled pages given to grading: a photo or scan that Qt reads (PNG, JPEG, …), one
 // page, or a PDF as a copier makes it, each page drawn at ScanDotsPerInch when it is asked for.
-// PDFs are read with Poppler (scan_file_pdf.cpp); a build without it, as the Windows build is
-// for now, refuses them (scan_file_without_pdf.cpp).
+// PDFs are read with Poppler's C++ library (scan_file_pdf.cpp); a Windows build without it
+// refuses them (scan_file_without_pdf.cpp).
 class ScanFile
 {
 public:

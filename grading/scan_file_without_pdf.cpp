@@ -2,7 +2,7 @@
 
 namespace mivora {
 
-// Poppler is not built for Windows yet: the teacher is told what to hand over instead.
+// A Windows build without Poppler's libraries: the teacher is told what to hand over instead.
 std::variant<ScanFile, QString> ScanFile::OpenPdf(ScanFile, const QString& shown)
 {
     return QStringLiteral(

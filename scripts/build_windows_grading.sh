@@ -1,55 +1,57 @@
 #!/usr/bin/env bash
-# The libraries that grading needs on Windows, for scripts/build_windows.sh: OpenCV 4.6's core,
-# imgproc, dnn and wechat_qrcode, the protobuf runtime that dnn reads models with, and
-# libqrencode, cross-built with mingw-w64 as static libraries into
-# build-windows-grading/grading-libraries-windows. zlib is Debian's libz-mingw-w64-dev (from
-# scripts/setup.sh --windows). Static, so that the Windows folder holds no file more: the program
-# takes in only the code that it calls.
+# The libraries that grading needs on Windows, for scripts/build_windows.sh, cross-built with
+# mingw-w64 as static libraries, in two parts:
+# - build-windows-grading/grading-libraries-windows: OpenCV 4.6's core, imgproc, dnn and
+#   wechat_qrcode, the protobuf runtime that dnn reads models with, and libqrencode;
+# - build-windows-grading/pdf-libraries-windows: Poppler's C++ library, which draws the pages of a
+#   scanned PDF, with FreeType and libjpeg-turbo.
+# zlib is Debian's libz-mingw-w64-dev (from scripts/setup.sh --windows). Static, so that the
+# Windows folder holds no file more: the program takes in only the code that it calls.
 #
-# They come from the cache ../shared/windows/grading-libraries-mingw64.tar.xz when it is there and
-# its SHA-256 is the one below (unpacking takes a second); otherwise this script builds them from
-# Debian 12's own source packages, which takes about 13 minutes on two cores. Run again after an
-# interruption, it goes on where it stopped. docs/windows-grading-libraries.md tells what is
-# inside, why each setting is there, and how the cache is made.
-#   build_windows_grading.sh [--if-cached | --make-cache]
-#     --if-cached   only from the cache; without it, says so and stops
-#     --make-cache  builds from source even where the cache is there, and packs the build as
-#                   build-windows-grading/grading-libraries-mingw64.tar.xz
+# Each part comes from its cache in ../shared/windows/ when it is there and its SHA-256 is the one
+# below (unpacking takes a second); otherwise this script builds it from Debian 12's own source
+# packages, which takes about 13 minutes on two cores for the first part and 9 for the second. Run
+# again after an interruption, it goes on where it stopped. docs/windows-grading-libraries.md
+# tells what is inside, why each setting is there, and how the caches are made.
+#   build_windows_grading.sh [--if-cached | --make-cache grading|pdf]
+#     --if-cached   only from the caches; a part without one is left out, saying so
+#     --make-cache  builds that part from source even where its cache is there, and packs it as
+#                   build-windows-grading/<grading|pdf>-libraries-mingw64.tar.xz
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
 CACHE=../shared/windows/grading-libraries-mingw64.tar.xz
 CACHE_SHA256=2da69231ccfbf9fe92f3fdf8eef826b6f3584ed45a903d5a9718ae8b4b153432
-# Debian 12's source packages that the cache was built from.
+PDF_CACHE=../shared/windows/pdf-libraries-mingw64.tar.xz
+PDF_CACHE_SHA256=eca42cf1a1f0563e79ce7f85428490c298052ac41e8e8922fc053d2bbbf6939a
+# Debian 12's source packages that the caches were built from.
 OPENCV_SOURCE_VERSION=4.6.0+dfsg-12 # carries the contrib modules, wechat_qrcode among them
 PROTOBUF_SOURCE_VERSION=3.21.12-3+deb12u1
 QRENCODE_SOURCE_VERSION=4.1.1-1
+POPPLER_SOURCE_VERSION=22.12.0-2+deb12u3
+FREETYPE_SOURCE_VERSION=2.12.1+dfsg-5+deb12u4
+LIBJPEG_TURBO_SOURCE_VERSION=1:2.1.5-2
 
 work=build-windows-grading
-name=grading-libraries-windows
-prefix=$work/$name
 mode=${1:-}
+make_cache=
 case "$mode" in
-'' | --if-cached | --make-cache) ;;
+'' | --if-cached) ;;
+--make-cache)
+    make_cache=${2:-}
+    ;;
+esac
+case "$mode:$make_cache" in
+: | --if-cached: | --make-cache:grading | --make-cache:pdf) ;;
 *)
-    echo "usage: $0 [--if-cached | --make-cache]" >&2
+    echo "usage: $0 [--if-cached | --make-cache grading|pdf]" >&2
     exit 2
     ;;
 esac
 
-if [ "$mode" != --make-cache ]; then
-    [ -f "$prefix/lib/cmake/opencv4/OpenCVConfig.cmake" ] && exit 0
-    scripts/unpack_cache.sh "$CACHE" "$CACHE_SHA256" "$work" "$name" && exit 0
-    if [ "$mode" = --if-cached ]; then
-        echo "No grading libraries for Windows at $CACHE: the Windows build is left without grading" >&2
-        exit 0
-    fi
-fi
-
 sources=$root/$work/source
 builds=$root/$work/build
-stage=$root/$work/stage/$name # installed here, and moved to $prefix once whole
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 
 # Debian's source package $1=$2, unpacked with Debian's changes in $sources/$1 (once).
@@ -165,22 +167,102 @@ finish() {
     fi
 }
 
-scripts/setup.sh --windows
-scripts/enable_debian_sources.sh
-mkdir -p "$sources" "$builds"
-rm -rf "$stage"
-protobuf
-qrencode
-opencv
-finish
-rm -rf "$prefix"
-mv "$stage" "$prefix"
-rm -rf "$sources" "$builds" "$work/stage"
+# FreeType and libjpeg-turbo as Poppler needs them, without their own optional libraries.
+freetype_and_jpeg() {
+    fetch_source freetype "$FREETYPE_SOURCE_VERSION"
+    build_package freetype -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+        -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+    fetch_source libjpeg-turbo "$LIBJPEG_TURBO_SOURCE_VERSION"
+    # Without SIMD, which needs nasm: a copier's page decodes in milliseconds all the same.
+    build_package libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF \
+        -DWITH_SIMD=OFF
+}
 
-if [ "$mode" = --make-cache ]; then
-    # The same bytes from the same build: files in name order, of no owner, all of one time.
-    tarball=$work/grading-libraries-mingw64.tar.xz
-    tar --sort=name --owner=0 --group=0 --numeric-owner --mtime=@0 -C "$work" -cf - "$name" |
-        xz -9 -T1 >"$tarball"
-    echo "Packed $tarball ($(du -h "$tarball" | cut -f1)), SHA-256 $(sha256sum "$tarball" | cut -d' ' -f1)"
-fi
+# mingw-w64 has no iconv, which Poppler's C++ library converts texts with: one that refuses every
+# conversion (scripts/windows_no_iconv/) stands in, as grading asks for no text.
+no_iconv() {
+    mkdir -p "$builds/no_iconv" "$stage/lib"
+    x86_64-w64-mingw32-gcc-posix -O2 -c "$root/scripts/windows_no_iconv/iconv.c" \
+        -o "$builds/no_iconv/iconv.o"
+    rm -f "$stage/lib/libno_iconv.a"
+    x86_64-w64-mingw32-ar rcs "$stage/lib/libno_iconv.a" "$builds/no_iconv/iconv.o"
+}
+
+poppler() {
+    fetch_source poppler "$POPPLER_SOURCE_VERSION"
+    local off=(GLIB GOBJECT_INTROSPECTION GTK_DOC QT5 QT6 UTILS LIBCURL ZLIB_UNCOMPRESS BOOST)
+    local tests=(GTK QT5 QT6 CPP MANUAL)
+    local packages=(PNG TIFF NSS3 Cairo Boost)
+    local settings=()
+    for option in "${off[@]}"; do settings+=("-DENABLE_$option=OFF"); done
+    for option in "${tests[@]}"; do settings+=("-DBUILD_${option}_TESTS=OFF"); done
+    for package in "${packages[@]}"; do settings+=("-DCMAKE_DISABLE_FIND_PACKAGE_$package=ON"); done
+    build_package poppler -DBUILD_SHARED_LIBS=OFF -DENABLE_CPP=ON -DENABLE_ZLIB=ON \
+        -DZLIB_USE_STATIC_LIBS=ON -DENABLE_LIBOPENJPEG=none -DENABLE_CMS=none \
+        -DENABLE_DCTDECODER=libjpeg -DFONT_CONFIGURATION=win32 -DENABLE_RELOCATABLE=OFF \
+        -DRUN_GPERF_IF_PRESENT=OFF \
+        -DFREETYPE_INCLUDE_DIR_ft2build="$stage/include/freetype2" \
+        -DFREETYPE_INCLUDE_DIR_freetype2="$stage/include/freetype2" \
+        -DFREETYPE_LIBRARY="$stage/lib/libfreetype.a" \
+        -DJPEG_INCLUDE_DIR="$stage/include" -DJPEG_LIBRARY="$stage/lib/libjpeg.a" \
+        -DICONV_INCLUDE_DIR="$root/scripts/windows_no_iconv" \
+        -DICONV_LIBRARIES="$stage/lib/libno_iconv.a" "${settings[@]}"
+}
+
+pdf_libraries() {
+    freetype_and_jpeg
+    no_iconv
+    poppler
+    # The C++ library, Poppler's core, FreeType and libjpeg, and the licences: nothing else.
+    rm -rf "$stage/bin" "$stage/share/man" "$stage/share/doc" "$stage/lib/pkgconfig" \
+        "$stage/lib/cmake" "$stage/lib/libturbojpeg.a" "$stage/include/poppler/"[!c]*
+    local licenses=$stage/share/licenses
+    mkdir -p "$licenses/poppler" "$licenses/freetype" "$licenses/libjpeg-turbo"
+    cp "$sources/poppler/COPYING" "$licenses/poppler/COPYING"
+    cp "$sources/poppler/debian/copyright" "$licenses/poppler/debian-copyright"
+    cp "$sources/freetype/docs/FTL.TXT" "$licenses/freetype/FTL.TXT"
+    cp "$sources/freetype/debian/copyright" "$licenses/freetype/debian-copyright"
+    cp "$sources/libjpeg-turbo/LICENSE.md" "$licenses/libjpeg-turbo/LICENSE.md"
+    cp "$sources/libjpeg-turbo/debian/copyright" "$licenses/libjpeg-turbo/debian-copyright"
+}
+
+grading_libraries() {
+    protobuf
+    qrencode
+    opencv
+    finish
+}
+
+# The part $1 (its folder in $work) from its cache $2 with SHA-256 $3 where $work/$1/$4 is not
+# there already, or else built from source by the function $5.
+part() {
+    local name=$1 cache=$2 sha256=$3 marker=$4 builder=$5
+    if [ "$make_cache" != "${name%%-*}" ]; then
+        [ -f "$work/$name/$marker" ] && return
+        scripts/unpack_cache.sh "$cache" "$sha256" "$work" "$name" && return
+        if [ "$mode" = --if-cached ]; then
+            echo "No $name at $cache: the Windows build is left without them" >&2
+            return
+        fi
+    fi
+    stage=$root/$work/stage/$name # installed here, and moved to $work/$name once whole
+    scripts/setup.sh --windows
+    scripts/enable_debian_sources.sh
+    mkdir -p "$sources" "$builds"
+    rm -rf "$stage"
+    "$builder"
+    rm -rf "${work:?}/$name"
+    mv "$stage" "$work/$name"
+    rm -rf "$sources" "$builds" "$work/stage"
+    if [ "$make_cache" = "${name%%-*}" ]; then
+        # The same bytes from the same build: files in name order, of no owner, all of one time.
+        local tarball=$work/${name%-windows}-mingw64.tar.xz
+        tar --sort=name --owner=0 --group=0 --numeric-owner --mtime=@0 -C "$work" -cf - "$name" |
+            xz -9 -T1 >"$tarball"
+        echo "Packed $tarball ($(du -h "$tarball" | cut -f1)), SHA-256 $(sha256sum "$tarball" | cut -d' ' -f1)"
+    fi
+}
+
+part grading-libraries-windows "$CACHE" "$CACHE_SHA256" lib/cmake/opencv4/OpenCVConfig.cmake \
+    grading_libraries
+part pdf-libraries-windows "$PDF_CACHE" "$PDF_CACHE_SHA256" lib/libpoppler-cpp.a pdf_libraries

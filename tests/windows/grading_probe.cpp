@@ -2,7 +2,8 @@
 // grading as the Windows build links it (OpenCV's imgproc, dnn and wechat_qrcode, libqrencode and
 // zlib, all static) reads as on Linux: a composed paper's page code painted and read back, digit
 // crops prepared to the byte as the model was trained, and the committed model reading held-out
-// digits. A scanned PDF, which the Windows build cannot read yet, is refused.
+// digits. A PDF's page is drawn at the resolution that grading reads scans at; a broken PDF is
+// refused.
 //   grading_probe FIXTURES_FOLDER (tests/fixtures/grading)
 // Prints one line per check and exits with the number of failed checks.
 #include "generation/paper_request.h"
@@ -18,8 +19,10 @@
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <variant>
 
 using namespace mivora;
@@ -123,12 +126,33 @@ int main(int argc, char** argv)
     failed += Check("the model reads the held-out digits", right >= DigitCrops - 1);
 
     const QTemporaryDir folder;
-    QFile pdf(folder.filePath(QStringLiteral("scan.pdf")));
-    const bool written = pdf.open(QIODevice::WriteOnly) && pdf.write("%PDF-1.4\n") > 0;
-    pdf.close();
-    const auto opened = ScanFile::Open(pdf.fileName());
+    const QString scanned = folder.filePath(QStringLiteral("scan.pdf"));
+    {
+        QPdfWriter writer(scanned);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF());
+        QPainter painter(&writer);
+        painter.fillRect(QRect(0, 0, writer.width() / 2, writer.height() / 2), Qt::black);
+    }
+    const auto drawn = ScanFile::Open(scanned);
+    const auto* scan = std::get_if<ScanFile>(&drawn);
+    const QImage drawnPage = scan && scan->pageCount() == 1 ? scan->page(0) : QImage();
+    // A4 is 8.27 by 11.69 inches, 1653.5 by 2338.6 pixels rounded either way; its top left
+    // quarter is black, the rest white paper.
+    const QSize a4At200Dpi(1654, 2339);
+    failed +=
+        Check("a PDF's page is drawn at the scanning resolution",
+              std::abs(drawnPage.width() - a4At200Dpi.width()) <= 1 &&
+                  std::abs(drawnPage.height() - a4At200Dpi.height()) <= 1 &&
+                  qGray(drawnPage.pixel(10, 10)) < 64 &&
+                  qGray(drawnPage.pixel(drawnPage.width() - 10, drawnPage.height() - 10)) > 192);
+
+    QFile broken(folder.filePath(QStringLiteral("broken.pdf")));
+    const bool written = broken.open(QIODevice::WriteOnly) && broken.write("%PDF-1.4\n") > 0;
+    broken.close();
+    const auto opened = ScanFile::Open(broken.fileName());
     const auto* refusal = std::get_if<QString>(&opened);
-    failed += Check("a scanned PDF is refused, the teacher told to hand over pictures",
-                    written && refusal && refusal->contains(QStringLiteral("JPEG")));
+    failed += Check("a broken PDF is refused",
+                    written && refusal && refusal->contains(QStringLiteral("PDF 文件损坏")));
     return failed;
 }
