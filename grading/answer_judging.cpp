@@ -57,14 +57,6 @@ bool OneDigitApart(const QString& shorter, const QString& longer)
     return shorter.mid(at) == longer.mid(at + 1);
 }
 
-QString DigitsOf(const std::vector<DigitGuess>& digits)
-{
-    QString text;
-    for (const DigitGuess& digit : digits)
-        text += QChar(u'0' + digit.digit);
-    return text;
-}
-
 } // namespace
 
 Verdict Judge(const WrittenAnswer& written, const QString& expected)
@@ -88,12 +80,11 @@ Verdict Judge(const WrittenAnswer& written, const QString& expected)
         written.number.size() == static_cast<std::size_t>(wanted.number.size()) &&
         written.remainder.size() == static_cast<std::size_t>(wanted.remainder.size());
     if (!sameShape) {
-        const QString read = DigitsOf(written.number);
-        const bool splitOrMerged = written.negative == wanted.negative &&
-                                   written.remainder.size() ==
-                                       static_cast<std::size_t>(wanted.remainder.size()) &&
-                                   (OneDigitApart(read, wanted.number) ||
-                                    OneDigitApart(wanted.number, read));
+        const QString read = DigitsText(written.number);
+        const bool splitOrMerged =
+            written.negative == wanted.negative &&
+            written.remainder.size() == static_cast<std::size_t>(wanted.remainder.size()) &&
+            (OneDigitApart(read, wanted.number) || OneDigitApart(wanted.number, read));
         return CertaintyOf(written) == Certainty::Confident && !splitOrMerged ? Verdict::Wrong
                                                                               : Verdict::Unsure;
     }

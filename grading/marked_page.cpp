@@ -21,14 +21,6 @@ QImage ImageOf(const cv::Mat& grey, const cv::Rect& part)
     return image;
 }
 
-cv::Rect PixelsOf(const QRectF& points)
-{
-    return cv::Rect(cvRound(points.left() * RectifiedPixelsPerPoint),
-                    cvRound(points.top() * RectifiedPixelsPerPoint),
-                    cvRound(points.width() * RectifiedPixelsPerPoint),
-                    cvRound(points.height() * RectifiedPixelsPerPoint));
-}
-
 } // namespace
 
 QString ScoreText(const GradedPage& page)
@@ -90,7 +82,7 @@ QImage NamePicture(const GradedPage& page)
 {
     if (page.nameField.isEmpty() || page.page.image.empty())
         return {};
-    return ImageOf(page.page.image, PixelsOf(page.nameField));
+    return ImageOf(page.page.image, RectifiedPixels(page.nameField));
 }
 
 QImage AnswerPicture(const GradedPage& page, const GradedAnswer& answer)
@@ -100,7 +92,7 @@ QImage AnswerPicture(const GradedPage& page, const GradedAnswer& answer)
     QRectF area = answer.field.area;
     if (!answer.field.remainderArea.isEmpty())
         area = area.united(answer.field.remainderArea);
-    return ImageOf(page.page.image, PixelsOf(area));
+    return ImageOf(page.page.image, RectifiedPixels(area));
 }
 
 } // namespace mivora

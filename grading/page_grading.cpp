@@ -16,11 +16,7 @@ constexpr int SpeckPixels = 2;   // a row with no more ink than this is blank
 
 cv::Rect PixelsOf(const QRectF& points, const cv::Mat& image)
 {
-    return cv::Rect(cvRound(points.left() * RectifiedPixelsPerPoint),
-                    cvRound(points.top() * RectifiedPixelsPerPoint),
-                    cvRound(points.width() * RectifiedPixelsPerPoint),
-                    cvRound(points.height() * RectifiedPixelsPerPoint)) &
-           cv::Rect(0, 0, image.cols, image.rows);
+    return RectifiedPixels(points) & cv::Rect(0, 0, image.cols, image.rows);
 }
 
 // The last line written in a room (the remainder at the foot of a long division's working), or
@@ -119,7 +115,8 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model)
     // read there that does not match leaves the answer to the teacher, where its quotient does.
     for (const std::size_t index : remainders) {
         GradedAnswer& answer = graded.answers[index];
-        if (answer.verdict != Verdict::Wrong || answer.written.form != WrittenAnswer::Form::Remainder)
+        if (answer.verdict != Verdict::Wrong ||
+            answer.written.form != WrittenAnswer::Form::Remainder)
             continue;
         WrittenAnswer quotient = answer.written;
         quotient.form = WrittenAnswer::Form::Number;

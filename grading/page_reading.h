@@ -2,6 +2,7 @@
 
 #include "grading/page_identity.h"
 
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <opencv2/core.hpp>
@@ -14,6 +15,15 @@ namespace mivora {
 // The rectified page's pixels per point: 216 dpi, twice the ink a digit needs for the model's
 // 20-pixel box at the smallest handwriting.
 inline constexpr double RectifiedPixelsPerPoint = 3;
+
+// The pixels of the rectified page that a rectangle of the printable area (points) covers.
+inline cv::Rect RectifiedPixels(const QRectF& points)
+{
+    return cv::Rect(cvRound(points.left() * RectifiedPixelsPerPoint),
+                    cvRound(points.top() * RectifiedPixelsPerPoint),
+                    cvRound(points.width() * RectifiedPixelsPerPoint),
+                    cvRound(points.height() * RectifiedPixelsPerPoint));
+}
 
 // Why a picture is not graded.
 enum class PageRefusal {

@@ -45,6 +45,8 @@ WrittenAnswer FormOf(const std::vector<Glyph>& glyphs, std::vector<const Glyph*>
     return answer;
 }
 
+} // namespace
+
 QString DigitsText(const std::vector<DigitGuess>& digits)
 {
     QString text;
@@ -52,8 +54,6 @@ QString DigitsText(const std::vector<DigitGuess>& digits)
         text += QChar(u'0' + digit.digit);
     return text;
 }
-
-} // namespace
 
 QString WrittenAnswer::text() const
 {
@@ -92,11 +92,7 @@ std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page, const std::vecto
     const cv::Rect whole(0, 0, page.image.cols, page.image.rows);
     for (std::size_t index = 0; index < rooms.size(); ++index) {
         const QRectF& room = rooms[index];
-        const cv::Rect pixels = cv::Rect(cvRound(room.left() * RectifiedPixelsPerPoint),
-                                         cvRound(room.top() * RectifiedPixelsPerPoint),
-                                         cvRound(room.width() * RectifiedPixelsPerPoint),
-                                         cvRound(room.height() * RectifiedPixelsPerPoint)) &
-                                whole;
+        const cv::Rect pixels = RectifiedPixels(room) & whole;
         const std::vector<Glyph> glyphs = GlyphsIn(page.image(pixels), RectifiedPixelsPerPoint);
         std::vector<const Glyph*> number;
         std::vector<const Glyph*> remainder;

@@ -34,6 +34,9 @@ struct WrittenAnswer
 // them and right about 99.7 % of those (resources/grading/digit_model.json).
 inline constexpr double ConfidentDigit = 0.9;
 
+// The digits as read, most significant first: "82".
+QString DigitsText(const std::vector<DigitGuess>& digits);
+
 enum class Certainty { Confident, Unsure };
 
 // Whether every digit of the answer was read at least `threshold` sure; an unreadable answer is
