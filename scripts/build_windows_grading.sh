@@ -22,7 +22,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 CACHE=../shared/windows/grading-libraries-mingw64.tar.xz
-CACHE_SHA256=2da69231ccfbf9fe92f3fdf8eef826b6f3584ed45a903d5a9718ae8b4b153432
+CACHE_SHA256=2054364d2709f4cba6f0e657164ba92100524c6fa309551c9979c44cca507aff
 PDF_CACHE=../shared/windows/pdf-libraries-mingw64.tar.xz
 PDF_CACHE_SHA256=eca42cf1a1f0563e79ce7f85428490c298052ac41e8e8922fc053d2bbbf6939a
 # Debian 12's source packages that the caches were built from.
@@ -32,6 +32,10 @@ QRENCODE_SOURCE_VERSION=4.1.1-1
 POPPLER_SOURCE_VERSION=22.12.0-2+deb12u3
 FREETYPE_SOURCE_VERSION=2.12.1+dfsg-5+deb12u4
 LIBJPEG_TURBO_SOURCE_VERSION=1:2.1.5-2
+# CMake's string(TIMESTAMP), which OpenCV records as its build time, reads this instead of the
+# clock, so that building again gives the same bytes (2023-01-01, about when the sources above
+# were released).
+export SOURCE_DATE_EPOCH=1672531200
 
 work=build-windows-grading
 mode=${1:-}
