@@ -30,6 +30,14 @@ void UseParentConsole()
 void UseParentConsole() {}
 #endif
 
+// The command's output is its lines and its own errors: Qt's notes about the session it runs in
+// ("XDG_RUNTIME_DIR not set") would be read as part of them. Failures still show.
+void OnlyFailures(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fputs(qPrintable(qFormatLogMessage(type, context, message) + u'\n'), stderr);
+}
+
 } // namespace
 
 int GradeFromCommandLine(int argc, char* argv[])
@@ -41,6 +49,7 @@ int GradeFromCommandLine(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
     UseParentConsole();
+    qInstallMessageHandler(OnlyFailures);
     QGuiApplication application(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.remove(0, 2); // the program and --grade

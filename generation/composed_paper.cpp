@@ -108,6 +108,14 @@ private:
 
 } // namespace
 
+std::uint64_t PaperProblemCount(const PaperRequest& request)
+{
+    std::uint64_t count = 0;
+    for (const ProblemGroup& group : request.groups)
+        count += Wanted(group);
+    return count;
+}
+
 std::uint64_t AcceptableProblemCount(const ProblemGroup& group)
 {
     return GroupProblems(group.shapes, group.rules).count();

@@ -47,6 +47,14 @@ struct GroupRefusal
 
 using PaperOutcome = std::variant<ComposedPaper, GroupRefusal>;
 
+// The most problems a paper holds, as a sheet's 题数, and the most groups it is made of: a paper
+// is one sheet's worth of practice, and larger requests are refused before anything is drawn.
+inline constexpr int MostPaperProblems = 999;
+inline constexpr int MostPaperGroups = 20;
+
+// The problems the request asks for, over all its groups.
+std::uint64_t PaperProblemCount(const PaperRequest& request);
+
 // How many different problems a group's rules accept over its shapes.
 std::uint64_t AcceptableProblemCount(const ProblemGroup& group);
 

@@ -16,18 +16,29 @@ std::optional<Grader> Grader::Create()
 
 std::vector<PageResult> Grader::gradeFile(const QString& path)
 {
+    std::vector<PageResult> results;
+    gradeFile(path, [&results](PageResult result) {
+        results.push_back(std::move(result));
+        return true;
+    });
+    return results;
+}
+
+void Grader::gradeFile(const QString& path, const std::function<bool(PageResult)>& take)
+{
     auto opened = ScanFile::Open(path);
     if (const auto* problem = std::get_if<QString>(&opened)) {
         PageResult result;
         result.file = path;
         result.problem = *problem;
-        return {result};
+        take(std::move(result));
+        return;
     }
     const ScanFile& file = std::get<ScanFile>(opened);
-    std::vector<PageResult> results;
-    for (int page = 0; page < file.pageCount(); ++page)
-        results.push_back(gradePage(path, page + 1, file.page(page)));
-    return results;
+    for (int page = 0; page < file.pageCount(); ++page) {
+        if (!take(gradePage(path, page + 1, file.page(page))))
+            return;
+    }
 }
 
 PageResult Grader::gradePage(const QString& file, int page, const QImage& image)

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
 
     // Every page of the file (ScanFile); a file that cannot be read gives one page that says so.
     std::vector<PageResult> gradeFile(const QString& path);
+    // The same, each page handed to `take` as soon as it is graded, until `take` says to stop.
+    void gradeFile(const QString& path, const std::function<bool(PageResult)>& take);
     PageResult gradePage(const QString& file, int page, const QImage& image);
 
     // Whether the graded pages keep their rectified picture (the window shows it); a script's

@@ -67,43 +67,6 @@ std::vector<Blob> LargestAlike(const std::vector<Blob>& blobs)
     return {};
 }
 
-double QuadrilateralArea(const std::array<cv::Point2d, 4>& corners)
-{
-    std::vector<cv::Point2f> points(corners.begin(), corners.end());
-    return cv::contourArea(points);
-}
-
-// Of more than four, the four spanning the largest quadrilateral: the page's corners.
-std::array<cv::Point2d, 4> Outermost(const std::vector<Blob>& alike)
-{
-    std::vector<cv::Point2f> centres;
-    for (const Blob& blob : alike)
-        centres.emplace_back(blob.centre);
-    std::vector<cv::Point2f> hull;
-    cv::convexHull(centres, hull);
-    std::array<cv::Point2d, 4> best{};
-    double bestArea = -1;
-    const std::size_t n = hull.size();
-    for (std::size_t a = 0; a < n; ++a)
-        for (std::size_t b = a + 1; b < n; ++b)
-            for (std::size_t c = b + 1; c < n; ++c)
-                for (std::size_t d = c + 1; d < n; ++d) {
-                    const std::array<cv::Point2d, 4> corners{hull[a], hull[b], hull[c], hull[d]};
-                    if (const double area = QuadrilateralArea(corners); area > bestArea) {
-                        best = corners;
-                        bestArea = area;
-                    }
-                }
-    // Clockwise as seen: by the angle about their middle, y pointing down.
-    const cv::Point2d middle = (best[0] + best[1] + best[2] + best[3]) / 4;
-    std::sort(best.begin(), best.end(),
-              [&middle](const cv::Point2d& one, const cv::Point2d& other) {
-                  return std::atan2(one.y - middle.y, one.x - middle.x) <
-                         std::atan2(other.y - middle.y, other.x - middle.x);
-              });
-    return best;
-}
-
 } // namespace
 
 std::optional<SeenSquares> FindCornerSquares(const cv::Mat& evened, bool* squaresSeen)
@@ -114,7 +77,8 @@ std::optional<SeenSquares> FindCornerSquares(const cv::Mat& evened, bool* square
     if (alike.size() < 4)
         return std::nullopt;
     SeenSquares squares;
-    squares.centres = Outermost(alike);
+    for (const Blob& blob : alike)
+        squares.centres.push_back(blob.centre);
     const double meanArea =
         std::accumulate(alike.begin(), alike.end(), 0.0,
                         [](double sum, const Blob& blob) { return sum + blob.area; }) /

@@ -12,10 +12,7 @@ std::shared_ptr<const GradingMarks>
 GradingMarks::For(const std::variant<SheetRequest, ComposedOrigin>& origin,
                   std::uint64_t streamPosition, const PaperSettings& settings)
 {
-    // Fifteen-digit decimals are not read back.
-    if (const auto* sheet = std::get_if<SheetRequest>(&origin);
-        sheet && sheet->operation == Operation::Division &&
-        sheet->options.division == DivisionForm::Decimal)
+    if (!AnswersGradable(origin))
         return nullptr;
     PageIdentity set;
     set.origin = origin;

@@ -2,10 +2,13 @@
 
 #include "composition/json_keys.h"
 #include "composition/paper_json.h"
+#include "generation/composed_paper.h"
+#include "grading/printed_paper.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRectF>
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
@@ -23,7 +26,6 @@ constexpr int LongestNumber = 10; // bytes of a 64-bit number
 constexpr std::uint8_t MoreFollows = 0x80;
 constexpr double HundredthsPerPoint = 100;
 constexpr int MostParameter = 999;
-constexpr int LargestPaperPoints = 14400; // 200 inches, the largest page a PDF may have
 constexpr int LongestPaperJson = 1 << 16; // far beyond any paper a window composes
 
 // The flags byte: the origin's kind, the form, where the answers go, the orientation.
@@ -299,7 +301,39 @@ PrintedPaper ReadPaper(PayloadReader& reader, bool landscape)
     return paper;
 }
 
+bool TwoNumberDecimals(const ProblemGroup& group)
+{
+    return group.problemCount > 0 && group.rules.division == DivisionForm::Decimal &&
+           std::find(group.shapes.begin(), group.shapes.end(), TwoNumbers(Operation::Division)) !=
+               group.shapes.end();
+}
+
+// Whether the set is one that the program prints with marks, within the sizes it prints.
+bool Printed(const PageIdentity& identity)
+{
+    if (identity.streamPosition > MostStreamPosition || !AnswersGradable(identity.origin) ||
+        PageLayoutOf(identity.paper).paintRect(QPageLayout::Point).isEmpty())
+        return false;
+    if (const auto* sheet = std::get_if<SheetRequest>(&identity.origin))
+        return sheet->parameters.problemCount > 0;
+    const PaperRequest& paper = std::get<ComposedOrigin>(identity.origin).request;
+    const std::uint64_t problems = PaperProblemCount(paper);
+    return paper.groups.size() <= static_cast<std::size_t>(MostPaperGroups) && problems > 0 &&
+           problems <= MostPaperProblems &&
+           std::none_of(paper.groups.begin(), paper.groups.end(),
+                        [](const ProblemGroup& group) { return group.shapes.empty(); });
+}
+
 } // namespace
+
+bool AnswersGradable(const std::variant<SheetRequest, ComposedOrigin>& origin)
+{
+    if (const auto* sheet = std::get_if<SheetRequest>(&origin))
+        return sheet->operation != Operation::Division ||
+               sheet->options.division != DivisionForm::Decimal;
+    const auto& groups = std::get<ComposedOrigin>(origin).request.groups;
+    return std::none_of(groups.begin(), groups.end(), TwoNumberDecimals);
+}
 
 QByteArray EncodeIdentity(const PageIdentity& identity)
 {
@@ -354,6 +388,8 @@ IdentityReading DecodeIdentity(const QByteArray& payload)
         reader.fail(IdentityRefusal::Malformed);
     if (const auto fault = reader.fault())
         return *fault;
+    if (!Printed(identity))
+        return IdentityRefusal::NotPrinted;
     return identity;
 }
 

@@ -52,6 +52,8 @@ enum class IdentityRefusal {
     ForeignFormat, // another QR code, or a format this program does not know
     Truncated,     // ends before the identity does
     Malformed,     // a value out of its range, bytes left over, a paper that does not read
+    NotPrinted,    // well formed, but not a page this program prints and grades: no problem, a
+                   // paper larger than any printed, answers that are not read back
 };
 
 using IdentityReading = std::variant<PageIdentity, IdentityRefusal>;
@@ -59,6 +61,17 @@ using IdentityReading = std::variant<PageIdentity, IdentityRefusal>;
 // The most pages a sheet's part of a set may have in an identity: more than the largest sheet
 // takes on the smallest paper it fits.
 inline constexpr int MostPagesOfASheet = 1000;
+
+// The furthest a page's stream position may stand: the stream of one run of the program would
+// take days of drawing without pause to reach it.
+inline constexpr std::uint64_t MostStreamPosition = std::uint64_t{1} << 48;
+
+// The longest side of a paper a page may have been printed on, in points: B0, the largest ISO
+// paper. The page is rectified at several pixels a point, so a larger one would only cost memory.
+inline constexpr int LargestPaperPoints = 4008;
+
+// Whether the answers of a set drawn from `origin` are read back: a 小数 quotient is not.
+bool AnswersGradable(const std::variant<SheetRequest, ComposedOrigin>& origin);
 
 // The first byte of every payload; a change of the format takes the next one.
 inline constexpr std::uint8_t IdentityFormat = 0x4D;

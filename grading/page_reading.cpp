@@ -2,6 +2,7 @@
 
 #include "grading/corner_marks.h"
 #include "grading/even_light.h"
+#include "grading/page_corners.h"
 #include "grading/page_marks.h"
 #include "grading/printed_paper.h"
 
@@ -55,11 +56,6 @@ std::optional<QByteArray> CodeBeside(const cv::Mat& evened, cv::Point2d square, 
     return std::nullopt;
 }
 
-cv::Point2f CentreOf(const QRectF& rect)
-{
-    return {float(rect.center().x()), float(rect.center().y())};
-}
-
 } // namespace
 
 QString RefusalMessage(PageRefusal refusal)
@@ -71,6 +67,8 @@ QString RefusalMessage(PageRefusal refusal)
         return QStringLiteral("照片太模糊，读不出来");
     case PageRefusal::NotGraded:
         return QStringLiteral("这一页的二维码对不上能批改的练习页");
+    case PageRefusal::TwoSheets:
+        return QStringLiteral("照片里有两张纸，请一张一张拍");
     }
     return {};
 }
@@ -82,29 +80,34 @@ PageReading ReadPage(const cv::Mat& photo)
     const auto squares = FindCornerSquares(evened, &squaresSeen);
     if (!squares)
         return squaresSeen ? PageRefusal::TooBlurred : PageRefusal::NoMarks;
-    // The code lies beside the page's bottom-right square, which is followed clockwise by the
-    // bottom-left, the top-left and the top-right one.
-    for (std::size_t bottomRight = 0; bottomRight < 4; ++bottomRight) {
+    // The code lies beside the page's bottom-right square. A code whose page's squares are not
+    // all in view (another sheet's, at the photo's edge) leaves the others to be tried.
+    PageRefusal refusal = PageRefusal::TooBlurred;
+    for (std::size_t bottomRight = 0; bottomRight < squares->centres.size(); ++bottomRight) {
         const auto payload = CodeBeside(evened, squares->centres[bottomRight], squares->side);
         if (!payload)
             continue;
         const IdentityReading reading = DecodeIdentity(*payload);
+        if (const auto* refusal = std::get_if<IdentityRefusal>(&reading))
+            return *refusal == IdentityRefusal::ForeignFormat ? PageRefusal::NoMarks
+                                                              : PageRefusal::NotGraded;
         const auto symbol = EncodeQr(*payload);
-        if (!std::holds_alternative<PageIdentity>(reading) || !symbol)
-            return PageRefusal::NoMarks;
+        if (!symbol)
+            return PageRefusal::NotGraded;
         RectifiedPage page;
         page.identity = std::get<PageIdentity>(reading);
         page.area = PageLayoutOf(page.identity.paper).paintRect(QPageLayout::Point).size();
         const MarkPlacement placement = PlaceMarks(page.area, symbol->side);
-        constexpr std::array<std::size_t, 4> clockwiseFromBottomRight{2, 3, 0, 1};
-        std::vector<cv::Point2f> inPhoto(4);
-        std::vector<cv::Point2f> onPage(4);
-        for (std::size_t step = 0; step < 4; ++step) {
-            const std::size_t corner = clockwiseFromBottomRight[step];
-            inPhoto[corner] = squares->centres[(bottomRight + step) % 4];
-            onPage[corner] = CentreOf(placement.corners[corner]);
+        const auto corners =
+            FindPageCorners(squares->centres, bottomRight, evened, *symbol, placement);
+        if (!corners) {
+            refusal = squares->centres.size() > 4 ? PageRefusal::TwoSheets : PageRefusal::NoMarks;
+            continue;
         }
-        page.pageFromPhoto = cv::getPerspectiveTransform(inPhoto, onPage);
+        // Another sheet's four squares beside this one's: which of them was meant is not known.
+        if (corners->othersSeen >= 4)
+            return PageRefusal::TwoSheets;
+        page.pageFromPhoto = corners->pageFromPhoto;
         const cv::Matx33d scale(RectifiedPixelsPerPoint, 0, 0, 0, RectifiedPixelsPerPoint, 0, 0, 0,
                                 1);
         const cv::Size size(cvRound(page.area.width() * RectifiedPixelsPerPoint),
@@ -113,7 +116,7 @@ PageReading ReadPage(const cv::Mat& photo)
                             cv::BORDER_CONSTANT, cv::Scalar(255));
         return page;
     }
-    return PageRefusal::TooBlurred;
+    return refusal;
 }
 
 PageReading ReadPage(const QImage& photo)

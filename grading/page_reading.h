@@ -30,6 +30,7 @@ enum class PageRefusal {
     NoMarks,    // no code of this program, or not all four corner squares
     TooBlurred, // the marks are there, but the code cannot be read
     NotGraded,  // the code names a page that is not graded, or that cannot be drawn again
+    TwoSheets,  // the squares seen are of more than one sheet
 };
 
 // What the teacher is told: "这一页上找不到批改标记".

@@ -4,6 +4,7 @@
 #include "grading/marked_page.h"
 #include "saving/file_export.h"
 #include "ui/message_box.h"
+#include "ui/screen_fit.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -28,9 +29,10 @@
 namespace mivora {
 namespace {
 
-constexpr qreal ShownScale = 0.5;  // of the read page's 216 dpi, before the view has a size
-constexpr int NameHeight = 32;     // pixels of the name picture in the class list
-constexpr int MostMissedShown = 5; // problems and kinds in the summary
+const QSize PreferredSize(1100, 760); // the class list beside a page large enough to read
+constexpr qreal ShownScale = 0.5;     // of the read page's 216 dpi, before the view has a size
+constexpr int NameHeight = 32;        // pixels of the name picture in the class list
+constexpr int MostMissedShown = 5;    // problems and kinds in the summary
 const QString Filter = QStringLiteral(
     "照片、扫描件或 PDF (*.png *.jpg *.jpeg *.bmp *.tif *.tiff *.pdf);;所有文件 (*)");
 
@@ -135,7 +137,7 @@ GradingWindow::GradingWindow(QWidget* parent) : QDialog(parent)
     connect(right, &QPushButton::clicked, this, [this] { decide(Verdict::Right); });
     connect(wrong, &QPushButton::clicked, this, [this] { decide(Verdict::Wrong); });
     updateSummary();
-    resize(1100, 760);
+    resize(FittedToScreen(*this, PreferredSize));
 }
 
 GradingWindow::~GradingWindow()
@@ -196,13 +198,16 @@ void GradingWindow::startNext()
         }
         grader->setKeepPictures(true);
         for (const QString& file : files) {
-            for (PageResult& result : grader->gradeFile(file)) {
+            if (stopping->load())
+                return;
+            grader->gradeFile(file, [this, &stopping](PageResult result) {
                 if (stopping->load())
-                    return;
+                    return false;
                 auto shared = std::make_shared<PageResult>(std::move(result));
                 QMetaObject::invokeMethod(
                     this, [this, shared] { take(std::move(*shared)); }, Qt::QueuedConnection);
-            }
+                return true;
+            });
         }
     });
     connect(worker_, &QThread::finished, this, [this] {

@@ -1,6 +1,7 @@
 // 组卷: papers of several groups, composed in their own dialog. The window shows, saves and
 // prints a composed paper as it does a sheet; its strip and its generate buttons stay as they are.
 #include "composition/catalogue.h"
+#include "generation/composed_paper.h"
 #include "generation/paper_spelling.h"
 #include "typeset/paper_document.h"
 #include "ui/main_window.h"
@@ -22,6 +23,18 @@ QString RefusalOf(const GroupRefusal& refusal)
                : QStringLiteral("第 %1 组符合条件的不同题目只有 %2 道，请减少题数或放宽条件")
                      .arg(refusal.group + 1)
                      .arg(refusal.available);
+}
+
+// Why a paper is too large to compose; nothing where it is not.
+std::optional<QString> SizeRefusalOf(const PaperRequest& request)
+{
+    if (request.groups.size() > static_cast<std::size_t>(MostPaperGroups))
+        return QStringLiteral("一张试卷最多 %1 组，请删去几组").arg(MostPaperGroups);
+    if (const std::uint64_t count = PaperProblemCount(request); count > MostPaperProblems)
+        return QStringLiteral("一张试卷最多 %1 题，现在共 %2 题，请减少题数")
+            .arg(MostPaperProblems)
+            .arg(count);
+    return std::nullopt;
 }
 
 } // namespace
@@ -48,6 +61,8 @@ void MainWindow::composePaper()
         last, catalogue.presets,
         settings_ ? settings_->savedPapers() : QMap<QString, PaperRequest>{},
         [this](const PaperRequest& request) -> std::optional<QString> {
+            if (auto tooLarge = SizeRefusalOf(request))
+                return tooLarge;
             const auto start = source_.StreamPosition();
             PaperOutcome outcome = ComposePaper(request, source_);
             if (const auto* refusal = std::get_if<GroupRefusal>(&outcome))

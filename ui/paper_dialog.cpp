@@ -4,6 +4,7 @@
 #include "ui/choice_box.h"
 #include "ui/group_editor.h"
 #include "ui/message_box.h"
+#include "ui/screen_fit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +15,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -22,7 +22,6 @@ namespace mivora {
 namespace {
 
 const QSize PreferredSize(1060, 620); // the group rows readable beside the group's rules
-constexpr qreal ScreenShare = 0.9;    // of the available area, leaving room for the title bar
 
 const ChoiceName OrderChoice{QStringLiteral("顺序"), u'X', "order"};
 inline constexpr std::array<std::string_view, 2> OrderNames{"一组接一组，每组有小标题", "全部打乱"};
@@ -91,8 +90,7 @@ PaperDialog::PaperDialog(const PaperRequest& paper, std::vector<Preset> presets,
             editor_->showGroup(groups_[static_cast<std::size_t>(row)]);
     });
     showPaper(paper);
-    resize(PreferredSize.boundedTo(screen() ? screen()->availableGeometry().size() * ScreenShare
-                                            : PreferredSize));
+    resize(FittedToScreen(*this, PreferredSize));
 }
 
 QWidget* PaperDialog::makeGroupList()

@@ -6,6 +6,7 @@
 #include "ui/choice_box.h"
 #include "ui/message_box.h"
 #include "ui/pdf_output.h"
+#include "ui/screen_fit.h"
 #include "ui/sheet_preview.h"
 
 #include <QCheckBox>
@@ -17,7 +18,6 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -26,7 +26,6 @@ namespace {
 
 constexpr int PreferredWidth = 1000;
 constexpr int PreferredHeight = 720;
-constexpr qreal ScreenShare = 0.9; // of the available area, leaving room for the title bar
 
 const ChoiceName FormChoice{QStringLiteral("题型"), u'X', "paperForm"};
 const ChoiceName AnswersChoice{QStringLiteral("答案"), u'A', "answerPlacement"};
@@ -63,10 +62,7 @@ PrintPreviewDialog::PrintPreviewDialog(
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
     showPages();
-    QSize wanted = size.isValid() ? size : QSize(PreferredWidth, PreferredHeight);
-    if (const QScreen* screen = this->screen())
-        wanted = wanted.boundedTo(screen->availableGeometry().size() * ScreenShare);
-    resize(wanted);
+    resize(FittedToScreen(*this, size.isValid() ? size : QSize(PreferredWidth, PreferredHeight)));
 }
 
 QWidget* PrintPreviewDialog::makeFormatPanel(const PaperSettings& settings)

@@ -67,6 +67,8 @@ private slots:
     void malformedPayloadsAreRefused_data();
     void malformedPayloadsAreRefused();
     void everyCutOfAPayloadIsRefused();
+    void codesOfPagesNeverPrintedAreRefused_data();
+    void codesOfPagesNeverPrintedAreRefused();
     void paperKeepsThePrintableArea_data();
     void paperKeepsThePrintableArea();
     void pagesAreRebuiltFromTheStream_data();
@@ -84,7 +86,7 @@ void PageIdentityTest::identitiesReadBackAsWritten_data()
                       true,
                       {CarryRule::Any, BorrowRule::Always, DivisionForm::Decimal, true}});
     QTest::newRow("addition without carrying")
-        << WithSheet({Operation::Addition, {0, 1, 0}, false, {CarryRule::Never, {}, {}, false}});
+        << WithSheet({Operation::Addition, {0, 1, 1}, false, {CarryRule::Never, {}, {}, false}});
     QTest::newRow("multiplication")
         << WithSheet({Operation::Multiplication, {81, 10, 50}, false, {}});
     QTest::newRow("division with remainders")
@@ -96,8 +98,8 @@ void PageIdentityTest::identitiesReadBackAsWritten_data()
     vertical.settings = {PaperForm::Vertical, MostCopies, AnswerPlacement::AtTheEnd};
     vertical.copy = MostCopies - 1;
     vertical.page = 7;
-    vertical.streamPosition = (std::uint64_t{1} << 63) + 12345; // the largest take ten bytes
-    QTest::newRow("竖式, the last of sixty copies, far along the stream") << vertical;
+    vertical.streamPosition = MostStreamPosition;
+    QTest::newRow("竖式, the last of sixty copies, as far along the stream as may be") << vertical;
     PageIdentity fillIn = DefaultSheet();
     fillIn.settings = {PaperForm::FillIn, 3, AnswerPlacement::None};
     fillIn.copy = 1;
@@ -115,6 +117,11 @@ void PageIdentityTest::identitiesReadBackAsWritten_data()
     PageIdentity untitled = DefaultSheet();
     untitled.origin = ComposedOrigin{{{TwoGroups().request.groups[0]}, {}, false}, {}};
     QTest::newRow("a composed paper of one group, untitled") << untitled;
+    PageIdentity emptyGroup = DefaultSheet();
+    ComposedOrigin withEmptyGroup = TwoGroups();
+    withEmptyGroup.request.groups[0].problemCount = 0;
+    emptyGroup.origin = withEmptyGroup;
+    QTest::newRow("a composed paper with a group of no problems") << emptyGroup;
 }
 
 void PageIdentityTest::identitiesReadBackAsWritten()
@@ -200,6 +207,51 @@ void PageIdentityTest::everyCutOfAPayloadIsRefused()
             QVERIFY2(std::holds_alternative<IdentityRefusal>(DecodeIdentity(payload.left(length))),
                      qPrintable(QString::number(length)));
     }
+}
+
+void PageIdentityTest::codesOfPagesNeverPrintedAreRefused_data()
+{
+    QTest::addColumn<PageIdentity>("identity");
+    QTest::newRow("a sheet of no problems")
+        << WithSheet({Operation::Addition, {100, 100, 0}, false, {}});
+    QTest::newRow("a sheet of 小数 quotients")
+        << WithSheet({Operation::Division, {100, 100, 100}, false, {}});
+    const auto paperOf = [](std::vector<ProblemGroup> groups) {
+        PageIdentity identity = DefaultSheet();
+        identity.origin = ComposedOrigin{{std::move(groups), {}, false}, {}};
+        return identity;
+    };
+    const ProblemGroup addition = TwoGroups().request.groups[0];
+    ProblemGroup none = addition;
+    none.problemCount = 0;
+    ProblemGroup most = addition;
+    most.problemCount = MostPaperProblems;
+    ProblemGroup decimals = addition;
+    decimals.shapes = {TwoNumbers(Operation::Division)};
+    decimals.rules.division = DivisionForm::Decimal;
+    QTest::newRow("a paper of no groups") << paperOf({});
+    QTest::newRow("a paper whose groups are all empty") << paperOf({none, none});
+    QTest::newRow("a paper of 2,000 groups") << paperOf(std::vector(2000, addition));
+    QTest::newRow("a paper of more problems than a sheet") << paperOf({most, addition});
+    QTest::newRow("a paper of 小数 quotients") << paperOf({addition, decimals});
+    PageIdentity huge = DefaultSheet();
+    huge.paper = {{14400, 14400}, false, {}};
+    QTest::newRow("a paper 200 inches square") << huge;
+    PageIdentity allMargin = DefaultSheet();
+    allMargin.paper.margins = {300, 10, 300, 10};
+    QTest::newRow("margins wider than the paper") << allMargin;
+    PageIdentity farAlong = DefaultSheet();
+    farAlong.streamPosition = ~std::uint64_t{0};
+    QTest::newRow("the stream's last position") << farAlong;
+}
+
+// A code is read from paper that anyone may print: one whose page this program never prints is
+// refused before anything is drawn or laid out.
+void PageIdentityTest::codesOfPagesNeverPrintedAreRefused()
+{
+    QFETCH(PageIdentity, identity);
+    const IdentityReading reading = DecodeIdentity(EncodeIdentity(identity));
+    QVERIFY(std::holds_alternative<IdentityRefusal>(reading));
 }
 
 void PageIdentityTest::paperKeepsThePrintableArea_data()

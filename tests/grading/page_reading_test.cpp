@@ -84,6 +84,7 @@ private slots:
     void filledPagesAreReadBack();
     void everyPageIsIdentified();
     void picturesWithoutReadableMarksAreRefused();
+    void twoSheetsInOnePhoto();
     void roomsAreReadByShape_data();
     void roomsAreReadByShape();
 
@@ -245,6 +246,37 @@ void PageReadingTest::picturesWithoutReadableMarksAreRefused()
     QVERIFY(std::holds_alternative<PageRefusal>(blurred));
     QCOMPARE(RefusalMessage(std::get<PageRefusal>(blurred)),
              QStringLiteral("照片太模糊，读不出来"));
+}
+
+// Two sheets side by side on a table, photographed together: the right-hand one's left part
+// only, then both whole.
+void PageReadingTest::twoSheetsInOnePhoto()
+{
+    constexpr double Dpi = 150;
+    const PageIdentity addition = SheetIdentity(Operation::Addition, {100, 100, 100}, 17);
+    const PageIdentity subtraction = SheetIdentity(Operation::Subtraction, {100, 100, 100}, 23);
+    std::vector<PrintedPicture> sheets;
+    for (const PageIdentity& identity : {addition, subtraction}) {
+        const auto page = RebuildPage(identity);
+        QVERIFY(page);
+        sheets.push_back(Print(*page, EncodeIdentity(identity), SheetPageLayout(), Dpi));
+    }
+    const cv::Size sheet = sheets[0].image.size();
+    const int gap = sheet.width / 20;
+    cv::Mat table(sheet.height + 2 * gap, 2 * sheet.width + 3 * gap, CV_8UC1, cv::Scalar(90));
+    sheets[0].image.copyTo(table(cv::Rect({gap, gap}, sheet)));
+    sheets[1].image.copyTo(table(cv::Rect({2 * gap + sheet.width, gap}, sheet)));
+
+    const cv::Mat partly = table(cv::Rect(0, 0, 2 * gap + sheet.width * 3 / 2, table.rows));
+    const PageReading one = ReadPage(Photograph(partly, {3, 0.02, 0.6, 0.2, 80}).image);
+    if (const auto* refusal = std::get_if<PageRefusal>(&one))
+        QFAIL(qPrintable(RefusalMessage(*refusal)));
+    QVERIFY(std::get<RectifiedPage>(one).identity == addition);
+
+    const PageReading both = ReadPage(Photograph(table, {-4, 0.02, 0.6, 0.2, 80}).image);
+    QVERIFY(std::holds_alternative<PageRefusal>(both));
+    QCOMPARE(RefusalMessage(std::get<PageRefusal>(both)),
+             QStringLiteral("照片里有两张纸，请一张一张拍"));
 }
 
 void PageReadingTest::roomsAreReadByShape_data()
