@@ -1,6 +1,7 @@
 #include "grading/marked_page.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
 
 namespace mivora {
@@ -52,9 +53,10 @@ QImage MarkedPicture(const GradedPage& page, qreal scale)
     painter.setFont(font);
     for (const GradedAnswer& answer : page.answers) {
         const QRectF& area = answer.field.area;
-        // At the room's top right, where figures written on its line rarely reach.
-        const QRectF beside(area.right() - MarkPoints, area.top(), MarkPoints * 1.2,
-                            MarkPoints * 1.2);
+        // At the room's top right, where figures written on its line rarely reach, or after the
+        // last figure where it does.
+        const qreal left = std::max(area.right() - MarkPoints, answer.written.ink.right());
+        const QRectF beside(left, area.top(), MarkPoints * 1.2, MarkPoints * 1.2);
         switch (answer.verdict) {
         case Verdict::Right:
             painter.setPen(RightColour);

@@ -39,7 +39,7 @@ WrittenAnswer FormOf(const std::vector<Glyph>& glyphs, std::vector<const Glyph*>
     if (glyph != glyphs.end() || number.empty() || !(whole || divided)) {
         number.clear();
         remainder.clear();
-        return {WrittenAnswer::Form::Unreadable, false, {}, {}};
+        return {WrittenAnswer::Form::Unreadable, false, {}, {}, {}};
     }
     answer.form = whole ? WrittenAnswer::Form::Number : WrittenAnswer::Form::Remainder;
     return answer;
@@ -109,7 +109,12 @@ std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page, const std::vecto
             }
         }
         if (blankDigit) // too faint to read, though strokes were seen
-            answers.back() = {WrittenAnswer::Form::Unreadable, false, {}, {}};
+            answers.back() = {WrittenAnswer::Form::Unreadable, false, {}, {}, {}};
+        constexpr double Point = 1 / RectifiedPixelsPerPoint;
+        for (const Glyph& glyph : glyphs)
+            answers.back().ink |=
+                QRectF((pixels.x + glyph.box.x) * Point, (pixels.y + glyph.box.y) * Point,
+                       glyph.box.width * Point, glyph.box.height * Point);
     }
     const std::vector<DigitGuess> guesses = model.guess(inputs);
     for (std::size_t index = 0; index < guesses.size(); ++index) {

@@ -23,6 +23,7 @@ struct WrittenAnswer
     bool negative = false;
     std::vector<DigitGuess> number; // the whole number, or the quotient, most significant first
     std::vector<DigitGuess> remainder;
+    QRectF ink; // around every stroke read, in points of the printable area; empty for a blank
 
     // As the answers are written on paper ("-12", "7……3"); empty for a blank room, "?" for an
     // unreadable one.

@@ -11,8 +11,8 @@ namespace {
 // A page is graded at a few pixels a point: a photo of more pixels than this shows it no better,
 // and is read scaled down to them as it is decoded (a JPEG is never whole in memory).
 constexpr double MostPhotoPixels = 24e6;
-// Qt's own refusal of a large picture, for a format that is decoded whole before it is scaled:
-// raised so that a 16,000-pixel-square scan is read, once, and scaled down.
+// Qt's own refusal of a large picture, which a PNG meets as it is decoded whole before it is
+// scaled: raised so that a 16,000-pixel-square scan is read, once, and scaled down.
 constexpr int LargestDecodeMegabytes = 1024;
 
 bool IsPdf(const QString& path)
@@ -41,8 +41,7 @@ std::variant<ScanFile, QString> ScanFile::Open(const QString& path)
         const double pixels = double(size.width()) * size.height();
         if (pixels > MostPhotoPixels) {
             reader.setScaledSize(size * std::sqrt(MostPhotoPixels / pixels));
-            if (!reader.supportsOption(QImageIOHandler::ScaledSize))
-                reader.setAllocationLimit(LargestDecodeMegabytes);
+            reader.setAllocationLimit(LargestDecodeMegabytes);
         }
     }
     file.image_ = reader.read();

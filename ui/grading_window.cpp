@@ -79,6 +79,7 @@ GradingWindow::GradingWindow(QWidget* parent) : QDialog(parent)
     pages_->setObjectName(QStringLiteral("gradedPages"));
     pages_->setAccessibleName(QStringLiteral("批改过的页"));
     pages_->setIconSize(QSize(NameHeight * 4, NameHeight));
+    pages_->setWordWrap(true); // a long list of wrong problems shows whole
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("classSummary"));
     summary_->setWordWrap(true);
@@ -242,6 +243,7 @@ void GradingWindow::take(PageResult result)
     results_.push_back(std::move(result));
     const PageResult& taken = results_.back();
     auto* item = new QListWidgetItem(rowText(taken), pages_);
+    item->setToolTip(item->text());
     if (taken.graded) {
         const QImage name = NamePicture(*taken.graded);
         if (!name.isNull())
@@ -301,6 +303,7 @@ void GradingWindow::decide(Verdict verdict)
         verdict;
     const int next = unsure_->currentRow();
     pages_->item(row)->setText(rowText(result));
+    pages_->item(row)->setToolTip(pages_->item(row)->text());
     showPage(row);
     unsure_->setCurrentRow(std::min(next, unsure_->count() - 1));
     updateSummary();

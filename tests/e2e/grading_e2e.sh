@@ -39,8 +39,10 @@ xdotool windowfocus --sync "$preview" key Escape
 pdftoppm -r 200 -gray -png -f 1 -l 1 -singlefile "$work/sheet.pdf" "$work/scan"
 cp "$work/scan.png" "$pictures-page.png"
 
-# Without a window: one line for the page, the CSV, success.
-QT_QPA_PLATFORM=offscreen "$program" --grade "$work/scan.png" --csv "$work/class.csv" >"$work/lines" ||
+# Without a window: one line for the page, the CSV, success; nothing but the line, even in a
+# session Qt would remark on (no XDG_RUNTIME_DIR), where output and errors go to one file.
+env -u XDG_RUNTIME_DIR -u QT_QPA_PLATFORM "$program" --grade "$work/scan.png" \
+    --csv "$work/class.csv" >"$work/lines" 2>&1 ||
     fail "mivora --grade failed: $(cat "$work/lines")"
 [ "$(cut -f2- "$work/lines")" = "$(printf '1\t0\t100\t0')" ] ||
     fail "mivora --grade printed: $(cat "$work/lines")"

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 using namespace mivora;
 using namespace mivora::test;
@@ -44,7 +45,7 @@ DigitGuess Read(int digit, double sure = 0.99, int other = -1)
 
 WrittenAnswer Number(std::vector<DigitGuess> digits, bool negative = false)
 {
-    return {WrittenAnswer::Form::Number, negative, std::move(digits), {}};
+    return {WrittenAnswer::Form::Number, negative, std::move(digits), {}, {}};
 }
 
 } // namespace
@@ -61,6 +62,8 @@ private slots:
     void printedPagesAreGraded();
     void defaultSheetStaysOnOnePage();
     void commandLineGradesFilesAndWritesCsv();
+    void largePicturesAreReadScaledDown_data();
+    void largePicturesAreReadScaledDown();
 
 private:
     std::optional<DigitModel> model_;
@@ -96,15 +99,16 @@ void PageGradingTest::answersAreJudged_data()
         << Number({Read(8), Read(2), Read(1, 0.5, 7)}) << "82" << Verdict::Unsure;
     QTest::newRow("nothing written") << WrittenAnswer{} << "82" << Verdict::Wrong;
     QTest::newRow("unreadable strokes")
-        << WrittenAnswer{WrittenAnswer::Form::Unreadable, false, {}, {}} << "82" << Verdict::Unsure;
+        << WrittenAnswer{WrittenAnswer::Form::Unreadable, false, {}, {}, {}} << "82"
+        << Verdict::Unsure;
     QTest::newRow("the minus forgotten") << Number({Read(5)}) << "-5" << Verdict::Wrong;
     QTest::newRow("negative, right") << Number({Read(5)}, true) << "-5" << Verdict::Right;
     QTest::newRow("remainder right")
-        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(2)}} << "3……2"
+        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(2)}, {}} << "3……2"
         << Verdict::Right;
     QTest::newRow("remainder forgotten") << Number({Read(3)}) << "3……2" << Verdict::Wrong;
     QTest::newRow("remainder wrong")
-        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(1)}} << "3……2"
+        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(1)}, {}} << "3……2"
         << Verdict::Wrong;
 }
 
@@ -242,6 +246,42 @@ void PageGradingTest::commandLineGradesFilesAndWritesCsv()
 
     // Nothing to grade is a usage error.
     QCOMPARE(RunGradeCommand({}, out, errorStream), 2);
+}
+
+void PageGradingTest::largePicturesAreReadScaledDown_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("a 48-megapixel phone photo") << QStringLiteral("photo.jpg") << QSize(6000, 8000);
+    QTest::newRow("a scan 16,000 pixels square")
+        << QStringLiteral("scan.png") << QSize(16000, 16000);
+}
+
+// Pictures past what Qt reads by default, which grading needs only a part of.
+void PageGradingTest::largePicturesAreReadScaledDown()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    const auto filled = FillSheet({SheetRequest{Operation::Addition, {100, 100, 20}, false, {}},
+                                   PaperForm::Horizontal, 1, 0, SheetPageLayout()},
+                                  {}, folder_.filePath(name + QStringLiteral(".pdf")));
+    QVERIFY(filled);
+    cv::Mat picture(size.height(), size.width(), CV_8UC1, cv::Scalar(255));
+    const double scale = std::min(double(size.width()) / filled->photo.cols,
+                                  double(size.height()) / filled->photo.rows);
+    cv::resize(filled->photo,
+               picture(cv::Rect(0, 0, cvRound(filled->photo.cols * scale),
+                                cvRound(filled->photo.rows * scale))),
+               cv::Size(cvRound(filled->photo.cols * scale), cvRound(filled->photo.rows * scale)));
+    const QString path = folder_.filePath(name);
+    QVERIFY(cv::imwrite(path.toStdString(), picture, {cv::IMWRITE_PNG_COMPRESSION, 1}));
+    picture.release();
+    auto grader = Grader::Create();
+    QVERIFY(grader);
+    const std::vector<PageResult> results = grader->gradeFile(path);
+    QCOMPARE(results.size(), std::size_t{1});
+    QVERIFY2(results.front().graded, qPrintable(results.front().problem));
+    QCOMPARE(results.front().total(), static_cast<int>(filled->answers));
 }
 
 QTEST_MAIN(PageGradingTest)
