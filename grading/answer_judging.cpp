@@ -27,6 +27,13 @@ ExpectedAnswer Parse(const QString& text)
     return answer;
 }
 
+// A 1 written with a lead-in stroke is read as a 7, surely: the two are never told apart on
+// the model's word alone.
+bool OneOrSeven(int read, int wanted)
+{
+    return (read == 1 && wanted == 7) || (read == 7 && wanted == 1);
+}
+
 // The worst verdict of a run of digits read against the digits expected, of the same length.
 Verdict Compare(const std::vector<DigitGuess>& read, const QString& expected)
 {
@@ -37,7 +44,7 @@ Verdict Compare(const std::vector<DigitGuess>& read, const QString& expected)
         const bool sure = guess.confidence >= ConfidentDigit;
         if (guess.digit == wanted && sure)
             continue;
-        if (guess.digit != wanted && sure &&
+        if (guess.digit != wanted && sure && !OneOrSeven(guess.digit, wanted) &&
             guess.probabilities[static_cast<std::size_t>(wanted)] < RulesOutDigit)
             return Verdict::Wrong;
         verdict = Verdict::Unsure;
@@ -85,8 +92,17 @@ Verdict Judge(const WrittenAnswer& written, const QString& expected)
             written.negative == wanted.negative &&
             written.remainder.size() == static_cast<std::size_t>(wanted.remainder.size()) &&
             (OneDigitApart(read, wanted.number) || OneDigitApart(wanted.number, read));
-        return CertaintyOf(written) == Certainty::Confident && !splitOrMerged ? Verdict::Wrong
-                                                                              : Verdict::Unsure;
+        // Fewer digits than asked for: a figure run past the room's edge, or faint, is cut off.
+        const bool shorter = read.size() < wanted.number.size();
+        // "3……8" with its dots unseen, or one of them taken for a digit.
+        const QString quotientAndRemainder = wanted.number + wanted.remainder;
+        const bool dotsUnseen =
+            written.form == WrittenAnswer::Form::Number && !wanted.remainder.isEmpty() &&
+            (read == quotientAndRemainder || OneDigitApart(quotientAndRemainder, read));
+        return CertaintyOf(written) == Certainty::Confident && !splitOrMerged && !shorter &&
+                       !dotsUnseen
+                   ? Verdict::Wrong
+                   : Verdict::Unsure;
     }
     const Verdict number = Compare(written.number, wanted.number);
     const Verdict remainder = Compare(written.remainder, wanted.remainder);

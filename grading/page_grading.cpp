@@ -13,6 +13,9 @@ constexpr double LineGap = 2;    // points of blank rows that part two written l
 constexpr double NameReach = 24; // points above the name's line that the name picture shows
 constexpr double NameDepth = 4;  // and below it
 constexpr int SpeckPixels = 2;   // a row with no more ink than this is blank
+// A printed problem's box is at least this much ink; at least this share of boxes must have it.
+constexpr double LeastPrintedShare = 0.02;
+constexpr double LeastBoxesInked = 0.9;
 
 cv::Rect PixelsOf(const QRectF& points, const cv::Mat& image)
 {
@@ -61,6 +64,28 @@ QRectF NameFieldOf(const SheetPage& page, QPointF origin)
     return {};
 }
 
+// Whether the page shows its problems where the layout puts them: the last check that the photo
+// was rectified by this page's marks, before any answer is judged against the layout. A problem
+// printed in black leaves ink in its box however the photo was taken; a page turned or shifted
+// against the layout leaves many boxes blank.
+bool PrintedWhereLaidOut(const cv::Mat& image, const RebuiltPage& rebuilt)
+{
+    int problems = 0;
+    int inked = 0;
+    for (const PlacedText& text : rebuilt.sheet.texts) {
+        if (text.style != TextStyle::Expression && text.style != TextStyle::Figures)
+            continue;
+        const cv::Rect pixels = PixelsOf(text.box.translated(rebuilt.sheetOrigin), image);
+        if (pixels.empty())
+            continue;
+        ++problems;
+        cv::Mat ink;
+        cv::threshold(image(pixels), ink, Ink, 1, cv::THRESH_BINARY_INV);
+        inked += cv::countNonZero(ink) >= LeastPrintedShare * double(pixels.area());
+    }
+    return inked >= LeastBoxesInked * problems;
+}
+
 } // namespace
 
 int GradedPage::count(Verdict verdict) const
@@ -76,7 +101,7 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model)
         return *refusal;
     auto& page = std::get<RectifiedPage>(reading);
     const auto rebuilt = RebuildPage(page.identity);
-    if (!rebuilt)
+    if (!rebuilt || !PrintedWhereLaidOut(page.image, *rebuilt))
         return PageRefusal::NotGraded;
     GradedPage graded;
     std::vector<QRectF> rooms;

@@ -7,6 +7,7 @@
 #include "grading/grading_marks.h"
 #include "grading/page_grading.h"
 #include "grading/page_rebuild.h"
+#include "grading/printed_paper.h"
 #include "grading/scan_file.h"
 #include "tests/grading/filled_pages.h"
 #include "typeset/sheet_document.h"
@@ -63,6 +64,7 @@ private slots:
     void defaultSheetStaysOnOnePage();
     void commandLineGradesFilesAndWritesCsv();
     void largePicturesAreReadScaledDown_data();
+    void pageWithoutItsProblemsIsRefused();
     void largePicturesAreReadScaledDown();
 
 private:
@@ -107,6 +109,17 @@ void PageGradingTest::answersAreJudged_data()
         << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(2)}, {}} << "3……2"
         << Verdict::Right;
     QTest::newRow("remainder forgotten") << Number({Read(3)}) << "3……2" << Verdict::Wrong;
+    QTest::newRow("remainder with its dots unseen")
+        << Number({Read(3), Read(8)}) << "3……8" << Verdict::Unsure;
+    QTest::newRow("remainder with a dot read as a digit")
+        << Number({Read(7), Read(4), Read(1), Read(0)}) << "7……10" << Verdict::Unsure;
+    QTest::newRow("a 1 with a lead-in stroke, read surely as 7")
+        << Number({Read(7), Read(3)}) << "13" << Verdict::Unsure;
+    QTest::newRow("a 7 read surely as 1") << Number({Read(1), Read(7)}) << "77" << Verdict::Unsure;
+    QTest::newRow("two digits too few, read surely")
+        << Number({Read(1)}) << "100" << Verdict::Unsure;
+    QTest::newRow("two digits too many, read surely")
+        << Number({Read(1), Read(0), Read(0)}) << "1" << Verdict::Wrong;
     QTest::newRow("remainder wrong")
         << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(1)}, {}} << "3……2"
         << Verdict::Wrong;
@@ -282,6 +295,25 @@ void PageGradingTest::largePicturesAreReadScaledDown()
     QCOMPARE(results.size(), std::size_t{1});
     QVERIFY2(results.front().graded, qPrintable(results.front().problem));
     QCOMPARE(results.front().total(), static_cast<int>(filled->answers));
+}
+
+// Marks and a code, but not the problems the code lays out where it lays them: nothing is judged.
+void PageGradingTest::pageWithoutItsProblemsIsRefused()
+{
+    PageIdentity identity;
+    identity.origin = SheetRequest{Operation::Addition, {100, 100, 40}, false, {}};
+    identity.streamPosition = SetStart;
+    identity.paper = PaperOf(SheetPageLayout());
+    auto page = RebuildPage(identity);
+    QVERIFY(page);
+    const QByteArray payload = EncodeIdentity(identity);
+    const cv::Mat whole = Print(*page, payload, SheetPageLayout(), 200).image;
+    QVERIFY(std::holds_alternative<GradedPage>(GradePage(whole, *model_)));
+    page->sheet.texts.clear();
+    const cv::Mat empty = Print(*page, payload, SheetPageLayout(), 200).image;
+    const PageGrading refused = GradePage(empty, *model_);
+    QVERIFY(std::holds_alternative<PageRefusal>(refused));
+    QCOMPARE(std::get<PageRefusal>(refused), PageRefusal::NotGraded);
 }
 
 QTEST_MAIN(PageGradingTest)
