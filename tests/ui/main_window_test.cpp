@@ -86,6 +86,7 @@ private slots:
     void exportStartsInDocumentsThenTheLastFolder();
     void composedPaperFromAPresetIsShownAndSaved();
     void paperTooLargeForItsGroupChangesNothing();
+    void paperOfMoreProblemsThanASheetIsRefused();
     void paperDialogWorksByKeyboard();
 
 private:
@@ -1057,6 +1058,31 @@ void MainWindowTest::paperTooLargeForItsGroupChangesNothing()
     QTest::keyClick(child("Command2"), Qt::Key_G, Qt::ControlModifier);
     // 0, 1 and 2 for each of the two numbers.
     QCOMPARE(refusal, QStringLiteral("第 1 组符合条件的不同题目只有 9 道，请减少题数或放宽条件"));
+    QCOMPARE(window_->problemText(), before);
+}
+
+// A paper holds at most what a sheet holds: asked for more, the dialog says so before anything
+// is drawn, and the window keeps its sheet.
+void MainWindowTest::paperOfMoreProblemsThanASheetIsRefused()
+{
+    click("Command1");
+    const QString before = window_->problemText();
+    QString refusal;
+    QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto* count = dialog->findChild<QSpinBox*>(QStringLiteral("problemCount"));
+        count->setValue(999);
+        dialog->findChild<QPushButton*>(QStringLiteral("addGroup"))->click();
+        count->setValue(999);
+        ModalAnswerer answerer;
+        dialog->findChild<QPushButton*>(QStringLiteral("compose"))->click();
+        refusal = dialog->findChild<QLabel*>(QStringLiteral("refusal"))->text();
+        dialog->reject();
+    });
+    QTest::keyClick(child("Command2"), Qt::Key_G, Qt::ControlModifier);
+    QVERIFY2(refusal.startsWith(QStringLiteral("一张试卷最多 999 题，现在共 ")),
+             qPrintable(refusal));
     QCOMPARE(window_->problemText(), before);
 }
 
