@@ -21,7 +21,7 @@ struct OperandPair
 // Every problem a request accepts, found once and drawn from for each sheet of a class set or a
 // preview: the pairs of operands from the operand range that pass the operation's test and the
 // options, by first operand, then second. Found only where the options concern the operation
-// (the other runs draw as specified, without them).
+// (the other runs draw as the plain sheet does, without them).
 class ProblemPool
 {
 public:

@@ -48,7 +48,7 @@ using RunOutcome = std::variant<ExerciseSheet, ParameterRefusal, NoAcceptablePai
 
 // A sheet of the request's problemCount problems. Where the request's options concern its
 // operation, the problems are drawn uniformly from those the options accept (the pool's); the
-// other runs and their draws are exactly the specified ones.
+// other runs and their draws are exactly those of the sheet without options.
 SheetOutcome GenerateSheet(const ProblemPool& pool, RandomSource& source);
 SheetOutcome GenerateSheet(const SheetRequest& request, RandomSource& source);
 

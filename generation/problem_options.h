@@ -9,7 +9,7 @@
 namespace mivora {
 
 // Which problems a teacher wants beyond the three fields. Each is off by default, and a run
-// whose operation none of them concerns is exactly the specified run.
+// whose operation none of them concerns is exactly the run without options.
 enum class CarryRule { Any, Never, Always };  // addition: 不限 / 不进位 / 必须进位
 enum class BorrowRule { Any, Never, Always }; // subtraction: 不限 / 不退位 / 必须退位
 enum class DivisionForm { Decimal, Exact, Remainder }; // division: 小数 / 只出整除 / 有余数

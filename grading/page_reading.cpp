@@ -7,7 +7,6 @@
 #include "grading/printed_paper.h"
 
 #include <QImage>
-#include <array>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/wechat_qrcode.hpp>
 #include <optional>
@@ -88,8 +87,8 @@ PageReading ReadPage(const cv::Mat& photo)
         if (!payload)
             continue;
         const IdentityReading reading = DecodeIdentity(*payload);
-        if (const auto* refusal = std::get_if<IdentityRefusal>(&reading))
-            return *refusal == IdentityRefusal::ForeignFormat ? PageRefusal::NoMarks
+        if (const auto* refused = std::get_if<IdentityRefusal>(&reading))
+            return *refused == IdentityRefusal::ForeignFormat ? PageRefusal::NoMarks
                                                               : PageRefusal::NotGraded;
         const auto symbol = EncodeQr(*payload);
         if (!symbol)

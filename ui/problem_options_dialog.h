@@ -10,7 +10,7 @@ class QComboBox;
 namespace mivora {
 
 // "出题选项": which problems the generate buttons make, beyond the three fields. Every choice
-// starts at the specified behaviour ("不限", "小数", repeats allowed); 恢复默认 goes back to it.
+// starts as the plain sheet has it ("不限", "小数", repeats allowed); 恢复默认 goes back there.
 class ProblemOptionsDialog : public QDialog
 {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The problem options on the real program and a real X server, by keyboard as a user does it:
 # Ctrl+O, 不进位 and 不出重复的题, Enter; the sheet follows them; a restarted program still does;
-# 恢复默认 (Alt+R) brings back the specified default sheet, byte for byte.
+# 恢复默认 (Alt+R) brings back the plain default sheet, byte for byte.
 #   options_e2e.sh PATH_TO_MIVORA DEFAULT_PANEL_FIXTURE SCREENSHOT_PNG
 set -euo pipefail
 caption=${MIVORA_DISPLAY_NAME:?"the program's display name, which CTest gives"}

@@ -164,7 +164,7 @@ TEST(ProblemOptions, EverySheetObeysItsOptions)
     }
 }
 
-TEST(ProblemOptions, OptionsOfOtherOperationsLeaveTheRunAsSpecified)
+TEST(ProblemOptions, OptionsOfOtherOperationsLeaveThePlainRun)
 {
     const ProblemOptions others{CarryRule::Never, BorrowRule::Always, DivisionForm::Exact, false};
     DefaultRandomSource plain;

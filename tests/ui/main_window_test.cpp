@@ -102,6 +102,9 @@ private:
     void makeWindow(const QString& sheetDirectory, QSettings* settings = nullptr);
     // Opens 出题选项 with Ctrl+O, lets `choose` work the dialog, then presses `key` in it.
     void inOptionsDialog(const std::function<void(QDialog*)>& choose, Qt::Key key = Qt::Key_Return);
+    // Opens 组卷 with Ctrl+G, lets `fill` set its groups and presses 生成; the refusal the dialog
+    // shows, and how many message boxes came with it.
+    std::pair<QString, int> composeRefusal(const std::function<void(QDialog*)>& fill);
 
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<mivora::DefaultRandomSource> source_;
@@ -722,7 +725,7 @@ void MainWindowTest::inOptionsDialog(const std::function<void(QDialog*)>& choose
 }
 
 // Set by keyboard: 不进位 and 不出重复的题; the next sheets follow them, also after a restart;
-// 恢复默认 brings back the specified sheets.
+// 恢复默认 brings back the sheets without options.
 void MainWindowTest::optionsChooseTheProblemsAndAreKept()
 {
     QTemporaryDir config;
@@ -1035,27 +1038,36 @@ void MainWindowTest::composedPaperFromAPresetIsShownAndSaved()
     QVERIFY(window_->problemText().contains(QStringLiteral("100：")));
 }
 
+std::pair<QString, int> MainWindowTest::composeRefusal(const std::function<void(QDialog*)>& fill)
+{
+    std::pair<QString, int> refusal;
+    QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        fill(dialog);
+        ModalAnswerer answerer;
+        dialog->findChild<QPushButton*>(QStringLiteral("compose"))->click();
+        refusal = {dialog->findChild<QLabel*>(QStringLiteral("refusal"))->text(),
+                   static_cast<int>(answerer.boxes().size())};
+        dialog->reject();
+    });
+    QTest::keyClick(child("Command2"), Qt::Key_G, Qt::ControlModifier);
+    return refusal;
+}
+
 // A group asking for more different problems than its rules allow: the dialog says so with the
 // number, and the window keeps its sheet.
 void MainWindowTest::paperTooLargeForItsGroupChangesNothing()
 {
     click("Command1");
     const QString before = window_->problemText();
-    QString refusal;
-    QTimer::singleShot(50, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
+    const auto [refusal, boxes] = composeRefusal([](QDialog* dialog) {
         dialog->findChild<QSpinBox*>(QStringLiteral("firstOperandHigh"))->setValue(2);
         dialog->findChild<QSpinBox*>(QStringLiteral("otherOperandsHigh"))->setValue(2);
         dialog->findChild<QSpinBox*>(QStringLiteral("problemCount"))->setValue(10);
         dialog->findChild<QCheckBox*>(QStringLiteral("noRepeats"))->setChecked(true);
-        ModalAnswerer answerer;
-        dialog->findChild<QPushButton*>(QStringLiteral("compose"))->click();
-        refusal = dialog->findChild<QLabel*>(QStringLiteral("refusal"))->text();
-        QCOMPARE(answerer.boxes().size(), 1);
-        dialog->reject();
     });
-    QTest::keyClick(child("Command2"), Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(boxes, 1);
     // 0, 1 and 2 for each of the two numbers.
     QCOMPARE(refusal, QStringLiteral("第 1 组符合条件的不同题目只有 9 道，请减少题数或放宽条件"));
     QCOMPARE(window_->problemText(), before);
@@ -1067,20 +1079,13 @@ void MainWindowTest::paperOfMoreProblemsThanASheetIsRefused()
 {
     click("Command1");
     const QString before = window_->problemText();
-    QString refusal;
-    QTimer::singleShot(50, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        auto* count = dialog->findChild<QSpinBox*>(QStringLiteral("problemCount"));
-        count->setValue(999);
-        dialog->findChild<QPushButton*>(QStringLiteral("addGroup"))->click();
-        count->setValue(999);
-        ModalAnswerer answerer;
-        dialog->findChild<QPushButton*>(QStringLiteral("compose"))->click();
-        refusal = dialog->findChild<QLabel*>(QStringLiteral("refusal"))->text();
-        dialog->reject();
-    });
-    QTest::keyClick(child("Command2"), Qt::Key_G, Qt::ControlModifier);
+    const QString refusal =
+        composeRefusal([](QDialog* dialog) {
+            auto* count = dialog->findChild<QSpinBox*>(QStringLiteral("problemCount"));
+            count->setValue(999);
+            dialog->findChild<QPushButton*>(QStringLiteral("addGroup"))->click();
+            count->setValue(999);
+        }).first;
     QVERIFY2(refusal.startsWith(QStringLiteral("一张试卷最多 999 题，现在共 ")),
              qPrintable(refusal));
     QCOMPARE(window_->problemText(), before);

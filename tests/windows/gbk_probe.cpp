@@ -1,6 +1,6 @@
 // Run under Windows (or Wine): the GBK conversion through the system's code page 936 gives the
-// specified bytes, and refuses characters that GBK cannot hold instead of writing "?".
-// Prints one line per check and exits with the number of failed checks.
+// same bytes as the Linux build, and refuses characters that GBK cannot hold instead of writing
+// "?". Prints one line per check and exits with the number of failed checks.
 #include "saving/gbk.h"
 
 #include <cstdio>
