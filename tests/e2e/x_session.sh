@@ -20,8 +20,11 @@ fail() {
     exit 1
 }
 
+# -noreset: an X server starts over when its last client goes, refusing connections meanwhile;
+# a test that closes one program before starting the next would find no display.
 start_x() {
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x800x24}" -nolisten tcp 3>"$work/display" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x800x24}" -nolisten tcp -noreset 3>"$work/display" \
+        2>/dev/null &
     pids+=($!)
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
     [ -s "$work/display" ] || fail "Xvfb did not start"
