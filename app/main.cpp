@@ -1,4 +1,5 @@
 #include "app/command_line_grading.h"
+#include "app/program_options.h"
 #include "generation/random_source.h"
 #include "identity/program_identity.h"
 #include "saving/sheet_files.h"
@@ -6,6 +7,10 @@
 #include "ui/translations.h"
 
 #include <QApplication>
+#ifdef MIVORA_GRADING_LINKED
+#include <QtPlugin>
+Q_IMPORT_PLUGIN(GradingPlugin)
+#endif
 #include <QSettings>
 #include <csignal>
 #include <cstring>
@@ -27,6 +32,8 @@ int main(int argc, char* argv[])
     // A file-size limit must make a save fail with a message, not end the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    if (const auto answered = mivora::AnswerProgramOptions(argc, argv))
+        return *answered;
     if (AsksToGrade(argc, argv))
         return mivora::GradeFromCommandLine(argc, argv);
     QApplication application(argc, argv);

@@ -3,7 +3,7 @@
 // 300 dpi; found and rectified (ReadPage), then its answers read (ReadRooms). The page and the
 // photo are made once, outside the timing.
 #include "grading/page_rebuild.h"
-#include "grading/printed_paper.h"
+#include "marks/printed_paper.h"
 #include "grading/room_reading.h"
 #include "tests/grading/synthetic_scan.h"
 #include "typeset/sheet_printing.h"

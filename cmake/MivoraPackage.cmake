@@ -1,5 +1,7 @@
 # A Debian package of the installed program. Library dependencies are read from the binary;
-# the font and Qt's Chinese texts are named here because nothing links against them.
+# the font, Qt's Chinese texts and the plugin that opens the window on X11 and Wayland are named
+# here because nothing links against them (the plugin is only recommended by Qt's GUI library, so
+# an install without recommendations would leave a program that cannot show its window).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mivora)
 set(CPACK_PACKAGE_VENDOR "${MIVORA_ORGANIZATION}")
@@ -12,6 +14,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-wqy-microhei, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-wqy-microhei, qt6-translations-l10n, qt6-qpa-plugins")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grading/page_marks.h"
+#include "marks/page_marks.h"
 
 #include <opencv2/core.hpp>
 #include <optional>

@@ -3,8 +3,8 @@
 #include "grading/corner_marks.h"
 #include "grading/even_light.h"
 #include "grading/page_corners.h"
-#include "grading/page_marks.h"
-#include "grading/printed_paper.h"
+#include "marks/page_marks.h"
+#include "marks/printed_paper.h"
 
 #include <QImage>
 #include <opencv2/imgproc.hpp>

@@ -3,8 +3,8 @@
 #include "generation/chosen_problems.h"
 #include "generation/composed_paper.h"
 #include "generation/exercise_sheet.h"
-#include "grading/grading_marks.h"
-#include "grading/printed_paper.h"
+#include "marks/grading_marks.h"
+#include "marks/printed_paper.h"
 #include "typeset/paper_document.h"
 #include "typeset/sheet_document.h"
 

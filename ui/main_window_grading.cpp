@@ -1,8 +1,10 @@
-// 批改: the marks printed for grading, and the window that grades filled pages. It is reached
-// through a shortcut and the panel's context menu; the window's strip stays as it is.
-#include "grading/grading_marks.h"
-#include "ui/grading_window.h"
+// 批改: the marks printed for grading, and the window that grades filled pages, loaded with its
+// module when first asked for. It is reached through a shortcut and the panel's context menu;
+// the window's strip stays as it is.
+#include "marks/grading_marks.h"
+#include "ui/grading_module.h"
 #include "ui/main_window.h"
+#include "ui/message_box.h"
 #include "ui/window_action.h"
 
 namespace mivora {
@@ -12,8 +14,11 @@ void MainWindow::setupGrading()
     gradeAction_ = WindowAction(QStringLiteral("批改…"), "gradeAction",
                                 QKeySequence(Qt::CTRL | Qt::Key_R), this);
     connect(gradeAction_, &QAction::triggered, this, [this] {
-        GradingWindow window(this);
-        window.exec();
+        QString problem;
+        if (GradingModule* module = LoadGradingModule(problem))
+            module->openWindow(this);
+        else
+            ShowMessage(this, GradingUnavailableMessage(problem), QMessageBox::Warning);
     });
 }
 

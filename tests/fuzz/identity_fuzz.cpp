@@ -1,6 +1,6 @@
 // Every payload a QR code may hold is either refused or names a page that is laid out again
 // within the sizes the program prints.
-#include "grading/page_identity.h"
+#include "marks/page_identity.h"
 #include "grading/page_rebuild.h"
 
 #include <QGuiApplication>

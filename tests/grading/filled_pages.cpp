@@ -4,7 +4,7 @@
 
 #include "generation/chosen_problems.h"
 #include "generation/exercise_sheet.h"
-#include "grading/grading_marks.h"
+#include "marks/grading_marks.h"
 #include "grading/page_rebuild.h"
 #include "grading/scan_file.h"
 #include "typeset/sheet_document.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "generation/sheet_request.h"
-#include "grading/page_identity.h"
+#include "marks/page_identity.h"
 #include "tests/grading/synthetic_scan.h"
 #include "typeset/sheet_document.h"
 

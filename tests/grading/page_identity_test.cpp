@@ -1,9 +1,9 @@
 #include "generation/composed_paper.h"
 #include "generation/exercise_sheet.h"
-#include "grading/page_identity.h"
-#include "grading/page_marks.h"
 #include "grading/page_rebuild.h"
-#include "grading/printed_paper.h"
+#include "marks/page_identity.h"
+#include "marks/page_marks.h"
+#include "marks/printed_paper.h"
 #include "typeset/paper_document.h"
 #include "typeset/sheet_document.h"
 
@@ -74,6 +74,8 @@ private slots:
     void pagesAreRebuiltFromTheStream_data();
     void pagesAreRebuiltFromTheStream();
     void pagesBeyondTheSetAreNotRebuilt();
+    void codesAlreadyPrintedStillRead_data();
+    void codesAlreadyPrintedStillRead();
 };
 
 void PageIdentityTest::identitiesReadBackAsWritten_data()
@@ -355,6 +357,58 @@ void PageIdentityTest::pagesBeyondTheSetAreNotRebuilt()
     identity.origin =
         SheetRequest{Operation::Addition, {0, 100, 10}, false, {CarryRule::Always, {}, {}, false}};
     QVERIFY(!RebuildPage(identity)); // no acceptable problem at all
+}
+
+// Codes as pages printed by earlier builds carry them, byte for byte: whatever the format
+// becomes, a page already handed out is still graded.
+void PageIdentityTest::codesAlreadyPrintedStillRead_data()
+{
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<PageIdentity>("identity");
+    QTest::newRow("the plain sheet")
+        << QByteArray::fromHex("4d0000000100d304ca06f015f015f015f0150000646464") << DefaultSheet();
+    PageIdentity classCopy = DefaultSheet();
+    classCopy.origin = SheetRequest{Operation::Subtraction,
+                                    {50, 60, 80},
+                                    false,
+                                    {CarryRule::Any, BorrowRule::Always, {}, true}};
+    classCopy.settings = {PaperForm::Horizontal, 30, AnswerPlacement::AtTheEnd};
+    classCopy.copy = 12;
+    classCopy.streamPosition = 123456;
+    QTest::newRow("the 13th copy of a class set")
+        << QByteArray::fromHex("4d08c0c4070c1e00d304ca06f015f015f015f015c100323c50") << classCopy;
+    PageIdentity fillIn = DefaultSheet();
+    fillIn.origin = SheetRequest{Operation::Multiplication, {81, 10, 40}, false, {}};
+    fillIn.settings = {PaperForm::FillIn, 1, AnswerPlacement::None};
+    QTest::newRow("填空") << QByteArray::fromHex("4d1400000100d304ca06f015f015f015f0150200510a28")
+                          << fillIn;
+    PageIdentity vertical = DefaultSheet();
+    vertical.origin = SheetRequest{
+        Operation::Division, {9, 100, 30}, false, {{}, {}, DivisionForm::Remainder, false}};
+    vertical.settings = {PaperForm::Vertical, 2, AnswerPlacement::AfterEachSheet};
+    vertical.copy = 1;
+    vertical.page = 1;
+    vertical.streamPosition = 777;
+    QTest::newRow("竖式, second page of the second copy")
+        << QByteArray::fromHex("4d028906010201d304ca06f015f015f015f015030209641e") << vertical;
+    PageIdentity paper = DefaultSheet();
+    paper.origin = TwoGroups();
+    paper.streamPosition = 4242;
+    const QByteArray paperCode = QByteArray::fromHex(
+        "4d019221000100d304ca06f015f015f015f01513e7acace4b889e58d95e5858320e6b58b"
+        "e9aa8c78f993594fe7abc6a30696cee08e3332c0ea3c252c69c2089424704609d4722353"
+        "1db4441c5bab538d272960061cd66880996f6280623e30636843f2c0a38e49885cb01d64"
+        "6d2c66f0d50200cd4390ea");
+    QTest::newRow("a paper of two groups") << paperCode << paper;
+}
+
+void PageIdentityTest::codesAlreadyPrintedStillRead()
+{
+    QFETCH(QByteArray, payload);
+    QFETCH(PageIdentity, identity);
+    const IdentityReading reading = DecodeIdentity(payload);
+    QVERIFY(std::holds_alternative<PageIdentity>(reading));
+    QVERIFY(std::get<PageIdentity>(reading) == identity);
 }
 
 QTEST_MAIN(PageIdentityTest)

@@ -1,4 +1,4 @@
-#include "grading/printed_paper.h"
+#include "marks/printed_paper.h"
 #include "grading/room_reading.h"
 #include "tests/grading/synthetic_scan.h"
 #include "typeset/sheet_printing.h"

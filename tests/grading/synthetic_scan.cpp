@@ -1,6 +1,6 @@
 #include "tests/grading/synthetic_scan.h"
 
-#include "grading/page_marks.h"
+#include "marks/page_marks.h"
 #include "typeset/sheet_printing.h"
 
 #include <QImage>

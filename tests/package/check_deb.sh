@@ -18,6 +18,7 @@ deb=$(ls "$out"/*.deb)
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in \
     ./usr/bin/mivora \
+    ./usr/lib/mivora/plugins/mivora-grading.so \
     "./usr/share/applications/$id.desktop" \
     "./usr/share/metainfo/$id.metainfo.xml" \
     "./usr/share/icons/hicolor/16x16/apps/$id.png" \
@@ -27,7 +28,7 @@ for file in \
 done
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libqt6gui6 libqt6core6 fonts-noto-cjk qt6-translations-l10n; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 fonts-noto-cjk qt6-translations-l10n qt6-qpa-plugins; do
     grep -q "\b$package\b" <<<"$depends" || fail "the package does not depend on $package"
 done
 # Debian's own checks, as a maintainer runs them: no error and no warning.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grading/page_identity.h"
+#include "marks/page_identity.h"
 
 #include <QPageLayout>
 

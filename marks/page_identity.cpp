@@ -1,9 +1,9 @@
-#include "grading/page_identity.h"
+#include "marks/page_identity.h"
 
 #include "composition/json_keys.h"
 #include "composition/paper_json.h"
 #include "generation/composed_paper.h"
-#include "grading/printed_paper.h"
+#include "marks/printed_paper.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

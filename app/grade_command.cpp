@@ -1,4 +1,4 @@
-#include "grading/grade_command.h"
+#include "app/grade_command.h"
 
 #include "grading/class_grading.h"
 #include "saving/file_export.h"

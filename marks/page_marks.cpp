@@ -1,4 +1,4 @@
-#include "grading/page_marks.h"
+#include "marks/page_marks.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
-#include "grading/grading_marks.h"
+#include "marks/grading_marks.h"
 
-#include "grading/page_marks.h"
-#include "grading/printed_paper.h"
+#include "marks/page_marks.h"
+#include "marks/printed_paper.h"
 #include "typeset/sheet_layout.h"
 
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "grading/printed_paper.h"
+#include "marks/printed_paper.h"
 
 #include <QPageSize>
 
