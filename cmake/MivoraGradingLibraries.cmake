@@ -1,9 +1,12 @@
-# Finds what grading needs and sets MIVORA_GRADING_LIBRARIES_FOUND: OpenCV's core, imgproc,
-# wechat_qrcode and dnn, zlib, libqrencode as the target mivora_qrencode, and Poppler's C++
+# Finds what grading needs and sets MIVORA_GRADING_LIBRARIES_FOUND: OpenCV's core, imgproc and
+# dnn, a QR code reader, zlib, libqrencode as the target mivora_qrencode, and Poppler's C++
 # library as the target mivora_poppler, which draws the pages of scanned PDFs.
-# On Linux they are Debian's packages, with OpenCV's imgcodecs too: the grading tests read JPEG
-# with it. On Windows they are the static libraries that scripts/build_windows_grading.sh unpacks
-# or builds, and zlib is Debian's libz-mingw-w64-dev, linked statically as well: grading then
+# On Linux they are Debian's packages, with OpenCV's imgcodecs too (the grading tests read JPEG
+# with it), and the codes are read with zxing-cpp (ZXing::ZXing): OpenCV's own reader,
+# wechat_qrcode, comes in Debian only with the contrib modules, which bring Qt 5, HDF5 and
+# Tesseract along. On Windows they are the static libraries that scripts/build_windows_grading.sh
+# unpacks or builds, wechat_qrcode among them (Debian's archive serves no zxing-cpp source to
+# cross-build), and zlib is Debian's libz-mingw-w64-dev, linked statically as well: grading then
 # needs no library beside the program. A Windows build without Poppler's part of them grades
 # pictures and refuses PDFs.
 
@@ -43,7 +46,8 @@ if(WIN32)
         target_link_libraries(mivora_poppler INTERFACE ${poppler_libraries} ZLIB::ZLIB gdi32)
     endif()
 else()
-    find_package(OpenCV QUIET COMPONENTS core imgproc wechat_qrcode dnn imgcodecs)
+    find_package(OpenCV QUIET COMPONENTS core imgproc dnn imgcodecs)
+    find_package(ZXing QUIET)
     find_package(ZLIB QUIET)
     find_package(PkgConfig QUIET)
     if(PkgConfig_FOUND)
@@ -60,7 +64,8 @@ else()
     endif()
 endif()
 
-if(OpenCV_FOUND AND ZLIB_FOUND AND TARGET mivora_qrencode AND (WIN32 OR TARGET mivora_poppler))
+if(OpenCV_FOUND AND ZLIB_FOUND AND TARGET mivora_qrencode AND (WIN32 OR TARGET mivora_poppler)
+   AND (WIN32 OR TARGET ZXing::ZXing))
     set(MIVORA_GRADING_LIBRARIES_FOUND TRUE)
 else()
     set(MIVORA_GRADING_LIBRARIES_FOUND FALSE)

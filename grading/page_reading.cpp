@@ -1,5 +1,6 @@
 #include "grading/page_reading.h"
 
+#include "grading/code_reading.h"
 #include "grading/corner_marks.h"
 #include "grading/even_light.h"
 #include "grading/page_corners.h"
@@ -8,7 +9,6 @@
 
 #include <QImage>
 #include <opencv2/imgproc.hpp>
-#include <opencv2/wechat_qrcode.hpp>
 #include <optional>
 
 namespace mivora {
@@ -44,13 +44,9 @@ std::optional<QByteArray> CodeBeside(const cv::Mat& evened, cv::Point2d square, 
         cv::resize(evened(around), crops.emplace_back(), cv::Size(), scale, scale, cv::INTER_CUBIC);
     }
     crops.push_back(evened(around));
-    cv::wechat_qrcode::WeChatQRCode decoder;
     for (const cv::Mat& crop : crops) {
-        std::vector<cv::Mat> corners;
-        const auto payloads = decoder.detectAndDecode(crop, corners);
-        if (payloads.size() == 1)
-            return QByteArray(payloads.front().data(),
-                              static_cast<qsizetype>(payloads.front().size()));
+        if (auto payload = ReadCode(crop))
+            return payload;
     }
     return std::nullopt;
 }

@@ -5,9 +5,9 @@
 #   setup.sh [--windows | --tests]
 set -euo pipefail
 
-# Grading needs OpenCV, libqrencode, Poppler's C++ library and zlib.
+# Grading needs OpenCV, zxing-cpp, libqrencode, Poppler's C++ library and zlib.
 packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-noto-cjk
-    pkg-config libopencv-dev libqrencode-dev libpoppler-cpp-dev zlib1g-dev)
+    pkg-config libopencv-dev libzxing-dev libqrencode-dev libpoppler-cpp-dev zlib1g-dev)
 # For Windows, zlib is Debian's cross-built one; protoc makes OpenCV's model readers where
 # scripts/build_windows_grading.sh builds grading's libraries from source.
 windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev-tools zip nsis libz-mingw-w64-dev
