@@ -3,6 +3,7 @@
 #include "app/parent_console.h"
 #include "ui/grading_module.h"
 
+#include <QByteArrayView>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
@@ -11,10 +12,13 @@ namespace mivora {
 namespace {
 
 // The command's output is its lines and its own errors: Qt's notes about the session it runs in
-// ("XDG_RUNTIME_DIR not set") would be read as part of them. Failures still show.
+// ("XDG_RUNTIME_DIR not set") would be read as part of them. Failures still show, and grading's
+// own log where QT_LOGGING_RULES turns it on.
 void OnlyFailures(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
+    const bool gradingLog =
+        context.category && QByteArrayView(context.category).startsWith("mivora.");
+    if (gradingLog || type == QtCriticalMsg || type == QtFatalMsg)
         std::fputs(qPrintable(qFormatLogMessage(type, context, message) + u'\n'), stderr);
 }
 

@@ -1,12 +1,16 @@
 #include "grading/page_grading.h"
 
+#include "grading/grading_log.h"
 #include "grading/page_rebuild.h"
 
 #include <QImage>
+#include <array>
 #include <opencv2/imgproc.hpp>
 
 namespace mivora {
 namespace {
+
+constexpr std::array<const char*, 3> VerdictNames{"right", "wrong", "unsure"}; // as Verdict
 
 constexpr int Ink = 160;         // darker than this, in the evened page, is writing
 constexpr double LineGap = 2;    // points of blank rows that part two written lines
@@ -101,8 +105,12 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model)
         return *refusal;
     auto& page = std::get<RectifiedPage>(reading);
     const auto rebuilt = RebuildPage(page.identity);
-    if (!rebuilt || !PrintedWhereLaidOut(page.image, *rebuilt))
+    if (!rebuilt || !PrintedWhereLaidOut(page.image, *rebuilt)) {
+        qCDebug(GradingLog) << (rebuilt
+                                    ? "the problems are not printed where the code lays them out"
+                                    : "the code's page cannot be laid out again");
         return PageRefusal::NotGraded;
+    }
     GradedPage graded;
     std::vector<QRectF> rooms;
     std::vector<std::size_t> remainders; // the answers whose remainder is read apart
@@ -135,6 +143,9 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model)
         GradedAnswer& answer = graded.answers[index];
         answer.written = std::move(written[index]);
         answer.verdict = Judge(answer.written, answer.field.answer);
+        qCDebug(GradingLog) << "answer" << index + 1 << "expected" << answer.field.answer << "read"
+                            << answer.written.text()
+                            << VerdictNames[static_cast<std::size_t>(answer.verdict)];
     }
     // The last line of a working is found less surely than an answer's own room: a remainder
     // read there that does not match leaves the answer to the teacher, where its quotient does.

@@ -3,6 +3,7 @@
 #include "grading/code_reading.h"
 #include "grading/corner_marks.h"
 #include "grading/even_light.h"
+#include "grading/grading_log.h"
 #include "grading/page_corners.h"
 #include "marks/page_marks.h"
 #include "marks/printed_paper.h"
@@ -73,8 +74,12 @@ PageReading ReadPage(const cv::Mat& photo)
     const cv::Mat evened = EvenLight(GreyOf(photo));
     bool squaresSeen = false;
     const auto squares = FindCornerSquares(evened, &squaresSeen);
-    if (!squares)
+    if (!squares) {
+        qCDebug(GradingLog) << "no four corner squares; squares seen:" << squaresSeen;
         return squaresSeen ? PageRefusal::TooBlurred : PageRefusal::NoMarks;
+    }
+    qCDebug(GradingLog) << squares->centres.size() << "corner squares of side" << squares->side
+                        << "px";
     // The code lies beside the page's bottom-right square. A code whose page's squares are not
     // all in view (another sheet's, at the photo's edge) leaves the others to be tried.
     PageRefusal refusal = PageRefusal::TooBlurred;
@@ -83,6 +88,8 @@ PageReading ReadPage(const cv::Mat& photo)
         if (!payload)
             continue;
         const IdentityReading reading = DecodeIdentity(*payload);
+        qCDebug(GradingLog) << "code beside square" << bottomRight << "holds" << payload->size()
+                            << "bytes:" << payload->toHex();
         if (const auto* refused = std::get_if<IdentityRefusal>(&reading))
             return *refused == IdentityRefusal::ForeignFormat ? PageRefusal::NoMarks
                                                               : PageRefusal::NotGraded;
@@ -96,6 +103,7 @@ PageReading ReadPage(const cv::Mat& photo)
         const auto corners =
             FindPageCorners(squares->centres, bottomRight, evened, *symbol, placement);
         if (!corners) {
+            qCDebug(GradingLog) << "the squares do not go round the code's page";
             refusal = squares->centres.size() > 4 ? PageRefusal::TwoSheets : PageRefusal::NoMarks;
             continue;
         }

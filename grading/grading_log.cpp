@@ -1,0 +1,7 @@
+#include "grading/grading_log.h"
+
+namespace mivora {
+
+Q_LOGGING_CATEGORY(GradingLog, "mivora.grading", QtWarningMsg)
+
+} // namespace mivora
