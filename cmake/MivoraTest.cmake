@@ -22,7 +22,7 @@ function(mivora_add_test)
     # A GoogleTest binary is one CTest entry a test, so that a failure names its test.
     if("GTest::gtest_main" IN_LIST ARG_LIBRARIES)
         string(REPLACE ";" "\\;" listed_environment "${environment}")
-        gtest_discover_tests(${ARG_NAME} TEST_PREFIX ${ARG_NAME}.
+        gtest_discover_tests(${ARG_NAME} TEST_PREFIX ${ARG_NAME}. NO_PRETTY_VALUES
             PROPERTIES LABELS unit ENVIRONMENT "${listed_environment}")
         return()
     endif()
