@@ -11,14 +11,14 @@ namespace mivora {
 namespace {
 
 constexpr std::string_view Usage = R"(用法：mivora
-      mivora --grade 文件… [--csv 表格.csv]
+      mivora --grade 文件… [--csv 输出.csv]
 
 不带参数时打开窗口：出题、保存、打印、组卷（Ctrl+G）和批改（Ctrl+R）。
 
 选项：
   --grade 文件…    批改拍下或扫描的练习页（图片或 PDF），不开窗口；每页输出一行：
                    文件、页、对、共、待定
-  --csv 表格.csv   与 --grade 一起用：把全班的结果另存为表格
+  --csv 输出.csv   与 --grade 一起用：把全班的结果另存为表格
   -h, --help       显示这段说明
   -v, --version    显示版本
 )";

@@ -1,5 +1,6 @@
-# Registers one test executable with CTest (a GoogleTest one as one entry a test). Every test runs on Qt's offscreen platform and
-# under one fixed locale, so results never depend on the desktop or the machine's language.
+# Registers one test executable with CTest (a GoogleTest one as one entry a test). Every test
+# runs on Qt's offscreen platform and under one fixed locale, so results never depend on the
+# desktop or the machine's language.
 # They carry the label "unit", which the sanitizer run selects.
 #
 # A SKIPPABLE test that reports a QtTest "SKIP" is shown as skipped rather than passed.
