@@ -3,6 +3,7 @@
 #include "composition/json_keys.h"
 #include "composition/shape_pattern.h"
 #include "generation/group_rules_check.h"
+#include "generation/limits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,6 +3,7 @@
 #include "composition/json_fields.h"
 #include "composition/json_keys.h"
 #include "composition/shape_pattern.h"
+#include "generation/limits.h"
 #include "generation/problem_options.h"
 
 #include <QJsonArray>

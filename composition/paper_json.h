@@ -18,9 +18,6 @@ namespace mivora {
 inline constexpr std::array<std::string_view, 3> AnswerPlaceNames{"求结果", "填空", "各半"};
 inline constexpr std::array<std::string_view, 2> GroupOrderNames{"按组", "打乱"};
 
-// The most problems a group asks for, as the window's 题数.
-inline constexpr int MostGroupProblems = 999;
-
 // Every key and value of the group.
 QJsonObject GroupToJson(const ProblemGroup& group);
 

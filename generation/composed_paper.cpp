@@ -2,6 +2,7 @@
 
 #include "generation/group_problems.h"
 #include "generation/group_rules_check.h"
+#include "generation/limits.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation/answer.h"
+#include "generation/limits.h"
 #include "generation/paper_blanks.h"
 #include "generation/paper_request.h"
 #include "generation/random_source.h"
@@ -46,11 +47,6 @@ struct GroupRefusal
 };
 
 using PaperOutcome = std::variant<ComposedPaper, GroupRefusal>;
-
-// The most problems a paper holds, as a sheet's 题数, and the most groups it is made of: a paper
-// is one sheet's worth of practice, and larger requests are refused before anything is drawn.
-inline constexpr int MostPaperProblems = 999;
-inline constexpr int MostPaperGroups = 20;
 
 // The problems the request asks for, over all its groups.
 std::uint64_t PaperProblemCount(const PaperRequest& request);

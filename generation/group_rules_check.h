@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation/answer.h"
+#include "generation/limits.h"
 #include "generation/paper_request.h"
 #include "generation/problem_options.h"
 
@@ -12,9 +13,6 @@
 // Whether a group's rules accept a problem, step by step. Counting and drawing (shape_problems.h)
 // are built on these same steps, so that they agree with the check of a whole problem.
 namespace mivora {
-
-// The largest number on a paper, operand or result; results may reach its negative.
-inline constexpr int LargestNumber = 999;
 
 // The value of one step worked in whole numbers: ÷ rounds toward zero.
 constexpr int Worked(Operation operation, int left, int right)

@@ -1,5 +1,7 @@
 #include "generation/parameters.h"
 
+#include "generation/limits.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -7,11 +9,9 @@
 namespace mivora {
 namespace {
 
-constexpr std::size_t MaxDigits = 3;
-
 std::optional<int> ReadWholeNumber(std::string_view text)
 {
-    if (text.empty() || text.size() > MaxDigits)
+    if (text.empty() || text.size() > LongestParameter)
         return std::nullopt;
     int value = 0;
     for (const char c : text) {

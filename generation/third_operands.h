@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generation/limits.h"
 #include "generation/paper_request.h"
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "composition/shape_pattern.h"
 #include "generation/composed_paper.h"
+#include "generation/limits.h"
 #include "ui/choice_box.h"
 
 #include <QCheckBox>
@@ -17,7 +18,6 @@
 namespace mivora {
 namespace {
 
-constexpr int LargestNumber = 999;
 constexpr int ShapesPerRow = 4;
 
 // The kinds of problem a group is made of, and the shapes each offers to tick.
@@ -88,7 +88,7 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(QStringLiteral("这一组"
     division_ = ChoiceBox(DivisionNames, DivisionChoice, 1, this);
     division_->setAccessibleDescription(QStringLiteral("三个数的题里，除法总是整除"));
     count_ = new QSpinBox(this);
-    count_->setRange(0, LargestNumber);
+    count_->setRange(0, MostGroupProblems);
     count_->setObjectName(QStringLiteral("problemCount"));
     count_->setAccessibleName(QStringLiteral("题数"));
     answerPlace_ = ChoiceBox(AnswerPlaceCaptions, AnswerChoice, 0, this);

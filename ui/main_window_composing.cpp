@@ -2,6 +2,7 @@
 // prints a composed paper as it does a sheet; its strip and its generate buttons stay as they are.
 #include "composition/catalogue.h"
 #include "generation/composed_paper.h"
+#include "generation/limits.h"
 #include "generation/paper_spelling.h"
 #include "typeset/paper_document.h"
 #include "ui/main_window.h"

@@ -1,4 +1,5 @@
 #include "composition/paper_json.h"
+#include "generation/limits.h"
 #include "tests/composition/composition_suites.h"
 
 #include <QJsonDocument>
