@@ -73,8 +73,12 @@ inline constexpr int LargestPaperPoints = 4008;
 // Whether the answers of a set drawn from `origin` are read back: a 小数 quotient is not.
 bool AnswersGradable(const std::variant<SheetRequest, ComposedOrigin>& origin);
 
-// The first byte of every payload; a change of the format takes the next one.
-inline constexpr std::uint8_t IdentityFormat = 0x4D;
+// The first byte of every payload names its format; a change of the format takes the next one.
+// The first wrote a composed paper as its catalogue's JSON, so that renaming a key there would
+// have made every printed paper unreadable; the second writes it in fields of its own. A plain
+// sheet is written alike in both and keeps the first, so that its codes stay as they were printed.
+inline constexpr std::uint8_t FirstIdentityFormat = 0x4D;
+inline constexpr std::uint8_t PaperFieldsFormat = 0x4E;
 
 // The identity as compact bytes for a QR code's byte mode: a plain sheet's takes 20 to 30.
 QByteArray EncodeIdentity(const PageIdentity& identity);

@@ -1,5 +1,6 @@
 #include "generation/composed_paper.h"
 #include "generation/exercise_sheet.h"
+#include "generation/limits.h"
 #include "grading/page_rebuild.h"
 #include "marks/page_identity.h"
 #include "marks/page_marks.h"
@@ -52,6 +53,16 @@ ComposedOrigin TwoGroups()
     mixed.answerPlace = AnswerPlace::Half;
     mixed.problemCount = 40;
     return {{{carrying, mixed}, GroupOrder::Shuffled, true}, QStringLiteral("第三单元 测验")};
+}
+
+// A page of TwoGroups() at stream position 4242, as the first format wrote it.
+QByteArray FirstFormatPaperCode()
+{
+    return QByteArray::fromHex(
+        "4d019221000100d304ca06f015f015f015f01513e7acace4b889e58d95e5858320e6b58b"
+        "e9aa8c78f993594fe7abc6a30696cee08e3332c0ea3c252c69c2089424704609d4722353"
+        "1db4441c5bab538d272960061cd66880996f6280623e30636843f2c0a38e49885cb01d64"
+        "6d2c66f0d50200cd4390ea");
 }
 
 } // namespace
@@ -134,8 +145,8 @@ void PageIdentityTest::identitiesReadBackAsWritten()
     QVERIFY(std::get<PageIdentity>(reading) == identity);
 }
 
-// A plain sheet's code is of version 2 (25 modules, 20 mm); a paper of two groups, deflated,
-// fits a code under 4 cm.
+// A plain sheet's code is of version 2 (25 modules, 20 mm); a paper of two groups with its titles
+// fits a code of version 6 (41 modules, 33 mm).
 void PageIdentityTest::payloadsFitSmallCodes()
 {
     const QByteArray sheet = EncodeIdentity(DefaultSheet());
@@ -151,7 +162,7 @@ void PageIdentityTest::payloadsFitSmallCodes()
           static_cast<long long>(composed.size()), paperCode->side);
     QCOMPARE_LE(sheet.size(), 26); // version 2 at level M
     QCOMPARE(sheetCode->side, 25);
-    QCOMPARE_LE(paperCode->side * CodeModule, 40 * Millimetre);
+    QCOMPARE_LE(paperCode->side * CodeModule, 35 * Millimetre);
 }
 
 void PageIdentityTest::malformedPayloadsAreRefused_data()
@@ -168,7 +179,7 @@ void PageIdentityTest::malformedPayloadsAreRefused_data()
     QTest::newRow("another program's code")
         << QByteArray("https://example.org/page") << IdentityRefusal::ForeignFormat;
     QTest::newRow("a later format")
-        << changed(0, IdentityFormat + 1) << IdentityRefusal::ForeignFormat;
+        << changed(0, PaperFieldsFormat + 1) << IdentityRefusal::ForeignFormat;
     QTest::newRow("a byte left over") << sheet + QByteArray(1, '\0') << IdentityRefusal::Malformed;
     QTest::newRow("an unknown form") << changed(1, 3 << 1) << IdentityRefusal::Malformed;
     QTest::newRow("unknown flags") << changed(1, '\x40') << IdentityRefusal::Malformed;
@@ -183,11 +194,35 @@ void PageIdentityTest::malformedPayloadsAreRefused_data()
     PageIdentity composed = DefaultSheet();
     composed.origin = TwoGroups();
     const QByteArray paper = EncodeIdentity(composed);
-    QTest::newRow("a paper that does not inflate")
-        << paper.left(paper.size() - 4) + QByteArray(4, 'x') << IdentityRefusal::Malformed;
-    QTest::newRow("a title that is not UTF-8")
-        << EncodeIdentity(composed).replace(TwoGroups().title.toUtf8().left(3), "\xff\xfe\xfd")
+    const QByteArray firstFormatPaper = FirstFormatPaperCode();
+    QTest::newRow("a first-format paper that does not inflate")
+        << firstFormatPaper.left(firstFormatPaper.size() - 4) + QByteArray(4, 'x')
         << IdentityRefusal::Malformed;
+    QTest::newRow("a title that is not UTF-8")
+        << QByteArray(paper).replace(TwoGroups().title.toUtf8().left(3), "\xff\xfe\xfd")
+        << IdentityRefusal::Malformed;
+    QTest::newRow("a group's title that is not UTF-8")
+        << QByteArray(paper).replace(QByteArray("20以内"), "\xff\xfe\xfd\xfc\xfb\xfa\xf9\xf8")
+        << IdentityRefusal::Malformed;
+    // The fields of the first group follow the paper's title, its flags and the group count.
+    const qsizetype group = paper.indexOf(TwoGroups().title.toUtf8()) +
+                            TwoGroups().title.toUtf8().size() + 2;
+    const auto paperChanged = [&paper](qsizetype at, char byte) {
+        QByteArray bytes = paper;
+        bytes[at] = byte;
+        return bytes;
+    };
+    // A shape is its first operation, then 4 × its second (0 for none), then 20 × its order.
+    QTest::newRow("a two-number shape worked right first")
+        << paperChanged(group + 1, 4 * 5) << IdentityRefusal::Malformed;
+    QTest::newRow("a shape beyond every operation") << paperChanged(group + 1, 40)
+                                                    << IdentityRefusal::Malformed;
+    QTest::newRow("a range whose low is above its high")
+        << paperChanged(group + 2, 100) << IdentityRefusal::Malformed;
+    QTest::newRow("more groups than a paper holds")
+        << paperChanged(group - 1, MostPaperGroups + 1) << IdentityRefusal::Malformed;
+    QTest::newRow("a paper cut short") << paper.left(paper.size() - 5)
+                                       << IdentityRefusal::Truncated;
 }
 
 void PageIdentityTest::malformedPayloadsAreRefused()
@@ -394,12 +429,7 @@ void PageIdentityTest::codesAlreadyPrintedStillRead_data()
     PageIdentity paper = DefaultSheet();
     paper.origin = TwoGroups();
     paper.streamPosition = 4242;
-    const QByteArray paperCode = QByteArray::fromHex(
-        "4d019221000100d304ca06f015f015f015f01513e7acace4b889e58d95e5858320e6b58b"
-        "e9aa8c78f993594fe7abc6a30696cee08e3332c0ea3c252c69c2089424704609d4722353"
-        "1db4441c5bab538d272960061cd66880996f6280623e30636843f2c0a38e49885cb01d64"
-        "6d2c66f0d50200cd4390ea");
-    QTest::newRow("a paper of two groups") << paperCode << paper;
+    QTest::newRow("a paper of two groups, as its catalogue JSON") << FirstFormatPaperCode() << paper;
 }
 
 void PageIdentityTest::codesAlreadyPrintedStillRead()

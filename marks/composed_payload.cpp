@@ -1,0 +1,145 @@
+#include "marks/composed_payload.h"
+
+#include "composition/paper_json.h"
+#include "generation/limits.h"
+
+#include <QStringDecoder>
+
+namespace mivora {
+namespace {
+
+// A shape is one number: its first operation, then its second (0 for none, else 1 + the
+// operation), then the step worked first, each a digit of its own base.
+constexpr std::uint64_t OperationCount = Operations.size();
+constexpr std::uint64_t SecondCount = OperationCount + 1;
+constexpr std::uint64_t ShapeCodes = OperationCount * SecondCount * 2;
+static_assert(ShapeCodes <= PayloadWriter::MoreFollows, "a shape takes one byte");
+
+// The rules' yes-or-no choices, one bit each.
+constexpr unsigned NegativeFlag = 1;
+constexpr unsigned WholeTensFlag = 2;
+constexpr unsigned DistinctFlag = 4;
+constexpr unsigned TrivialFactorsFlag = 8;
+constexpr int EveryRuleFlag = 15;
+// The paper's.
+constexpr unsigned ShuffledFlag = 1;
+constexpr unsigned NoRepeatsFlag = 2;
+constexpr int EveryPaperFlag = 3;
+
+std::uint64_t ShapeCode(const ProblemShape& shape)
+{
+    const std::uint64_t second = shape.second ? 1 + static_cast<std::uint64_t>(*shape.second) : 0;
+    const auto order = static_cast<std::uint64_t>(shape.order);
+    return static_cast<std::uint64_t>(shape.first) + OperationCount * (second + SecondCount * order);
+}
+
+ProblemShape ReadShape(PayloadReader& reader)
+{
+    const auto code = static_cast<std::uint64_t>(reader.upTo(static_cast<int>(ShapeCodes) - 1));
+    ProblemShape shape;
+    shape.first = static_cast<Operation>(code % OperationCount);
+    const std::uint64_t second = code / OperationCount % SecondCount;
+    if (second > 0)
+        shape.second = static_cast<Operation>(second - 1);
+    shape.order = static_cast<StepOrder>(code / OperationCount / SecondCount);
+    if (!shape.second && shape.order != StepOrder::LeftFirst)
+        reader.fail(IdentityRefusal::Malformed); // two numbers are worked in one order only
+    return shape;
+}
+
+void WriteRange(const NumberRange& range, PayloadWriter& writer)
+{
+    writer.number(static_cast<std::uint64_t>(range.low));
+    writer.number(static_cast<std::uint64_t>(range.high));
+}
+
+NumberRange ReadRange(PayloadReader& reader)
+{
+    NumberRange range;
+    range.low = reader.upTo(LargestNumber);
+    range.high = reader.upTo(LargestNumber);
+    if (range.low > range.high)
+        reader.fail(IdentityRefusal::Malformed);
+    return range;
+}
+
+void WriteGroup(const ProblemGroup& group, PayloadWriter& writer)
+{
+    writer.number(group.shapes.size());
+    for (const ProblemShape& shape : group.shapes)
+        writer.number(ShapeCode(shape));
+    const GroupRules& rules = group.rules;
+    for (const NumberRange& range : {rules.firstOperand, rules.otherOperands, rules.result})
+        WriteRange(range, writer);
+    writer.number((rules.allowNegative ? NegativeFlag : 0u) | (rules.wholeTens ? WholeTensFlag : 0u) |
+                  (rules.distinctOperands ? DistinctFlag : 0u) |
+                  (rules.noTrivialFactors ? TrivialFactorsFlag : 0u));
+    writer.number(static_cast<std::uint64_t>(rules.carry));
+    writer.number(static_cast<std::uint64_t>(rules.borrow));
+    writer.number(static_cast<std::uint64_t>(rules.division));
+    writer.number(static_cast<std::uint64_t>(group.problemCount));
+    writer.number(static_cast<std::uint64_t>(group.answerPlace));
+    writer.text(QByteArray::fromStdString(group.title));
+}
+
+// A text as UTF-8 that decodes whole.
+QString ReadText(PayloadReader& reader)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(reader.text());
+    if (decoder.hasError())
+        reader.fail(IdentityRefusal::Malformed);
+    return text;
+}
+
+ProblemGroup ReadGroup(PayloadReader& reader)
+{
+    ProblemGroup group;
+    const int shapes = reader.upTo(static_cast<int>(ShapeCodes));
+    for (int index = 0; index < shapes && !reader.fault(); ++index)
+        group.shapes.push_back(ReadShape(reader));
+    GroupRules& rules = group.rules;
+    rules.firstOperand = ReadRange(reader);
+    rules.otherOperands = ReadRange(reader);
+    rules.result = ReadRange(reader);
+    const unsigned flags = static_cast<unsigned>(reader.upTo(EveryRuleFlag));
+    rules.allowNegative = flags & NegativeFlag;
+    rules.wholeTens = flags & WholeTensFlag;
+    rules.distinctOperands = flags & DistinctFlag;
+    rules.noTrivialFactors = flags & TrivialFactorsFlag;
+    rules.carry = reader.choice<CarryRule>(CarryNames.size());
+    rules.borrow = reader.choice<BorrowRule>(BorrowNames.size());
+    rules.division = reader.choice<DivisionForm>(DivisionNames.size());
+    group.problemCount = reader.upTo(MostGroupProblems);
+    group.answerPlace = reader.choice<AnswerPlace>(AnswerPlaceNames.size());
+    group.title = ReadText(reader).toStdString();
+    return group;
+}
+
+} // namespace
+
+void WriteComposedFields(const ComposedOrigin& origin, PayloadWriter& writer)
+{
+    writer.text(origin.title.toUtf8());
+    const PaperRequest& paper = origin.request;
+    writer.number((paper.order == GroupOrder::Shuffled ? ShuffledFlag : 0u) |
+                  (paper.noRepeats ? NoRepeatsFlag : 0u));
+    writer.number(paper.groups.size());
+    for (const ProblemGroup& group : paper.groups)
+        WriteGroup(group, writer);
+}
+
+ComposedOrigin ReadComposedFields(PayloadReader& reader)
+{
+    ComposedOrigin origin;
+    origin.title = ReadText(reader);
+    const unsigned flags = static_cast<unsigned>(reader.upTo(EveryPaperFlag));
+    origin.request.order = flags & ShuffledFlag ? GroupOrder::Shuffled : GroupOrder::InTurn;
+    origin.request.noRepeats = flags & NoRepeatsFlag;
+    const int groups = reader.upTo(MostPaperGroups);
+    for (int index = 0; index < groups && !reader.fault(); ++index)
+        origin.request.groups.push_back(ReadGroup(reader));
+    return origin;
+}
+
+} // namespace mivora
