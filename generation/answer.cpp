@@ -13,7 +13,7 @@ std::string SpelledAnswer(const AnswerValue& answer)
     const auto& quotient = std::get<QuotientAnswer>(answer);
     std::string text = std::to_string(quotient.quotient);
     if (quotient.remainder != 0)
-        text += "……" + std::to_string(quotient.remainder);
+        text += std::string(RemainderDots) + std::to_string(quotient.remainder);
     return text;
 }
 

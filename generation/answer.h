@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace mivora {
@@ -26,6 +27,9 @@ struct QuotientAnswer // ÷ in whole numbers: "7", or "7……3" with a remainde
 };
 
 using AnswerValue = std::variant<WholeAnswer, DecimalAnswer, QuotientAnswer>;
+
+// What stands between a quotient and its remainder.
+inline constexpr std::string_view RemainderDots = "……";
 
 // An answer as the sheet writes it: "82", "-4", "3.5", "7……3".
 std::string SpelledAnswer(const AnswerValue& answer);

@@ -1,30 +1,29 @@
 #include "grading/answer_judging.h"
 
-#include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace mivora {
 namespace {
 
-const QString RemainderDots = QStringLiteral("……");
-
-// An answer as digits: its sign, the whole number (or quotient) and the remainder.
-struct ExpectedAnswer
+// An answer as the digits written: its sign, the whole number (or quotient) and the remainder.
+struct ExpectedDigits
 {
     bool negative = false;
     QString number;
     QString remainder;
 };
 
-ExpectedAnswer Parse(const QString& text)
+// Nothing for a decimal: its digits are not read.
+std::optional<ExpectedDigits> DigitsOf(const AnswerValue& answer)
 {
-    ExpectedAnswer answer;
-    answer.negative = text.startsWith(u'-');
-    const QString magnitude = answer.negative ? text.mid(1) : text;
-    const qsizetype dots = magnitude.indexOf(RemainderDots);
-    answer.number = dots < 0 ? magnitude : magnitude.left(dots);
-    if (dots >= 0)
-        answer.remainder = magnitude.mid(dots + RemainderDots.size());
-    return answer;
+    if (const auto* whole = std::get_if<WholeAnswer>(&answer))
+        return ExpectedDigits{whole->value < 0, QString::number(std::abs(whole->value)), {}};
+    if (const auto* quotient = std::get_if<QuotientAnswer>(&answer))
+        return ExpectedDigits{false, QString::number(quotient->quotient),
+                              quotient->remainder != 0 ? QString::number(quotient->remainder)
+                                                       : QString()};
+    return std::nullopt;
 }
 
 // A 1 written with a lead-in stroke is read as a 7, surely: the two are never told apart on
@@ -66,7 +65,7 @@ bool OneDigitApart(const QString& shorter, const QString& longer)
 
 } // namespace
 
-Verdict Judge(const WrittenAnswer& written, const QString& expected)
+Verdict Judge(const WrittenAnswer& written, const AnswerValue& expected)
 {
     switch (written.form) {
     case WrittenAnswer::Form::Blank:
@@ -77,7 +76,10 @@ Verdict Judge(const WrittenAnswer& written, const QString& expected)
     case WrittenAnswer::Form::Remainder:
         break;
     }
-    const ExpectedAnswer wanted = Parse(expected);
+    const auto digits = DigitsOf(expected);
+    if (!digits)
+        return Verdict::Unsure;
+    const ExpectedDigits& wanted = *digits;
     // Dots where no remainder is asked for are specks far more often than a pupil's "……".
     if (written.form == WrittenAnswer::Form::Remainder && wanted.remainder.isEmpty())
         return Verdict::Unsure;

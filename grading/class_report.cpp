@@ -1,24 +1,13 @@
 #include "grading/class_report.h"
 
+#include "generation/problem_options.h"
+
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace mivora {
 namespace {
-
-// Whether adding (or taking away) the two numbers carries (or borrows) in some column.
-bool CarriesOrBorrows(int left, int right, bool adding)
-{
-    for (; left > 0 || right > 0; left /= 10, right /= 10) {
-        const int top = left % 10;
-        const int bottom = right % 10;
-        if (adding ? top + bottom >= 10 : top < bottom)
-            return true;
-    }
-    return false;
-}
 
 // A field of a CSV row: quoted where it holds a comma, a quote or a line break.
 QString CsvField(QString text)
@@ -64,23 +53,25 @@ QString KindOf(const AnswerField& field)
 {
     if (!field.group.isEmpty())
         return field.group;
-    static const QRegularExpression twoNumbers(QStringLiteral("^(\\d+)([+\\-×÷])(\\d+)=$"));
-    const QRegularExpressionMatch match = twoNumbers.match(field.problem);
-    const QString sign = match.hasMatch() ? match.captured(2) : QString();
-    const int left = match.captured(1).toInt();
-    const int right = match.captured(3).toInt();
-    if (sign == u"+")
-        return CarriesOrBorrows(left, right, true) ? QStringLiteral("进位加法")
-                                                   : QStringLiteral("不进位加法");
-    if (sign == u"-")
-        return CarriesOrBorrows(left, right, false) ? QStringLiteral("退位减法")
-                                                    : QStringLiteral("不退位减法");
-    if (sign == u"×")
+    if (field.blank)
+        return QStringLiteral("填空");
+    if (!field.operation)
+        return QStringLiteral("混合运算");
+    switch (*field.operation) {
+    case Operation::Addition:
+        return Carries(field.left, field.right) ? QStringLiteral("进位加法")
+                                                : QStringLiteral("不进位加法");
+    case Operation::Subtraction:
+        return Borrows(field.left, field.right) ? QStringLiteral("退位减法")
+                                                : QStringLiteral("不退位减法");
+    case Operation::Multiplication:
         return QStringLiteral("乘法");
-    if (sign == u"÷")
-        return field.answer.contains(QStringLiteral("……")) ? QStringLiteral("有余数的除法")
-                                                           : QStringLiteral("除法");
-    return QStringLiteral("填空");
+    case Operation::Division:
+        break;
+    }
+    const auto* quotient = std::get_if<QuotientAnswer>(&field.expected);
+    return quotient && quotient->remainder != 0 ? QStringLiteral("有余数的除法")
+                                                : QStringLiteral("除法");
 }
 
 ClassSummary Summarise(const std::vector<PageResult>& results)

@@ -51,21 +51,15 @@ QRectF LastLineOf(const cv::Mat& image, const QRectF& room)
                   (bottom - top + gap) * toPoints);
 }
 
-// The name field of a page's heading: "姓名：" and its line.
+// The picture of the name field of a page's heading: "姓名：", its line and what is written on it.
 QRectF NameFieldOf(const SheetPage& page, QPointF origin)
 {
-    for (const PlacedText& text : page.texts) {
-        if (text.style != TextStyle::Field || !text.text.startsWith(QStringLiteral("姓名")))
-            continue;
-        for (const QLineF& rule : page.rules) {
-            if (rule.x1() >= text.box.right() &&
-                std::abs(rule.y1() - text.box.bottom()) < text.box.height())
-                return QRectF(QPointF(text.box.left(), rule.y1() - NameReach),
-                              QPointF(rule.x2(), rule.y1() + NameDepth))
-                    .translated(origin);
-        }
-    }
-    return {};
+    const QRectF& field = page.nameField;
+    if (field.isEmpty())
+        return {};
+    return QRectF(QPointF(field.left(), field.bottom() - NameReach),
+                  QPointF(field.right(), field.bottom() + NameDepth))
+        .translated(origin);
 }
 
 // Whether the page shows its problems where the layout puts them: the last check that the photo
@@ -142,7 +136,7 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model)
     for (std::size_t index = 0; index < graded.answers.size(); ++index) {
         GradedAnswer& answer = graded.answers[index];
         answer.written = std::move(written[index]);
-        answer.verdict = Judge(answer.written, answer.field.answer);
+        answer.verdict = Judge(answer.written, answer.field.expected);
         qCDebug(GradingLog) << "answer" << index + 1 << "expected" << answer.field.answer << "read"
                             << answer.written.text()
                             << VerdictNames[static_cast<std::size_t>(answer.verdict)];
@@ -157,7 +151,9 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model)
         WrittenAnswer quotient = answer.written;
         quotient.form = WrittenAnswer::Form::Number;
         quotient.remainder.clear();
-        const QString expected = answer.field.answer.section(QStringLiteral("……"), 0, 0);
+        AnswerValue expected = answer.field.expected;
+        if (auto* whole = std::get_if<QuotientAnswer>(&expected))
+            whole->remainder = 0;
         if (Judge(quotient, expected) != Verdict::Wrong)
             answer.verdict = Verdict::Unsure;
     }

@@ -1,5 +1,8 @@
 #include "typeset/page_writer.h"
 
+#include "generation/paper_spelling.h"
+#include "typeset/sheet_document.h"
+
 namespace mivora::layout_parts {
 
 PageWriter::PageWriter(const QSizeF& area, TextShaper& shaper, qreal footerDrop)
@@ -65,6 +68,21 @@ void PageWriter::footer(SheetPage& page, const QString& text)
     const qreal left = (area_.width() - width(TextStyle::Footer, text)) / 2;
     const qreal top = area_.height() + footerDrop_ - lineHeight(TextStyle::Footer);
     page.texts.push_back(placed(TextStyle::Footer, text, QPointF(left, top)));
+}
+
+AnswerField FieldOf(const PaperProblem& problem, bool fillIn, const QString& group)
+{
+    AnswerField field;
+    field.number = problem.number;
+    field.problem = fillIn ? problem.blanked : problem.expression;
+    field.answer = fillIn ? problem.blankAnswer : problem.answer;
+    field.group = group;
+    field.expected = fillIn ? problem.blankValue : problem.value;
+    field.operation = problem.operation;
+    field.left = problem.left;
+    field.right = problem.right;
+    field.blank = field.problem.contains(QString::fromUtf8(BlankText));
+    return field;
 }
 
 } // namespace mivora::layout_parts

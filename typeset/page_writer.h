@@ -10,6 +10,10 @@
 #include <QString>
 #include <vector>
 
+namespace mivora {
+struct PaperProblem;
+}
+
 // The writer of a sheet's pages, which the layouts of the paper forms share.
 namespace mivora::layout_parts {
 
@@ -76,6 +80,9 @@ public:
         pages_.back().answerFields.push_back(std::move(field));
     }
 
+    // The 姓名 field, from the line's top.
+    void nameField(const QRectF& field) { pages_.back().nameField = field.translated(0, y_); }
+
     // A text on a line of its own.
     void line(TextStyle style, const QString& text, qreal gapBelow);
 
@@ -99,5 +106,9 @@ private:
     qreal y_ = 0;
     int rowsOnPage_ = 0;
 };
+
+// The field of `problem` as the page shows it, 填空 where `fillIn`, under its group's heading
+// `group`; its rooms are left for the layout to set.
+AnswerField FieldOf(const PaperProblem& problem, bool fillIn, const QString& group);
 
 } // namespace mivora::layout_parts

@@ -41,12 +41,16 @@ PaperProblem PaperProblemOf(const ComposedProblem& problem)
     PaperProblem paper;
     paper.number = QString::number(problem.number);
     paper.expression = QString::fromStdString(SpelledExpression(problem, PaperSigns));
-    paper.answer = QString::fromStdString(SpelledAnswer(SoughtAnswer(problem)));
+    paper.value = SoughtAnswer(problem);
+    paper.answer = QString::fromStdString(SpelledAnswer(paper.value));
     paper.left = problem.operands[0];
     paper.right = problem.operands[1];
+    if (!problem.shape.second)
+        paper.operation = problem.shape.first;
     // A composed problem has its blank, where it has one, in every form.
     paper.blanked = paper.expression;
     paper.blankAnswer = paper.answer;
+    paper.blankValue = paper.value;
     return paper;
 }
 

@@ -2,6 +2,7 @@
 // pages of every form.
 #include "typeset/row_layout.h"
 
+#include "generation/paper_spelling.h"
 #include "generation/sheet_spelling.h"
 #include "typeset/row_writer.h"
 #include "typeset/sheet_document.h"
@@ -39,7 +40,7 @@ constexpr qreal HandwrittenCharacter = 3.5 * Millimetre; // a figure as a pupil 
 constexpr qreal BlankMargin = 3 * Millimetre;            // to start and end a number in
 constexpr qreal SmallestBlank = 8 * Millimetre;
 constexpr qreal BlankShrink = 0.9; // each step where the page is too narrow for the blank
-const QString Blank = QStringLiteral("(    )");
+const QString Blank = QString::fromUtf8(BlankText);
 
 // 填空: one width of blank for the whole sheet, room for its longest missing number by hand.
 qreal BlankWidth(const SheetDocument& document)
@@ -199,13 +200,9 @@ bool WriteProblems(PageWriter& writer, const SheetDocument& document, PaperForm 
                      writer.width(TextStyle::Expression, QStringLiteral(")"));
             }
             const qreal line = baseline + RuleDrop;
-            writer.answerField(
-                {QRectF(from, line - AnswerReach, to - from, AnswerReach + AnswerDepth),
-                 {},
-                 problems[index].number,
-                 text,
-                 ShownAnswer(problems[index], form),
-                 heading.group});
+            AnswerField field = FieldOf(problems[index], form == PaperForm::FillIn, heading.group);
+            field.area = QRectF(from, line - AnswerReach, to - from, AnswerReach + AnswerDepth);
+            writer.answerField(std::move(field));
         });
 }
 

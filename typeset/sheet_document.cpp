@@ -2,6 +2,7 @@
 
 #include "generation/exercise_sheet.h"
 #include "generation/fill_in.h"
+#include "generation/paper_spelling.h"
 
 #include <QStringList>
 
@@ -53,21 +54,24 @@ QString VerticalRefusal(const SheetRequest& request)
 void FillIn(PaperProblem& paper, const SheetProblem& problem, Operation operation,
             const QString& sign)
 {
-    const QString blank = QStringLiteral("(    )");
+    const QString blank = QString::fromUtf8(BlankText);
     const QString left = QString::number(problem.left);
     const QString right = QString::number(problem.right);
     switch (BlankFor(operation, problem)) {
     case BlankPlace::Left:
         paper.blanked = blank + sign + right + u'=' + paper.answer;
         paper.blankAnswer = left;
+        paper.blankValue = WholeAnswer{problem.left};
         break;
     case BlankPlace::Right:
         paper.blanked = left + sign + blank + u'=' + paper.answer;
         paper.blankAnswer = right;
+        paper.blankValue = WholeAnswer{problem.right};
         break;
     case BlankPlace::Result:
         paper.blanked = left + sign + right + u'=' + blank;
         paper.blankAnswer = paper.answer;
+        paper.blankValue = paper.value;
         break;
     }
 }
@@ -93,8 +97,10 @@ SheetDocument DocumentOf(const ExerciseSheet& sheet)
         paper.expression =
             QString::number(problem.left) + sign + QString::number(problem.right) + u'=';
         paper.answer = QString::fromStdString(SpelledAnswer(problem.answer));
+        paper.value = problem.answer;
         paper.left = problem.left;
         paper.right = problem.right;
+        paper.operation = sheet.request.operation;
         FillIn(paper, problem, sheet.request.operation, sign);
     }
     return document;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "generation/answer.h"
 #include "generation/operation.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace mivora {
@@ -19,6 +21,10 @@ struct PaperProblem
     int right = 0;
     QString blanked;     // 填空: "37+(    )=82", one number left out
     QString blankAnswer; // 填空: the number left out
+    AnswerValue value;      // `answer` as a value
+    AnswerValue blankValue; // `blankAnswer` as a value
+    // A problem of two numbers, `left` and `right`: its operation; none for three numbers.
+    std::optional<Operation> operation;
 };
 
 // What a printed sheet says: its title, a line with its parameters, and its problems.

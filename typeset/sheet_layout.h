@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generation/answer.h"
+#include "generation/operation.h"
 #include "typeset/paper_settings.h"
 #include "typeset/shaped_text.h"
 #include "typeset/sheet_fonts.h"
@@ -43,6 +45,12 @@ struct AnswerField
     QString problem; // as printed: "37+45=", "37+(    )=82"
     QString answer;  // what is to be written: "82", "3……2", the number left out for a blank
     QString group;   // a composed paper's group heading; empty on a sheet
+    AnswerValue expected; // `answer` as a value: what the written answer is judged against
+    // A problem of two numbers: its operation and its numbers; none for three numbers.
+    std::optional<Operation> operation;
+    int left = 0;
+    int right = 0;
+    bool blank = false; // a 填空: `expected` is the number left out
 };
 
 // One page of a typeset sheet, in points from the top-left corner of the printable area.
@@ -53,6 +61,9 @@ struct SheetPage
     std::vector<QLineF> strokes; // the lines of a written calculation (竖式)
     std::vector<QRectF> rooms;   // room kept free to write a 竖式's answer and working in
     std::vector<AnswerField> answerFields; // on a problem page, in the problems' order
+    // The 姓名 field of the page's heading, from its label's top-left corner to its line's end;
+    // empty on a page without one.
+    QRectF nameField;
     bool answers = false;                  // an answer page
     int sheet = 0;                         // which sheet of a set, from 0
 };

@@ -36,7 +36,6 @@ constexpr qreal BracketBowStart = 0.3;
 constexpr qreal BracketBowEnd = 0.7;
 constexpr qreal BracketTail = 0.5;
 constexpr qreal CarryRoom = 0.35; // above the operands, in lines: carries and borrows
-const QString RemainderDots = QStringLiteral("……");
 
 int Digits(int number)
 {
@@ -216,15 +215,14 @@ bool WriteVerticalProblems(PageWriter& writer, const SheetDocument& document,
         [&](std::size_t index, qreal x) {
             writer.placeRight(TextStyle::Number, problems[index].number + NumberMark,
                               x + numberWidth, writer.ascent(TextStyle::Number));
-            AnswerField field = WriteCalculation(writer, document, shapes[index], c,
-                                                 x + numberWidth + NumberGap + free / 2 + c.width);
+            const AnswerField rooms = WriteCalculation(
+                writer, document, shapes[index], c, x + numberWidth + NumberGap + free / 2 + c.width);
             const PaperProblem& problem = problems[index];
-            if (!problem.answer.contains(RemainderDots))
-                field.remainderArea = QRectF();
-            field.number = problem.number;
-            field.problem = problem.expression;
-            field.answer = problem.answer;
-            field.group = heading.group;
+            AnswerField field = FieldOf(problem, false, heading.group);
+            field.area = rooms.area;
+            if (const auto* quotient = std::get_if<QuotientAnswer>(&problem.value);
+                quotient && quotient->remainder != 0)
+                field.remainderArea = rooms.remainderArea;
             writer.answerField(std::move(field));
         });
 }

@@ -29,6 +29,7 @@ Q_DECLARE_METATYPE(mivora::PaperForm)
 Q_DECLARE_METATYPE(mivora::test::Distortion)
 Q_DECLARE_METATYPE(mivora::WrittenAnswer)
 Q_DECLARE_METATYPE(mivora::Verdict)
+Q_DECLARE_METATYPE(mivora::AnswerValue)
 
 namespace {
 
@@ -83,52 +84,49 @@ void PageGradingTest::initTestCase()
 void PageGradingTest::answersAreJudged_data()
 {
     QTest::addColumn<WrittenAnswer>("written");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<AnswerValue>("expected");
     QTest::addColumn<Verdict>("verdict");
-    QTest::newRow("right, read surely") << Number({Read(8), Read(2)}) << "82" << Verdict::Right;
-    QTest::newRow("a digit surely another") << Number({Read(8), Read(3)}) << "82" << Verdict::Wrong;
+    QTest::newRow("right, read surely") << Number({Read(8), Read(2)}) << AnswerValue(WholeAnswer{82}) << Verdict::Right;
+    QTest::newRow("a digit surely another") << Number({Read(8), Read(3)}) << AnswerValue(WholeAnswer{82}) << Verdict::Wrong;
     QTest::newRow("a digit surely another, yet the expected one not ruled out")
-        << Number({Read(8), Read(3, 0.95, 2)}) << "82" << Verdict::Unsure;
+        << Number({Read(8), Read(3, 0.95, 2)}) << AnswerValue(WholeAnswer{82}) << Verdict::Unsure;
     QTest::newRow("the expected digit, read unsurely")
-        << Number({Read(8), Read(2, 0.6, 7)}) << "82" << Verdict::Unsure;
+        << Number({Read(8), Read(2, 0.6, 7)}) << AnswerValue(WholeAnswer{82}) << Verdict::Unsure;
     QTest::newRow("one digit too many, read surely")
-        << Number({Read(8), Read(3), Read(1)}) << "82" << Verdict::Wrong;
+        << Number({Read(8), Read(3), Read(1)}) << AnswerValue(WholeAnswer{82}) << Verdict::Wrong;
     QTest::newRow("one digit too many, read surely, the expected ones among them")
-        << Number({Read(8), Read(8), Read(2)}) << "82" << Verdict::Unsure;
+        << Number({Read(8), Read(8), Read(2)}) << AnswerValue(WholeAnswer{82}) << Verdict::Unsure;
     QTest::newRow("one digit too few, read surely, in the expected order")
-        << Number({Read(8), Read(5)}) << "858" << Verdict::Unsure;
+        << Number({Read(8), Read(5)}) << AnswerValue(WholeAnswer{858}) << Verdict::Unsure;
     QTest::newRow("one digit too many, one unsure")
-        << Number({Read(8), Read(2), Read(1, 0.5, 7)}) << "82" << Verdict::Unsure;
-    QTest::newRow("nothing written") << WrittenAnswer{} << "82" << Verdict::Wrong;
+        << Number({Read(8), Read(2), Read(1, 0.5, 7)}) << AnswerValue(WholeAnswer{82}) << Verdict::Unsure;
+    QTest::newRow("nothing written") << WrittenAnswer{} << AnswerValue(WholeAnswer{82}) << Verdict::Wrong;
     QTest::newRow("unreadable strokes")
-        << WrittenAnswer{WrittenAnswer::Form::Unreadable, false, {}, {}, {}} << "82"
-        << Verdict::Unsure;
-    QTest::newRow("the minus forgotten") << Number({Read(5)}) << "-5" << Verdict::Wrong;
-    QTest::newRow("negative, right") << Number({Read(5)}, true) << "-5" << Verdict::Right;
+        << WrittenAnswer{WrittenAnswer::Form::Unreadable, false, {}, {}, {}} << AnswerValue(WholeAnswer{82}) << Verdict::Unsure;
+    QTest::newRow("the minus forgotten") << Number({Read(5)}) << AnswerValue(WholeAnswer{-5}) << Verdict::Wrong;
+    QTest::newRow("negative, right") << Number({Read(5)}, true) << AnswerValue(WholeAnswer{-5}) << Verdict::Right;
     QTest::newRow("remainder right")
-        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(2)}, {}} << "3……2"
-        << Verdict::Right;
-    QTest::newRow("remainder forgotten") << Number({Read(3)}) << "3……2" << Verdict::Wrong;
+        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(2)}, {}} << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Right;
+    QTest::newRow("remainder forgotten") << Number({Read(3)}) << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Wrong;
     QTest::newRow("remainder with its dots unseen")
-        << Number({Read(3), Read(8)}) << "3……8" << Verdict::Unsure;
+        << Number({Read(3), Read(8)}) << AnswerValue(QuotientAnswer{3, 8}) << Verdict::Unsure;
     QTest::newRow("remainder with a dot read as a digit")
-        << Number({Read(7), Read(4), Read(1), Read(0)}) << "7……10" << Verdict::Unsure;
+        << Number({Read(7), Read(4), Read(1), Read(0)}) << AnswerValue(QuotientAnswer{7, 10}) << Verdict::Unsure;
     QTest::newRow("a 1 with a lead-in stroke, read surely as 7")
-        << Number({Read(7), Read(3)}) << "13" << Verdict::Unsure;
-    QTest::newRow("a 7 read surely as 1") << Number({Read(1), Read(7)}) << "77" << Verdict::Unsure;
+        << Number({Read(7), Read(3)}) << AnswerValue(WholeAnswer{13}) << Verdict::Unsure;
+    QTest::newRow("a 7 read surely as 1") << Number({Read(1), Read(7)}) << AnswerValue(WholeAnswer{77}) << Verdict::Unsure;
     QTest::newRow("two digits too few, read surely")
-        << Number({Read(1)}) << "100" << Verdict::Unsure;
+        << Number({Read(1)}) << AnswerValue(WholeAnswer{100}) << Verdict::Unsure;
     QTest::newRow("two digits too many, read surely")
-        << Number({Read(1), Read(0), Read(0)}) << "1" << Verdict::Wrong;
+        << Number({Read(1), Read(0), Read(0)}) << AnswerValue(WholeAnswer{1}) << Verdict::Wrong;
     QTest::newRow("remainder wrong")
-        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(1)}, {}} << "3……2"
-        << Verdict::Wrong;
+        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(1)}, {}} << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Wrong;
 }
 
 void PageGradingTest::answersAreJudged()
 {
     QFETCH(WrittenAnswer, written);
-    QFETCH(QString, expected);
+    QFETCH(AnswerValue, expected);
     QFETCH(Verdict, verdict);
     QCOMPARE(Judge(written, expected), verdict);
 }

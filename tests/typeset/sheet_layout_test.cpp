@@ -54,7 +54,9 @@ SheetDocument Longest()
     for (int n = 1; n <= 999; ++n)
         document.problems.push_back(
             {QString::number(n), QStringLiteral("998÷998="), QStringLiteral("0.00100200400801603"),
-             998, 998, QStringLiteral("998÷998=(    )"), QStringLiteral("0.00100200400801603")});
+             998, 998, QStringLiteral("998÷998=(    )"), QStringLiteral("0.00100200400801603"),
+             DecimalAnswer{0.00100200400801603}, DecimalAnswer{0.00100200400801603},
+             Operation::Division});
     return document;
 }
 
