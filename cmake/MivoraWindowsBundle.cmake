@@ -33,14 +33,31 @@ mivora_windows_text(${CMAKE_CURRENT_BINARY_DIR}/qt.conf
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
 mivora_windows_text(${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt "${licence}")
 
-# The notices (their head begins with UTF-8's mark) name the exact Qt source and append every
-# licence text, from Debian's own files.
-set(MIVORA_QT_SOURCE_VERSION "6.4.2+dfsg-10" CACHE STRING "Debian's qt6-base source that Qt was built from")
+# The notices (their head begins with UTF-8's mark) name the exact sources, as
+# scripts/windows_source_versions pins them, and append every licence text, from Debian's own
+# files.
+file(STRINGS ${PROJECT_SOURCE_DIR}/scripts/windows_source_versions pins REGEX "^[A-Z_]+=")
+execute_process(COMMAND dpkg-query -W -f=\${Version} libz-mingw-w64-dev
+                OUTPUT_VARIABLE ZLIB_VERSION)
+list(APPEND pins "ZLIB_VERSION=${ZLIB_VERSION}")
+# Puts each pin's value for its @NAME@ in the variable `text`.
+function(mivora_fill_pins text)
+    set(filled "${${text}}")
+    foreach(pin ${pins})
+        string(FIND "${pin}" "=" equals)
+        string(SUBSTRING "${pin}" 0 ${equals} name)
+        math(EXPR value_start "${equals} + 1")
+        string(SUBSTRING "${pin}" ${value_start} -1 value)
+        string(REPLACE "@${name}@" "${value}" filled "${filled}")
+    endforeach()
+    set(${text} "${filled}" PARENT_SCOPE)
+endfunction()
 execute_process(COMMAND dpkg-query -W -f=\${Version} qt6-translations-l10n
                 OUTPUT_VARIABLE translations_version)
 file(READ ${PROJECT_SOURCE_DIR}/installer/third-party-notices.txt notices)
 string(REPLACE "@MIVORA_DISPLAY_NAME@" "${MIVORA_DISPLAY_NAME}" notices "${notices}")
-string(REPLACE "@QT_SOURCE_VERSION@" "${MIVORA_QT_SOURCE_VERSION}" notices "${notices}")
+string(REPLACE "@QT_VERSION@" "${Qt6_VERSION}" notices "${notices}")
+mivora_fill_pins(notices)
 string(REPLACE "@QT_TRANSLATIONS_VERSION@" "${translations_version}" notices "${notices}")
 set(sections
     "Qt: Debian's copyright file for qt6-base|/usr/share/doc/libqt6core6/copyright"
@@ -54,10 +71,6 @@ set(sections
 set(grading_notices "")
 set(grading_notices_chinese "")
 if(TARGET mivora_grading)
-    file(STRINGS ${PROJECT_SOURCE_DIR}/scripts/build_windows_grading.sh pins
-         REGEX "^[A-Z_]+_SOURCE_VERSION=")
-    execute_process(COMMAND dpkg-query -W -f=\${Version} libz-mingw-w64-dev
-                    OUTPUT_VARIABLE ZLIB_VERSION)
     file(READ ${PROJECT_SOURCE_DIR}/installer/third-party-notices-grading.txt grading_notices)
     file(READ ${PROJECT_SOURCE_DIR}/installer/third-party-notices-grading-zh.txt
          grading_notices_chinese)
@@ -69,12 +82,8 @@ if(TARGET mivora_grading)
         string(APPEND grading_notices_chinese "${pdf_notices_chinese}")
     endif()
     string(APPEND grading_notices "\n")
-    foreach(pin ${pins} "ZLIB_VERSION=${ZLIB_VERSION}")
-        string(REGEX MATCH "^([A-Z_]+)=([^ ]+)" pin "${pin}")
-        string(REPLACE "@${CMAKE_MATCH_1}@" "${CMAKE_MATCH_2}" grading_notices "${grading_notices}")
-        string(REPLACE "@${CMAKE_MATCH_1}@" "${CMAKE_MATCH_2}" grading_notices_chinese
-                       "${grading_notices_chinese}")
-    endforeach()
+    mivora_fill_pins(grading_notices)
+    mivora_fill_pins(grading_notices_chinese)
     set(licenses ${MIVORA_WINDOWS_GRADING_PREFIX}/share/licenses)
     list(APPEND sections
         "OpenCV: its licence (Apache License, version 2.0)|${licenses}/opencv4/LICENSE"

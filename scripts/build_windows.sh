@@ -2,8 +2,8 @@
 # Cross-builds the program for 64-bit Windows on Debian and packs it as a portable folder, a zip
 # and a setup program: build-windows/mivora-<version>-windows-x64[.zip|-setup.exe].
 #
-# Qt for Windows comes from the cache ../shared/windows/qt6.4.2-mingw64.tar.xz when it is there
-# and its SHA-256 is the one below (unpacking takes a second); otherwise this script builds it
+# Qt for Windows comes from the cache ../shared/windows/qt<version>-mingw64.tar.xz when it is
+# there and its SHA-256 is the one below (unpacking takes a second); otherwise this script builds it
 # from Debian's own qt6-base source, which takes about half an hour on two cores. With
 # --if-cached it builds only where the cache is there, and otherwise says so and stops.
 # Grading's libraries come the same way, through scripts/build_windows_grading.sh.
@@ -12,9 +12,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-QT_CACHE=../shared/windows/qt6.4.2-mingw64.tar.xz
+. scripts/windows_source_versions
+QT_CACHE=../shared/windows/qt${QT_SOURCE_VERSION%%+*}-mingw64.tar.xz
 QT_CACHE_SHA256=684bcd7177fd613477e2ca10e024395febc2d470f53aab12c357f0eba9dab78d
-QT_SOURCE_VERSION=6.4.2+dfsg-10 # Debian's qt6-base that the cache was built from
 qt_root=build-windows-qt
 qt=$qt_root/qt6-win
 
@@ -24,7 +24,7 @@ if [ "${1:-}" = --if-cached ] && [ ! -f "$QT_CACHE" ] && [ ! -f "$qt/lib/cmake/Q
 fi
 scripts/setup.sh --windows
 
-# Qt Base 6.4.2 from Debian's source, as the cache was made.
+# Qt Base from Debian's source, as the cache was made.
 build_qt() {
     local work=$qt_root/source
     scripts/enable_debian_sources.sh
@@ -57,7 +57,7 @@ fi
 # cache, the program is built without grading.
 scripts/build_windows_grading.sh ${1:+"$1"}
 
-cmake --preset windows -DMIVORA_QT_SOURCE_VERSION="$QT_SOURCE_VERSION" >/dev/null
+cmake --preset windows >/dev/null
 cmake --build --preset windows
 
 # The portable folder and the setup program from the install rules (the target installer);

@@ -25,13 +25,7 @@ CACHE=../shared/windows/grading-libraries-mingw64.tar.xz
 CACHE_SHA256=2054364d2709f4cba6f0e657164ba92100524c6fa309551c9979c44cca507aff
 PDF_CACHE=../shared/windows/pdf-libraries-mingw64.tar.xz
 PDF_CACHE_SHA256=eca42cf1a1f0563e79ce7f85428490c298052ac41e8e8922fc053d2bbbf6939a
-# Debian 12's source packages that the caches were built from.
-OPENCV_SOURCE_VERSION=4.6.0+dfsg-12 # carries the contrib modules, wechat_qrcode among them
-PROTOBUF_SOURCE_VERSION=3.21.12-3+deb12u1
-QRENCODE_SOURCE_VERSION=4.1.1-1
-POPPLER_SOURCE_VERSION=22.12.0-2+deb12u3
-FREETYPE_SOURCE_VERSION=2.12.1+dfsg-5+deb12u4
-LIBJPEG_TURBO_SOURCE_VERSION=1:2.1.5-2
+. scripts/windows_source_versions
 # CMake's string(TIMESTAMP), which OpenCV records as its build time, reads this instead of the
 # clock, so that building again gives the same bytes (2023-01-01, about when the sources above
 # were released).
