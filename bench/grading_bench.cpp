@@ -3,8 +3,8 @@
 // 300 dpi; found and rectified (ReadPage), then its answers read (ReadRooms). The page and the
 // photo are made once, outside the timing.
 #include "grading/page_rebuild.h"
-#include "marks/printed_paper.h"
 #include "grading/room_reading.h"
+#include "marks/printed_paper.h"
 #include "tests/grading/synthetic_scan.h"
 #include "typeset/sheet_printing.h"
 

@@ -28,6 +28,13 @@ struct QuotientAnswer // ÷ in whole numbers: "7", or "7……3" with a remainde
 
 using AnswerValue = std::variant<WholeAnswer, DecimalAnswer, QuotientAnswer>;
 
+// Whether the answer is a quotient with a remainder: "7……3".
+constexpr bool HasRemainder(const AnswerValue& answer)
+{
+    const auto* quotient = std::get_if<QuotientAnswer>(&answer);
+    return quotient && quotient->remainder != 0;
+}
+
 // What stands between a quotient and its remainder.
 inline constexpr std::string_view RemainderDots = "……";
 

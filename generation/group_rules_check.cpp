@@ -1,4 +1,5 @@
 #include "generation/group_rules_check.h"
+
 #include "generation/limits.h"
 
 #include <cstdlib>

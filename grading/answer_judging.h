@@ -13,12 +13,13 @@ enum class Verdict { Right, Wrong, Unsure };
 inline constexpr double RulesOutDigit = 0.01;
 
 // The verdict on what was written against `expected`, in the digits the answer pages write it
-// with ("82", "-5", "3……2"): right where every digit is the expected one and read surely; wrong where nothing is
-// written, where the answer is surely longer or of another form (but for dots where no remainder
-// is asked for, specks more likely; one digit more or less that is the expected number with a
-// digit split or two merged; and a quotient and remainder whose dots went unseen), or where a
-// digit surely is not the expected one (but for a 1 and a 7, which a lead-in stroke makes alike);
-// unsure otherwise, fewer digits than expected among it, and for a decimal, which is not read.
+// with ("82", "-5", "3……2"): right where every digit is the expected one and read surely; wrong
+// where nothing is written, where the answer is surely longer or of another form (but for dots
+// where no remainder is asked for, specks more likely; one digit more or less that is the expected
+// number with a digit split or two merged; and a quotient and remainder whose dots went unseen), or
+// where a digit surely is not the expected one (but for a 1 and a 7, which a lead-in stroke makes
+// alike); unsure otherwise, fewer digits than expected among it, and for a decimal, which is not
+// read.
 Verdict Judge(const WrittenAnswer& written, const AnswerValue& expected);
 
 } // namespace mivora

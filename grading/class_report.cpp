@@ -69,9 +69,7 @@ QString KindOf(const AnswerField& field)
     case Operation::Division:
         break;
     }
-    const auto* quotient = std::get_if<QuotientAnswer>(&field.expected);
-    return quotient && quotient->remainder != 0 ? QStringLiteral("有余数的除法")
-                                                : QStringLiteral("除法");
+    return HasRemainder(field.expected) ? QStringLiteral("有余数的除法") : QStringLiteral("除法");
 }
 
 ClassSummary Summarise(const std::vector<PageResult>& results)

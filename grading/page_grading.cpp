@@ -152,8 +152,8 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model)
         quotient.form = WrittenAnswer::Form::Number;
         quotient.remainder.clear();
         AnswerValue expected = answer.field.expected;
-        if (auto* whole = std::get_if<QuotientAnswer>(&expected))
-            whole->remainder = 0;
+        if (auto* division = std::get_if<QuotientAnswer>(&expected))
+            division->remainder = 0;
         if (Judge(quotient, expected) != Verdict::Wrong)
             answer.verdict = Verdict::Unsure;
     }

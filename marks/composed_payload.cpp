@@ -3,8 +3,6 @@
 #include "composition/paper_json.h"
 #include "generation/limits.h"
 
-#include <QStringDecoder>
-
 namespace mivora {
 namespace {
 
@@ -30,7 +28,8 @@ std::uint64_t ShapeCode(const ProblemShape& shape)
 {
     const std::uint64_t second = shape.second ? 1 + static_cast<std::uint64_t>(*shape.second) : 0;
     const auto order = static_cast<std::uint64_t>(shape.order);
-    return static_cast<std::uint64_t>(shape.first) + OperationCount * (second + SecondCount * order);
+    return static_cast<std::uint64_t>(shape.first) +
+           OperationCount * (second + SecondCount * order);
 }
 
 ProblemShape ReadShape(PayloadReader& reader)
@@ -71,7 +70,8 @@ void WriteGroup(const ProblemGroup& group, PayloadWriter& writer)
     const GroupRules& rules = group.rules;
     for (const NumberRange& range : {rules.firstOperand, rules.otherOperands, rules.result})
         WriteRange(range, writer);
-    writer.number((rules.allowNegative ? NegativeFlag : 0u) | (rules.wholeTens ? WholeTensFlag : 0u) |
+    writer.number((rules.allowNegative ? NegativeFlag : 0u) |
+                  (rules.wholeTens ? WholeTensFlag : 0u) |
                   (rules.distinctOperands ? DistinctFlag : 0u) |
                   (rules.noTrivialFactors ? TrivialFactorsFlag : 0u));
     writer.number(static_cast<std::uint64_t>(rules.carry));
@@ -80,16 +80,6 @@ void WriteGroup(const ProblemGroup& group, PayloadWriter& writer)
     writer.number(static_cast<std::uint64_t>(group.problemCount));
     writer.number(static_cast<std::uint64_t>(group.answerPlace));
     writer.text(QByteArray::fromStdString(group.title));
-}
-
-// A text as UTF-8 that decodes whole.
-QString ReadText(PayloadReader& reader)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(reader.text());
-    if (decoder.hasError())
-        reader.fail(IdentityRefusal::Malformed);
-    return text;
 }
 
 ProblemGroup ReadGroup(PayloadReader& reader)
@@ -112,7 +102,7 @@ ProblemGroup ReadGroup(PayloadReader& reader)
     rules.division = reader.choice<DivisionForm>(DivisionNames.size());
     group.problemCount = reader.upTo(MostGroupProblems);
     group.answerPlace = reader.choice<AnswerPlace>(AnswerPlaceNames.size());
-    group.title = ReadText(reader).toStdString();
+    group.title = reader.utf8Text().toStdString();
     return group;
 }
 
@@ -132,7 +122,7 @@ void WriteComposedFields(const ComposedOrigin& origin, PayloadWriter& writer)
 ComposedOrigin ReadComposedFields(PayloadReader& reader)
 {
     ComposedOrigin origin;
-    origin.title = ReadText(reader);
+    origin.title = reader.utf8Text();
     const unsigned flags = static_cast<unsigned>(reader.upTo(EveryPaperFlag));
     origin.request.order = flags & ShuffledFlag ? GroupOrder::Shuffled : GroupOrder::InTurn;
     origin.request.noRepeats = flags & NoRepeatsFlag;

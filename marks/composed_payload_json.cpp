@@ -1,8 +1,6 @@
+#include "composition/paper_json.h"
 #include "marks/composed_payload.h"
 
-#include "composition/paper_json.h"
-
-#include <QStringDecoder>
 #include <optional>
 #include <string_view>
 #include <zlib.h>
@@ -55,11 +53,10 @@ std::optional<QByteArray> Inflated(const QByteArray& bytes)
 ComposedOrigin ReadComposedJson(PayloadReader& reader)
 {
     ComposedOrigin origin;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    origin.title = decoder.decode(reader.text());
+    origin.title = reader.utf8Text();
     const auto json = Inflated(reader.rest());
     const auto request = json ? PaperFromJson(*json) : std::nullopt;
-    if (decoder.hasError() || !request)
+    if (!request)
         reader.fail(IdentityRefusal::Malformed);
     else
         origin.request = *request;

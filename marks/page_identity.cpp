@@ -187,8 +187,8 @@ IdentityReading DecodeIdentity(const QByteArray& payload)
     if (identity.copy >= identity.settings.copies)
         reader.fail(IdentityRefusal::Malformed);
     if (composed)
-        identity.origin = format == PaperFieldsFormat ? ReadComposedFields(reader)
-                                                      : ReadComposedJson(reader);
+        identity.origin =
+            format == PaperFieldsFormat ? ReadComposedFields(reader) : ReadComposedJson(reader);
     else
         identity.origin = ReadSheet(reader);
     if (!reader.atEnd())

@@ -3,6 +3,8 @@
 #include "marks/page_identity.h"
 
 #include <QByteArray>
+#include <QString>
+#include <QStringDecoder>
 #include <cstdint>
 #include <optional>
 
@@ -87,6 +89,15 @@ public:
         const QByteArray result = bytes_.mid(at_, static_cast<qsizetype>(length));
         at_ += static_cast<qsizetype>(length);
         return result;
+    }
+    // A text that decodes whole as UTF-8; malformed otherwise.
+    QString utf8Text()
+    {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString decoded = decoder.decode(text());
+        if (decoder.hasError())
+            fail(IdentityRefusal::Malformed);
+        return decoded;
     }
     QByteArray rest()
     {

@@ -70,14 +70,24 @@ void PageWriter::footer(SheetPage& page, const QString& text)
     page.texts.push_back(placed(TextStyle::Footer, text, QPointF(left, top)));
 }
 
-AnswerField FieldOf(const PaperProblem& problem, bool fillIn, const QString& group)
+const QString& ShownProblem(const PaperProblem& problem, PaperForm form)
+{
+    return form == PaperForm::FillIn ? problem.blanked : problem.expression;
+}
+
+const QString& ShownAnswer(const PaperProblem& problem, PaperForm form)
+{
+    return form == PaperForm::FillIn ? problem.blankAnswer : problem.answer;
+}
+
+AnswerField FieldOf(const PaperProblem& problem, PaperForm form, const QString& group)
 {
     AnswerField field;
     field.number = problem.number;
-    field.problem = fillIn ? problem.blanked : problem.expression;
-    field.answer = fillIn ? problem.blankAnswer : problem.answer;
+    field.problem = ShownProblem(problem, form);
+    field.answer = ShownAnswer(problem, form);
     field.group = group;
-    field.expected = fillIn ? problem.blankValue : problem.value;
+    field.expected = form == PaperForm::FillIn ? problem.blankValue : problem.value;
     field.operation = problem.operation;
     field.left = problem.left;
     field.right = problem.right;

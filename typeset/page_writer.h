@@ -107,8 +107,13 @@ private:
     int rowsOnPage_ = 0;
 };
 
-// The field of `problem` as the page shows it, 填空 where `fillIn`, under its group's heading
-// `group`; its rooms are left for the layout to set.
-AnswerField FieldOf(const PaperProblem& problem, bool fillIn, const QString& group);
+// What a problem shows in `form`: "37+45=" with a line after it, or with a blank in it (填空);
+// and what its answer is, the number left out for 填空.
+const QString& ShownProblem(const PaperProblem& problem, PaperForm form);
+const QString& ShownAnswer(const PaperProblem& problem, PaperForm form);
+
+// The field of `problem` as the page shows it in `form`, under its group's heading `group`; its
+// rooms are left for the layout to set.
+AnswerField FieldOf(const PaperProblem& problem, PaperForm form, const QString& group);
 
 } // namespace mivora::layout_parts

@@ -17,18 +17,6 @@
 namespace mivora::layout_parts {
 namespace {
 
-// What a problem shows in a row: "37+45=" with a line after it, or with a blank in it (填空);
-// and what its answer is, the number left out for 填空.
-const QString& ShownProblem(const PaperProblem& problem, PaperForm form)
-{
-    return form == PaperForm::FillIn ? problem.blanked : problem.expression;
-}
-
-const QString& ShownAnswer(const PaperProblem& problem, PaperForm form)
-{
-    return form == PaperForm::FillIn ? problem.blankAnswer : problem.answer;
-}
-
 // How the problems are set: so many to a row, the operands at so many points.
 struct ProblemGrid
 {
@@ -200,7 +188,7 @@ bool WriteProblems(PageWriter& writer, const SheetDocument& document, PaperForm 
                      writer.width(TextStyle::Expression, QStringLiteral(")"));
             }
             const qreal line = baseline + RuleDrop;
-            AnswerField field = FieldOf(problems[index], form == PaperForm::FillIn, heading.group);
+            AnswerField field = FieldOf(problems[index], form, heading.group);
             field.area = QRectF(from, line - AnswerReach, to - from, AnswerReach + AnswerDepth);
             writer.answerField(std::move(field));
         });

@@ -19,8 +19,8 @@ struct PaperProblem
     QString answer;     // exactly the answer text of the sheet, such as "82" or "0.5"
     int left = 0;
     int right = 0;
-    QString blanked;     // 填空: "37+(    )=82", one number left out
-    QString blankAnswer; // 填空: the number left out
+    QString blanked;        // 填空: "37+(    )=82", one number left out
+    QString blankAnswer;    // 填空: the number left out
     AnswerValue value;      // `answer` as a value
     AnswerValue blankValue; // `blankAnswer` as a value
     // A problem of two numbers, `left` and `right`: its operation; none for three numbers.

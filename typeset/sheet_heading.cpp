@@ -40,7 +40,8 @@ void WriteNameFields(PageWriter& writer)
         writer.rule(x + writer.width(TextStyle::Field, labels[i]) + NumberGap,
                     x + fieldWidth - CellGap, baseline);
         if (i == 0)
-            writer.nameField(QRectF(QPointF(x, 0), QPointF(x + fieldWidth - CellGap, baseline + RuleDrop)));
+            writer.nameField(
+                QRectF(QPointF(x, 0), QPointF(x + fieldWidth - CellGap, baseline + RuleDrop)));
         if (i % perRow == perRow - 1 && i + 1 < labels.size())
             writer.skip(writer.lineHeight(TextStyle::Field) + NumberGap * 3);
     }

@@ -64,8 +64,8 @@ struct SheetPage
     // The 姓名 field of the page's heading, from its label's top-left corner to its line's end;
     // empty on a page without one.
     QRectF nameField;
-    bool answers = false;                  // an answer page
-    int sheet = 0;                         // which sheet of a set, from 0
+    bool answers = false; // an answer page
+    int sheet = 0;        // which sheet of a set, from 0
 };
 
 // What a page's footer takes at the bottom of its area, with the gap above it.

@@ -215,13 +215,13 @@ bool WriteVerticalProblems(PageWriter& writer, const SheetDocument& document,
         [&](std::size_t index, qreal x) {
             writer.placeRight(TextStyle::Number, problems[index].number + NumberMark,
                               x + numberWidth, writer.ascent(TextStyle::Number));
-            const AnswerField rooms = WriteCalculation(
-                writer, document, shapes[index], c, x + numberWidth + NumberGap + free / 2 + c.width);
+            const AnswerField rooms =
+                WriteCalculation(writer, document, shapes[index], c,
+                                 x + numberWidth + NumberGap + free / 2 + c.width);
             const PaperProblem& problem = problems[index];
-            AnswerField field = FieldOf(problem, false, heading.group);
+            AnswerField field = FieldOf(problem, PaperForm::Vertical, heading.group);
             field.area = rooms.area;
-            if (const auto* quotient = std::get_if<QuotientAnswer>(&problem.value);
-                quotient && quotient->remainder != 0)
+            if (HasRemainder(problem.value))
                 field.remainderArea = rooms.remainderArea;
             writer.answerField(std::move(field));
         });

@@ -1,7 +1,7 @@
 // Every payload a QR code may hold is either refused or names a page that is laid out again
 // within the sizes the program prints.
-#include "marks/page_identity.h"
 #include "grading/page_rebuild.h"
+#include "marks/page_identity.h"
 
 #include <QGuiApplication>
 #include <cstddef>

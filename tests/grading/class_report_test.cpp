@@ -89,12 +89,9 @@ void ClassReportTest::fieldsKnowTheirKindAndAnswer_data()
         << PrintedSheet({Operation::Subtraction, {100, 100, 100}, true, {}}, PaperForm::Horizontal);
     QTest::newRow("multiplication, 竖式")
         << PrintedSheet({Operation::Multiplication, {999, 30, 60}, false, {}}, PaperForm::Vertical);
-    QTest::newRow("division with remainders, 竖式")
-        << PrintedSheet({Operation::Division,
-                      {9, 100, 60},
-                      false,
-                      {{}, {}, DivisionForm::Remainder, false}},
-                     PaperForm::Vertical);
+    QTest::newRow("division with remainders, 竖式") << PrintedSheet(
+        {Operation::Division, {9, 100, 60}, false, {{}, {}, DivisionForm::Remainder, false}},
+        PaperForm::Vertical);
     QTest::newRow("填空 subtraction")
         << PrintedSheet({Operation::Subtraction, {100, 100, 100}, false, {}}, PaperForm::FillIn);
 }

@@ -4,9 +4,9 @@
 
 #include "generation/chosen_problems.h"
 #include "generation/exercise_sheet.h"
-#include "marks/grading_marks.h"
 #include "grading/page_rebuild.h"
 #include "grading/scan_file.h"
+#include "marks/grading_marks.h"
 #include "typeset/sheet_document.h"
 #include "typeset/sheet_printing.h"
 

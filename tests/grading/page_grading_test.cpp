@@ -1,14 +1,14 @@
 // The whole path a teacher takes: a set printed to PDF with its grading marks, a page of it
 // drawn as a copier does, filled in with held-out handwriting, photographed, and graded.
+#include "app/grade_command.h"
 #include "generation/chosen_problems.h"
 #include "generation/exercise_sheet.h"
 #include "grading/class_grading.h"
-#include "app/grade_command.h"
-#include "marks/grading_marks.h"
 #include "grading/page_grading.h"
 #include "grading/page_rebuild.h"
-#include "marks/printed_paper.h"
 #include "grading/scan_file.h"
+#include "marks/grading_marks.h"
+#include "marks/printed_paper.h"
 #include "tests/grading/filled_pages.h"
 #include "typeset/sheet_document.h"
 #include "typeset/sheet_printing.h"
@@ -86,8 +86,10 @@ void PageGradingTest::answersAreJudged_data()
     QTest::addColumn<WrittenAnswer>("written");
     QTest::addColumn<AnswerValue>("expected");
     QTest::addColumn<Verdict>("verdict");
-    QTest::newRow("right, read surely") << Number({Read(8), Read(2)}) << AnswerValue(WholeAnswer{82}) << Verdict::Right;
-    QTest::newRow("a digit surely another") << Number({Read(8), Read(3)}) << AnswerValue(WholeAnswer{82}) << Verdict::Wrong;
+    QTest::newRow("right, read surely")
+        << Number({Read(8), Read(2)}) << AnswerValue(WholeAnswer{82}) << Verdict::Right;
+    QTest::newRow("a digit surely another")
+        << Number({Read(8), Read(3)}) << AnswerValue(WholeAnswer{82}) << Verdict::Wrong;
     QTest::newRow("a digit surely another, yet the expected one not ruled out")
         << Number({Read(8), Read(3, 0.95, 2)}) << AnswerValue(WholeAnswer{82}) << Verdict::Unsure;
     QTest::newRow("the expected digit, read unsurely")
@@ -99,28 +101,38 @@ void PageGradingTest::answersAreJudged_data()
     QTest::newRow("one digit too few, read surely, in the expected order")
         << Number({Read(8), Read(5)}) << AnswerValue(WholeAnswer{858}) << Verdict::Unsure;
     QTest::newRow("one digit too many, one unsure")
-        << Number({Read(8), Read(2), Read(1, 0.5, 7)}) << AnswerValue(WholeAnswer{82}) << Verdict::Unsure;
-    QTest::newRow("nothing written") << WrittenAnswer{} << AnswerValue(WholeAnswer{82}) << Verdict::Wrong;
+        << Number({Read(8), Read(2), Read(1, 0.5, 7)}) << AnswerValue(WholeAnswer{82})
+        << Verdict::Unsure;
+    QTest::newRow("nothing written")
+        << WrittenAnswer{} << AnswerValue(WholeAnswer{82}) << Verdict::Wrong;
     QTest::newRow("unreadable strokes")
-        << WrittenAnswer{WrittenAnswer::Form::Unreadable, false, {}, {}, {}} << AnswerValue(WholeAnswer{82}) << Verdict::Unsure;
-    QTest::newRow("the minus forgotten") << Number({Read(5)}) << AnswerValue(WholeAnswer{-5}) << Verdict::Wrong;
-    QTest::newRow("negative, right") << Number({Read(5)}, true) << AnswerValue(WholeAnswer{-5}) << Verdict::Right;
+        << WrittenAnswer{WrittenAnswer::Form::Unreadable, false, {}, {}, {}}
+        << AnswerValue(WholeAnswer{82}) << Verdict::Unsure;
+    QTest::newRow("the minus forgotten")
+        << Number({Read(5)}) << AnswerValue(WholeAnswer{-5}) << Verdict::Wrong;
+    QTest::newRow("negative, right")
+        << Number({Read(5)}, true) << AnswerValue(WholeAnswer{-5}) << Verdict::Right;
     QTest::newRow("remainder right")
-        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(2)}, {}} << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Right;
-    QTest::newRow("remainder forgotten") << Number({Read(3)}) << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Wrong;
+        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(2)}, {}}
+        << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Right;
+    QTest::newRow("remainder forgotten")
+        << Number({Read(3)}) << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Wrong;
     QTest::newRow("remainder with its dots unseen")
         << Number({Read(3), Read(8)}) << AnswerValue(QuotientAnswer{3, 8}) << Verdict::Unsure;
     QTest::newRow("remainder with a dot read as a digit")
-        << Number({Read(7), Read(4), Read(1), Read(0)}) << AnswerValue(QuotientAnswer{7, 10}) << Verdict::Unsure;
+        << Number({Read(7), Read(4), Read(1), Read(0)}) << AnswerValue(QuotientAnswer{7, 10})
+        << Verdict::Unsure;
     QTest::newRow("a 1 with a lead-in stroke, read surely as 7")
         << Number({Read(7), Read(3)}) << AnswerValue(WholeAnswer{13}) << Verdict::Unsure;
-    QTest::newRow("a 7 read surely as 1") << Number({Read(1), Read(7)}) << AnswerValue(WholeAnswer{77}) << Verdict::Unsure;
+    QTest::newRow("a 7 read surely as 1")
+        << Number({Read(1), Read(7)}) << AnswerValue(WholeAnswer{77}) << Verdict::Unsure;
     QTest::newRow("two digits too few, read surely")
         << Number({Read(1)}) << AnswerValue(WholeAnswer{100}) << Verdict::Unsure;
     QTest::newRow("two digits too many, read surely")
         << Number({Read(1), Read(0), Read(0)}) << AnswerValue(WholeAnswer{1}) << Verdict::Wrong;
     QTest::newRow("remainder wrong")
-        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(1)}, {}} << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Wrong;
+        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(1)}, {}}
+        << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Wrong;
 }
 
 void PageGradingTest::answersAreJudged()

@@ -205,8 +205,8 @@ void PageIdentityTest::malformedPayloadsAreRefused_data()
         << QByteArray(paper).replace(QByteArray("20以内"), "\xff\xfe\xfd\xfc\xfb\xfa\xf9\xf8")
         << IdentityRefusal::Malformed;
     // The fields of the first group follow the paper's title, its flags and the group count.
-    const qsizetype group = paper.indexOf(TwoGroups().title.toUtf8()) +
-                            TwoGroups().title.toUtf8().size() + 2;
+    const qsizetype group =
+        paper.indexOf(TwoGroups().title.toUtf8()) + TwoGroups().title.toUtf8().size() + 2;
     const auto paperChanged = [&paper](qsizetype at, char byte) {
         QByteArray bytes = paper;
         bytes[at] = byte;
@@ -215,14 +215,14 @@ void PageIdentityTest::malformedPayloadsAreRefused_data()
     // A shape is its first operation, then 4 × its second (0 for none), then 20 × its order.
     QTest::newRow("a two-number shape worked right first")
         << paperChanged(group + 1, 4 * 5) << IdentityRefusal::Malformed;
-    QTest::newRow("a shape beyond every operation") << paperChanged(group + 1, 40)
-                                                    << IdentityRefusal::Malformed;
+    QTest::newRow("a shape beyond every operation")
+        << paperChanged(group + 1, 40) << IdentityRefusal::Malformed;
     QTest::newRow("a range whose low is above its high")
         << paperChanged(group + 2, 100) << IdentityRefusal::Malformed;
     QTest::newRow("more groups than a paper holds")
         << paperChanged(group - 1, MostPaperGroups + 1) << IdentityRefusal::Malformed;
-    QTest::newRow("a paper cut short") << paper.left(paper.size() - 5)
-                                       << IdentityRefusal::Truncated;
+    QTest::newRow("a paper cut short")
+        << paper.left(paper.size() - 5) << IdentityRefusal::Truncated;
 }
 
 void PageIdentityTest::malformedPayloadsAreRefused()
@@ -429,7 +429,8 @@ void PageIdentityTest::codesAlreadyPrintedStillRead_data()
     PageIdentity paper = DefaultSheet();
     paper.origin = TwoGroups();
     paper.streamPosition = 4242;
-    QTest::newRow("a paper of two groups, as its catalogue JSON") << FirstFormatPaperCode() << paper;
+    QTest::newRow("a paper of two groups, as its catalogue JSON")
+        << FirstFormatPaperCode() << paper;
 }
 
 void PageIdentityTest::codesAlreadyPrintedStillRead()

@@ -1,5 +1,5 @@
-#include "marks/printed_paper.h"
 #include "grading/room_reading.h"
+#include "marks/printed_paper.h"
 #include "tests/grading/synthetic_scan.h"
 #include "typeset/sheet_printing.h"
 

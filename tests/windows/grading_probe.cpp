@@ -9,11 +9,11 @@
 #include "generation/paper_request.h"
 #include "grading/digit_crop.h"
 #include "grading/digit_model.h"
+#include "grading/page_reading.h"
+#include "grading/scan_file.h"
 #include "marks/page_identity.h"
 #include "marks/page_marks.h"
-#include "grading/page_reading.h"
 #include "marks/printed_paper.h"
-#include "grading/scan_file.h"
 
 #include <QFile>
 #include <QImage>
