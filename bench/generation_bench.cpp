@@ -5,8 +5,7 @@
 #include "generation/chosen_problems.h"
 #include "generation/composed_paper.h"
 #include "generation/exercise_sheet.h"
-#include "generation/paper_spelling.h"
-#include "generation/sheet_spelling.h"
+#include "generation/problem_spelling.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -30,8 +29,8 @@ void ProjectRun(benchmark::State& state, const ParameterTexts& texts,
             mivora::GenerateFromFields(mivora::Operation::Addition, texts, false, source, options);
         // What a generate click makes of it: the two texts.
         const auto& sheet = std::get<mivora::ExerciseSheet>(outcome);
-        auto problems = mivora::ProblemText(sheet);
-        auto answers = mivora::AnswerText(sheet);
+        auto problems = mivora::ProblemText(sheet.problems);
+        auto answers = mivora::AnswerText(sheet.problems);
         benchmark::DoNotOptimize(problems);
         benchmark::DoNotOptimize(answers);
     }
@@ -126,8 +125,8 @@ void ComposedRun(benchmark::State& state, const mivora::PaperRequest& request)
     for (auto _ : state) {
         mivora::DefaultRandomSource source;
         const auto paper = std::get<mivora::ComposedPaper>(mivora::ComposePaper(request, source));
-        auto problems = mivora::ProblemText(paper);
-        auto answers = mivora::AnswerText(paper);
+        auto problems = mivora::ProblemText(paper.problems);
+        auto answers = mivora::AnswerText(paper.problems);
         benchmark::DoNotOptimize(problems);
         benchmark::DoNotOptimize(answers);
     }

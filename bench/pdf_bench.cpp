@@ -5,8 +5,8 @@
 // of 999 divisions in 竖式: its first page, a step of 份数, and counting all its pages.
 #include "generation/chosen_problems.h"
 #include "generation/exercise_sheet.h"
+#include "generation/problem_spelling.h"
 #include "generation/random_source.h"
-#include "generation/sheet_spelling.h"
 #include "typeset/page_sequence.h"
 #include "typeset/sheet_document.h"
 #include "typeset/sheet_printing.h"
@@ -40,7 +40,7 @@ void ProjectPdf(benchmark::State& state)
 
 void BaselinePdf(benchmark::State& state)
 {
-    const QString panel = QString::fromStdString(mivora::PanelText(Sheet("999")));
+    const QString panel = QString::fromStdString(mivora::PanelText(Sheet("999").problems));
     for (auto _ : state) {
         QByteArray bytes;
         QBuffer buffer(&bytes);

@@ -3,6 +3,7 @@
 #include "generation/group_problems.h"
 #include "generation/group_rules_check.h"
 #include "generation/limits.h"
+#include "generation/problem_blank.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -36,19 +37,18 @@ std::uint64_t Wanted(const ProblemGroup& group)
 }
 
 // The `drawn`-th problem of group `index`: 填空 for every one, or for every second one.
-ComposedProblem Composed(const ShapedProblem& problem, const ProblemGroup& group, int index,
-                         int drawn)
+Problem Composed(const ShapedProblem& problem, const ProblemGroup& group, int index, int drawn)
 {
-    ComposedProblem composed{0,
-                             index,
-                             problem.shape,
-                             problem.operands,
-                             *AnswerIfAcceptable(problem.shape, problem.operands, group.rules),
-                             std::nullopt};
+    Problem composed{0,
+                     index,
+                     problem.shape,
+                     problem.operands,
+                     *AnswerIfAcceptable(problem.shape, problem.operands, group.rules),
+                     std::nullopt};
     const bool fillIn = group.answerPlace == AnswerPlace::FillIn ||
                         (group.answerPlace == AnswerPlace::Half && drawn % 2 == 1);
     if (fillIn)
-        composed.blank = ChosenBlank(problem, composed.answer);
+        composed.blank = ChosenBlank(composed, 0);
     return composed;
 }
 
@@ -68,7 +68,7 @@ public:
         const std::uint64_t available = found.count();
         if (request_.noRepeats) {
             const auto held = std::count_if(paper_.problems.begin(), paper_.problems.end(),
-                                            [&found](const ComposedProblem& p) {
+                                            [&found](const Problem& p) {
                                                 return found.Holds({p.shape, p.operands});
                                             });
             const std::uint64_t left = available - static_cast<std::uint64_t>(held);
@@ -89,13 +89,13 @@ public:
     // Every problem of the paper, its order kept or shuffled, numbered from 1.
     ComposedPaper Finished()
     {
-        std::vector<ComposedProblem>& problems = paper_.problems;
+        std::vector<Problem>& problems = paper_.problems;
         if (request_.order == GroupOrder::Shuffled) {
             for (std::size_t left = problems.size(); left > 1; --left)
                 std::swap(problems[left - 1], problems[DrawBelow(left, source_)]);
         }
         int number = 0;
-        for (ComposedProblem& problem : problems)
+        for (Problem& problem : problems)
             problem.number = ++number;
         return std::move(paper_);
     }

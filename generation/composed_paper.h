@@ -2,8 +2,8 @@
 
 #include "generation/answer.h"
 #include "generation/limits.h"
-#include "generation/paper_blanks.h"
 #include "generation/paper_request.h"
+#include "generation/problem.h"
 #include "generation/random_source.h"
 
 #include <array>
@@ -15,25 +15,12 @@
 
 namespace mivora {
 
-// One problem of a composed paper.
-struct ComposedProblem
-{
-    int number = 0; // from 1, across the whole paper
-    int group = 0;  // from 0, the request's group it was drawn for
-    ProblemShape shape;
-    std::array<int, 3> operands{};  // a, b, c; c is 0 in two-number shapes
-    AnswerValue answer;             // of the problem itself, 填空 or not
-    std::optional<BlankSlot> blank; // the number a 填空 leaves out; none for 求结果
-
-    bool operator==(const ComposedProblem&) const = default;
-};
-
 // A composed paper as data: what was asked for and the problems drawn, in paper order. Its
-// texts are spelled from it (paper_spelling.h).
+// texts are spelled from its problems (problem_spelling.h).
 struct ComposedPaper
 {
     PaperRequest request;
-    std::vector<ComposedProblem> problems;
+    std::vector<Problem> problems;
 };
 
 // A group has fewer different acceptable problems than it asks for (where repeats are not

@@ -14,9 +14,10 @@ ExerciseSheet BuildSheet(const SheetRequest& request, RandomSource& source)
     const GenerationParameters& parameters = request.parameters;
     sheet.problems.reserve(static_cast<std::size_t>(parameters.problemCount));
     for (int n = 1; n <= parameters.problemCount; ++n) {
-        const Problem problem =
+        const DrawnPair pair =
             NextProblem(request.operation, parameters, request.allowNegative, source);
-        sheet.problems.push_back({n, problem.left, problem.right, problem.answer});
+        sheet.problems.push_back(
+            TwoNumberProblem(n, request.operation, pair.left, pair.right, pair.answer));
     }
     return sheet;
 }
@@ -34,7 +35,8 @@ SheetOutcome BuildSheetUnderOptions(const ProblemPool& pool, RandomSource& sourc
     sheet.problems.reserve(static_cast<std::size_t>(count));
     int n = 0;
     for (const OperandPair pair : DrawPairs(pairs, count, request.options.noRepeats, source))
-        sheet.problems.push_back({++n, pair.left, pair.right, AnswerUnderOptions(request, pair)});
+        sheet.problems.push_back(TwoNumberProblem(++n, request.operation, pair.left, pair.right,
+                                                  AnswerUnderOptions(request, pair)));
     return sheet;
 }
 

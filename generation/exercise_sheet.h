@@ -2,6 +2,7 @@
 
 #include "generation/answer.h"
 #include "generation/parameters.h"
+#include "generation/problem.h"
 #include "generation/random_source.h"
 #include "generation/sheet_request.h"
 
@@ -14,21 +15,12 @@ namespace mivora {
 
 class ProblemPool;
 
-// One problem of a sheet.
-struct SheetProblem
-{
-    int number = 0; // from 1
-    std::int16_t left = 0;
-    std::int16_t right = 0;
-    AnswerValue answer;
-};
-
 // One exercise sheet as data: what was asked for and the problems drawn. Its texts are spelled
-// from it (sheet_spelling.h).
+// from its problems (problem_spelling.h).
 struct ExerciseSheet
 {
     SheetRequest request;
-    std::vector<SheetProblem> problems;
+    std::vector<Problem> problems;
 };
 
 // The parameters are fine, but no pair of operands can ever pass the operation's test.

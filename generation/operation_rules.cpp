@@ -79,8 +79,8 @@ bool HasAcceptablePair(Operation operation, const GenerationParameters& paramete
     return false;
 }
 
-Problem NextProblem(Operation operation, const GenerationParameters& parameters, bool allowNegative,
-                    RandomSource& source)
+DrawnPair NextProblem(Operation operation, const GenerationParameters& parameters,
+                      bool allowNegative, RandomSource& source)
 {
     const DrawWindow usable = UsableFirstDraws(operation, parameters, allowNegative);
     for (;;) {

@@ -12,8 +12,8 @@
 
 namespace mivora {
 
-// One accepted problem: the operands in the order drawn, and its answer.
-struct Problem
+// One accepted problem of a plain sheet: the operands in the order drawn, and its answer.
+struct DrawnPair
 {
     std::int16_t left = 0;
     std::int16_t right = 0;
@@ -32,7 +32,7 @@ bool HasAcceptablePair(Operation operation, const GenerationParameters& paramete
 
 // Draws pairs of operands, two draws an attempt, until one passes the operation's test.
 // Requires HasAcceptablePair.
-Problem NextProblem(Operation operation, const GenerationParameters& parameters, bool allowNegative,
-                    RandomSource& source);
+DrawnPair NextProblem(Operation operation, const GenerationParameters& parameters,
+                      bool allowNegative, RandomSource& source);
 
 } // namespace mivora

@@ -1,6 +1,6 @@
 #include "saving/sheet_files.h"
 
-#include "generation/sheet_spelling.h"
+#include "generation/problem_spelling.h"
 #include "saving/failure_reason.h"
 #include "saving/file_set.h"
 #include "saving/gbk.h"

@@ -1,6 +1,6 @@
 #include "typeset/page_writer.h"
 
-#include "generation/paper_spelling.h"
+#include "generation/problem_spelling.h"
 #include "typeset/sheet_document.h"
 
 namespace mivora::layout_parts {

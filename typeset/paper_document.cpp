@@ -1,7 +1,6 @@
 #include "typeset/paper_document.h"
 
 #include "generation/composed_paper.h"
-#include "generation/paper_spelling.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -22,36 +21,8 @@ QString GroupOrdinal(int group)
 // Why a group's problems cannot be written as 竖式; empty where they can.
 QString VerticalRefusal(const ProblemGroup& group)
 {
-    if (group.shapes.size() != 1)
-        return QStringLiteral("几种题目混在一组，列不成竖式");
-    const ProblemShape& shape = group.shapes.front();
-    if (shape.second)
-        return QStringLiteral("三个数的题列不成竖式");
-    if (group.answerPlace != AnswerPlace::Result)
-        return QStringLiteral("填空题列不成竖式");
-    if (shape.first == Operation::Subtraction && group.rules.allowNegative)
-        return QStringLiteral("允许负值的减法列不成竖式");
-    if (shape.first == Operation::Division && group.rules.division == DivisionForm::Decimal)
-        return QStringLiteral("小数答案的除法列不成竖式");
-    return {};
-}
-
-PaperProblem PaperProblemOf(const ComposedProblem& problem)
-{
-    PaperProblem paper;
-    paper.number = QString::number(problem.number);
-    paper.expression = QString::fromStdString(SpelledExpression(problem, PaperSigns));
-    paper.value = SoughtAnswer(problem);
-    paper.answer = QString::fromStdString(SpelledAnswer(paper.value));
-    paper.left = problem.operands[0];
-    paper.right = problem.operands[1];
-    if (!problem.shape.second)
-        paper.operation = problem.shape.first;
-    // A composed problem has its blank, where it has one, in every form.
-    paper.blanked = paper.expression;
-    paper.blankAnswer = paper.answer;
-    paper.blankValue = paper.value;
-    return paper;
+    return VerticalBarText(VerticalBarOf(group.shapes, group.answerPlace != AnswerPlace::Result,
+                                         group.rules.allowNegative, group.rules.division));
 }
 
 // The section of one group's problems (or of all, shuffled), written in one form.
@@ -88,8 +59,8 @@ SheetDocument DocumentOf(const ComposedPaper& paper, const QString& title)
     document.fileTitle =
         document.title == PaperTitle ? PaperTitle : PaperTitle + u'：' + document.title;
     const auto& groups = paper.request.groups;
-    for (const ComposedProblem& problem : paper.problems)
-        document.problems.push_back(PaperProblemOf(problem));
+    for (const Problem& problem : paper.problems)
+        document.problems.push_back(PaperProblemOf(problem, std::nullopt));
     if (paper.request.order == GroupOrder::Shuffled || groups.size() == 1) {
         // One section: 竖式 only where every group is the same one that can be written so.
         QString refusal = VerticalRefusal(groups.front());

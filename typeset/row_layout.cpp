@@ -2,8 +2,7 @@
 // pages of every form.
 #include "typeset/row_layout.h"
 
-#include "generation/paper_spelling.h"
-#include "generation/sheet_spelling.h"
+#include "generation/problem_spelling.h"
 #include "typeset/row_writer.h"
 #include "typeset/sheet_document.h"
 #include "typeset/sheet_heading.h"

@@ -1,8 +1,8 @@
 #include "typeset/sheet_document.h"
 
 #include "generation/exercise_sheet.h"
-#include "generation/fill_in.h"
-#include "generation/paper_spelling.h"
+#include "generation/problem_blank.h"
+#include "generation/problem_spelling.h"
 
 #include <QStringList>
 
@@ -34,49 +34,60 @@ QString ParameterLine(const SheetRequest& request)
 // Why a request's problems cannot be written as 竖式, and what to change.
 QString VerticalRefusal(const SheetRequest& request)
 {
-    switch (FactsOf(request.operation).vertical) {
-    case VerticalWriting::Always:
+    const ProblemShape shape = TwoNumbers(request.operation);
+    const VerticalBar bar =
+        VerticalBarOf({&shape, 1}, false, request.allowNegative, request.options.division);
+    switch (bar) {
+    case VerticalBar::Negatives:
+        return VerticalBarText(bar) + QStringLiteral("：请取消“允许负值”。");
+    case VerticalBar::Decimals:
+        return VerticalBarText(bar) + QStringLiteral("：请在“出题选项”里把除法答案改为"
+                                                     "“只出整除”或“有余数”。");
+    default:
         return {};
-    case VerticalWriting::WithoutNegatives:
-        return request.allowNegative
-                   ? QStringLiteral("允许负值的减法列不成竖式：请取消“允许负值”。")
-                   : QString();
-    case VerticalWriting::WithWholeQuotients:
-        return request.options.division == DivisionForm::Decimal
-                   ? QStringLiteral("小数答案的除法列不成竖式：请在“出题选项”里把除法答案改为"
-                                    "“只出整除”或“有余数”。")
-                   : QString();
-    }
-    return {};
-}
-
-// The problem with the number BlankFor chooses left out, for 填空, and that number.
-void FillIn(PaperProblem& paper, const SheetProblem& problem, Operation operation,
-            const QString& sign)
-{
-    const QString blank = QString::fromUtf8(BlankText);
-    const QString left = QString::number(problem.left);
-    const QString right = QString::number(problem.right);
-    switch (BlankFor(operation, problem)) {
-    case BlankPlace::Left:
-        paper.blanked = blank + sign + right + u'=' + paper.answer;
-        paper.blankAnswer = left;
-        paper.blankValue = WholeAnswer{problem.left};
-        break;
-    case BlankPlace::Right:
-        paper.blanked = left + sign + blank + u'=' + paper.answer;
-        paper.blankAnswer = right;
-        paper.blankValue = WholeAnswer{problem.right};
-        break;
-    case BlankPlace::Result:
-        paper.blanked = left + sign + right + u'=' + blank;
-        paper.blankAnswer = paper.answer;
-        paper.blankValue = paper.value;
-        break;
     }
 }
 
 } // namespace
+
+PaperProblem PaperProblemOf(const Problem& problem, std::optional<BlankSlot> fillIn)
+{
+    PaperProblem paper;
+    paper.number = QString::number(problem.number);
+    paper.expression = QString::fromStdString(SpelledExpression(problem, PaperSigns));
+    paper.value = SoughtAnswer(problem);
+    paper.answer = QString::fromStdString(SpelledAnswer(paper.value));
+    paper.left = problem.operands[0];
+    paper.right = problem.operands[1];
+    if (!problem.shape.second)
+        paper.operation = problem.shape.first;
+    Problem blanked = problem;
+    if (!blanked.blank)
+        blanked.blank = fillIn;
+    paper.blanked = QString::fromStdString(SpelledExpression(blanked, PaperSigns));
+    paper.blankValue = SoughtAnswer(blanked);
+    paper.blankAnswer = QString::fromStdString(SpelledAnswer(paper.blankValue));
+    return paper;
+}
+
+QString VerticalBarText(VerticalBar bar)
+{
+    switch (bar) {
+    case VerticalBar::None:
+        return {};
+    case VerticalBar::MixedShapes:
+        return QStringLiteral("几种题目混在一组，列不成竖式");
+    case VerticalBar::ThreeNumbers:
+        return QStringLiteral("三个数的题列不成竖式");
+    case VerticalBar::FillIn:
+        return QStringLiteral("填空题列不成竖式");
+    case VerticalBar::Negatives:
+        return QStringLiteral("允许负值的减法列不成竖式");
+    case VerticalBar::Decimals:
+        return QStringLiteral("小数答案的除法列不成竖式");
+    }
+    return {};
+}
 
 SheetDocument DocumentOf(const ExerciseSheet& sheet)
 {
@@ -87,22 +98,13 @@ SheetDocument DocumentOf(const ExerciseSheet& sheet)
     document.parameters = ParameterLine(sheet.request);
     document.fileTitle = QStringLiteral("口算练习：") + document.title;
     document.verticalRefusal = VerticalRefusal(sheet.request);
-    const QString sign = QString::fromUtf8(operation.paperSign);
     document.operation = sheet.request.operation;
-    document.sign = sign;
+    document.sign = QString::fromUtf8(operation.paperSign);
     document.problems.reserve(sheet.problems.size());
-    for (const SheetProblem& problem : sheet.problems) {
-        PaperProblem& paper = document.problems.emplace_back();
-        paper.number = QString::number(problem.number);
-        paper.expression =
-            QString::number(problem.left) + sign + QString::number(problem.right) + u'=';
-        paper.answer = QString::fromStdString(SpelledAnswer(problem.answer));
-        paper.value = problem.answer;
-        paper.left = problem.left;
-        paper.right = problem.right;
-        paper.operation = sheet.request.operation;
-        FillIn(paper, problem, sheet.request.operation, sign);
-    }
+    // A sheet's 填空 form leaves a number out of each problem, chosen by the problem and its
+    // place on the sheet.
+    for (const Problem& problem : sheet.problems)
+        document.problems.push_back(PaperProblemOf(problem, ChosenBlank(problem, problem.number)));
     return document;
 }
 

@@ -2,6 +2,8 @@
 
 #include "generation/answer.h"
 #include "generation/operation.h"
+#include "generation/problem.h"
+#include "generation/vertical_rule.h"
 
 #include <QString>
 #include <optional>
@@ -43,6 +45,14 @@ struct SheetDocument
     // its own problems and, where it is one operation, its operation and sign; none for a sheet.
     std::vector<SheetDocument> sections;
 };
+
+// A problem of a sheet or a paper as it goes on paper. A problem that has no blank of its own
+// takes `fillIn` (where there is one) in the 填空 form.
+PaperProblem PaperProblemOf(const Problem& problem, std::optional<BlankSlot> fillIn);
+
+// Why problems cannot be written as 竖式, as a heading or a note says it: "三个数的题列不成竖式";
+// empty for VerticalBar::None.
+QString VerticalBarText(VerticalBar bar);
 
 SheetDocument DocumentOf(const ExerciseSheet& sheet);
 

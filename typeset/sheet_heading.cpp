@@ -1,6 +1,6 @@
 #include "typeset/sheet_heading.h"
 
-#include "generation/sheet_spelling.h"
+#include "generation/problem_spelling.h"
 #include "typeset/sheet_document.h"
 
 #include <QStringList>

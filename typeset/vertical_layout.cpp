@@ -7,7 +7,7 @@
 // Rooms to write in are at least 8 mm high; a row of calculations is as tall as its tallest.
 #include "typeset/vertical_layout.h"
 
-#include "generation/sheet_spelling.h"
+#include "generation/problem_spelling.h"
 #include "typeset/row_writer.h"
 #include "typeset/sheet_document.h"
 #include "typeset/sheet_heading.h"

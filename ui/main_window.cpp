@@ -2,8 +2,7 @@
 
 #include "generation/chosen_problems.h"
 #include "generation/exercise_sheet.h"
-#include "generation/paper_spelling.h"
-#include "generation/sheet_spelling.h"
+#include "generation/problem_spelling.h"
 #include "identity/program_identity.h"
 #include "saving/sheet_files.h"
 #include "typeset/sheet_printing.h"
@@ -273,12 +272,11 @@ void MainWindow::generate(Operation operation)
                         : QStringLiteral("符合条件的不同题目只有 %1 道，请减少题数或放宽出题选项")
                               .arg(tooFew->available));
     } else {
-        sheet_ = std::move(std::get<ExerciseSheet>(outcome));
+        current_ = std::move(std::get<ExerciseSheet>(outcome));
         setStart_ = start;
-        paper_.reset();
         updatePrintActions();
         // The panel breaks each line once, where the texts have CR LF.
-        panel_->setPlainText(QString::fromStdString(PanelText(sheet_, "\n")));
+        panel_->setPlainText(QString::fromStdString(PanelText(ProblemsOf(current_), "\n")));
     }
 }
 
@@ -318,12 +316,12 @@ void MainWindow::showSupport()
 
 QString MainWindow::problemText() const
 {
-    return QString::fromStdString(paper_ ? ProblemText(*paper_) : ProblemText(sheet_));
+    return QString::fromStdString(ProblemText(ProblemsOf(current_)));
 }
 
 QString MainWindow::answerText() const
 {
-    return QString::fromStdString(paper_ ? AnswerText(*paper_) : AnswerText(sheet_));
+    return QString::fromStdString(AnswerText(ProblemsOf(current_)));
 }
 
 } // namespace mivora

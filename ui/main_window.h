@@ -1,9 +1,8 @@
 #pragma once
 
-#include "generation/composed_paper.h"
-#include "generation/exercise_sheet.h"
 #include "generation/operation.h"
 #include "generation/problem_options.h"
+#include "generation/problem_set.h"
 #include "typeset/page_decoration.h"
 #include "typeset/paper_settings.h"
 #include "typeset/sheet_document.h"
@@ -90,9 +89,9 @@ private:
     RandomSource& source_;
     const QString sheetDirectory_;
     const QString fallbackDirectory_;
-    ExerciseSheet sheet_; // the current sheet: shown, saved and printed from here
-    // A paper composed in 组卷 takes the sheet's place until the next generate button.
-    std::optional<ComposedPaper> paper_;
+    // The sheet of the last generate button, or the paper composed in 组卷 after it: shown, saved
+    // and printed from here.
+    ProblemSet current_;
     QString paperName_; // the paper's name where it was kept under one; its title on paper
     // Where the stream stood before the window's sheet or paper was drawn: the start of its set,
     // from which grading draws the set again; nothing for a source that cannot say.

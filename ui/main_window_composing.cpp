@@ -3,7 +3,7 @@
 #include "composition/catalogue.h"
 #include "generation/composed_paper.h"
 #include "generation/limits.h"
-#include "generation/paper_spelling.h"
+#include "generation/problem_spelling.h"
 #include "typeset/paper_document.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
@@ -49,7 +49,8 @@ void MainWindow::setupComposing()
 
 void MainWindow::composePaper()
 {
-    const PaperRequest last = paper_      ? paper_->request
+    const auto* paper = std::get_if<ComposedPaper>(&current_);
+    const PaperRequest last = paper       ? paper->request
                               : settings_ ? settings_->lastPaper()
                                           : PaperRequest{};
     const CatalogueReading catalogue = settings_ ? CatalogueWith(settings_->teacherPresetsFile())
@@ -87,9 +88,9 @@ void MainWindow::composePaper()
 
 void MainWindow::showPaper(ComposedPaper paper)
 {
-    paper_ = std::move(paper);
+    current_ = std::move(paper);
     updatePrintActions();
-    panel_->setPlainText(QString::fromStdString(PanelText(*paper_, "\n")));
+    panel_->setPlainText(QString::fromStdString(PanelText(ProblemsOf(current_), "\n")));
 }
 
 } // namespace mivora

@@ -26,9 +26,9 @@ std::shared_ptr<const PageDecoration> MainWindow::gradingMarks(const PaperSettin
 {
     if (!setStart_)
         return nullptr;
-    if (paper_)
-        return GradingMarks::For(ComposedOrigin{paper_->request, paperName_}, *setStart_, paper);
-    return GradingMarks::For(sheet_.request, *setStart_, paper);
+    if (const auto* composed = std::get_if<ComposedPaper>(&current_))
+        return GradingMarks::For(ComposedOrigin{composed->request, paperName_}, *setStart_, paper);
+    return GradingMarks::For(std::get<ExerciseSheet>(current_).request, *setStart_, paper);
 }
 
 } // namespace mivora

@@ -44,7 +44,7 @@ void MainWindow::setupPrinting()
 
 void MainWindow::updatePrintActions()
 {
-    const bool anything = paper_ ? !paper_->problems.empty() : !sheet_.problems.empty();
+    const bool anything = !ProblemsOf(current_).empty();
     printPreviewAction_->setEnabled(anything);
     exportPdfAction_->setEnabled(anything);
 }
@@ -70,13 +70,13 @@ std::vector<SheetDocument> MainWindow::classSetDocuments(int copies)
 {
     std::vector<SheetDocument> documents;
     const auto lookAhead = source_.Clone();
-    if (paper_) {
-        documents.push_back(DocumentOf(*paper_, paperName_));
+    if (const auto* first = std::get_if<ComposedPaper>(&current_)) {
+        documents.push_back(DocumentOf(*first, paperName_));
         // The request made the first paper, and makes every other.
         for (int copy = 1; copy < copies && lookAhead; ++copy) {
             // A paper without repeats may, by its draws, leave a later copy short of problems:
             // the set then ends before it.
-            const PaperOutcome next = ComposePaper(paper_->request, *lookAhead);
+            const PaperOutcome next = ComposePaper(first->request, *lookAhead);
             if (const auto* paper = std::get_if<ComposedPaper>(&next))
                 documents.push_back(DocumentOf(*paper, paperName_));
             else
@@ -84,9 +84,9 @@ std::vector<SheetDocument> MainWindow::classSetDocuments(int copies)
         }
         return documents;
     }
-    const auto sheets = lookAhead
-                            ? MakeClassSet(sheet_, copies, poolFor(sheet_.request), *lookAhead)
-                            : std::vector<ExerciseSheet>{sheet_};
+    const auto& sheet = std::get<ExerciseSheet>(current_);
+    const auto sheets = lookAhead ? MakeClassSet(sheet, copies, poolFor(sheet.request), *lookAhead)
+                                  : std::vector<ExerciseSheet>{sheet};
     for (const ExerciseSheet& sheet : sheets)
         documents.push_back(DocumentOf(sheet));
     return documents;

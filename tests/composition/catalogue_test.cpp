@@ -2,7 +2,7 @@
 #include "composition/paper_json.h"
 #include "generation/composed_paper.h"
 #include "generation/group_rules_check.h"
-#include "generation/paper_spelling.h"
+#include "generation/problem_spelling.h"
 #include "tests/composition/composition_suites.h"
 #include "tests/saving/file_helpers.h"
 
@@ -26,25 +26,25 @@ const auto Add = Operation::Addition;
 const auto Subtract = Operation::Subtraction;
 const auto Divide = Operation::Division;
 
-std::vector<ComposedProblem> Drawn(ProblemGroup group, int count, bool noRepeats)
+std::vector<Problem> Drawn(ProblemGroup group, int count, bool noRepeats)
 {
     group.problemCount = count;
     DefaultRandomSource source;
     const auto outcome = ComposePaper({{group}, GroupOrder::InTurn, noRepeats}, source);
     const auto* paper = std::get_if<ComposedPaper>(&outcome);
-    return paper ? paper->problems : std::vector<ComposedProblem>{};
+    return paper ? paper->problems : std::vector<Problem>{};
 }
 
 // Many problems of the built-in preset of that name; none where there is no such preset.
-std::vector<ComposedProblem> DrawnFrom(const QString& name)
+std::vector<Problem> DrawnFrom(const QString& name)
 {
     const std::vector<Preset> presets = BuiltInCatalogue();
     const auto preset = std::ranges::find(presets, name, &Preset::name);
-    return preset == presets.end() ? std::vector<ComposedProblem>{}
+    return preset == presets.end() ? std::vector<Problem>{}
                                    : Drawn(preset->group, ManyProblems, false);
 }
 
-QByteArray Spelled(const ComposedProblem& problem)
+QByteArray Spelled(const Problem& problem)
 {
     return QByteArray::fromStdString(SpelledExpression(problem, PaperSigns));
 }
@@ -55,7 +55,7 @@ bool Within(int value, NumberRange range)
 }
 
 // Whether the problem is of the group's shapes and its numbers within the group's ranges.
-bool WithinRules(const ComposedProblem& problem, const ProblemGroup& group)
+bool WithinRules(const Problem& problem, const ProblemGroup& group)
 {
     const GroupRules& rules = group.rules;
     const auto [a, b, c] = problem.operands;
@@ -87,7 +87,7 @@ int Step(Operation operation, int left, int right)
 }
 
 // The value of each step of a three-number problem, in the order its shape works them.
-std::array<int, 2> Steps(const ComposedProblem& problem)
+std::array<int, 2> Steps(const Problem& problem)
 {
     const auto [a, b, c] = problem.operands;
     const ProblemShape& shape = problem.shape;
@@ -105,7 +105,7 @@ void CheckEveryProblem(const QString& name, Property holds)
 {
     const auto drawn = DrawnFrom(name);
     QVERIFY2(!drawn.empty(), qPrintable(name));
-    for (const ComposedProblem& problem : drawn)
+    for (const Problem& problem : drawn)
         QVERIFY2(holds(problem), Spelled(problem));
 }
 
@@ -148,7 +148,7 @@ void CatalogueTest::everyPresetMakesWhatItsRulesSay()
         QVERIFY2(Drawn(preset.group, preset.group.problemCount, true).size() ==
                      std::size_t(preset.group.problemCount),
                  name);
-        for (const ComposedProblem& problem : Drawn(preset.group, ManyProblems, false))
+        for (const Problem& problem : Drawn(preset.group, ManyProblems, false))
             QVERIFY2(WithinRules(problem, preset.group), name + ": " + Spelled(problem));
     }
     QCOMPARE(terms.size(), Terms().size());
@@ -156,34 +156,31 @@ void CatalogueTest::everyPresetMakesWhatItsRulesSay()
 
 void CatalogueTest::additionWithCarry()
 {
-    CheckEveryProblem(
-        QStringLiteral("一年级上 · 20以内的进位加法"), [](const ComposedProblem& problem) {
-            const auto [a, b, c] = problem.operands;
-            return problem.shape == TwoNumbers(Add) && a >= 1 && a <= 9 && b >= 1 && b <= 9 &&
-                   a + b >= 11 && a + b <= 18 && problem.answer == AnswerValue(WholeAnswer{a + b});
-        });
+    CheckEveryProblem(QStringLiteral("一年级上 · 20以内的进位加法"), [](const Problem& problem) {
+        const auto [a, b, c] = problem.operands;
+        return problem.shape == TwoNumbers(Add) && a >= 1 && a <= 9 && b >= 1 && b <= 9 &&
+               a + b >= 11 && a + b <= 18 && problem.answer == AnswerValue(WholeAnswer{a + b});
+    });
 }
 
 void CatalogueTest::subtractionWithBorrow()
 {
-    CheckEveryProblem(QStringLiteral("一年级下 · 20以内的退位减法"),
-                      [](const ComposedProblem& problem) {
-                          const auto [a, b, c] = problem.operands;
-                          return problem.shape == TwoNumbers(Subtract) && a >= 11 && a <= 18 &&
-                                 b >= 2 && b <= 9 && a % 10 < b && a - b >= 1 && a - b <= 9 &&
-                                 problem.answer == AnswerValue(WholeAnswer{a - b});
-                      });
+    CheckEveryProblem(QStringLiteral("一年级下 · 20以内的退位减法"), [](const Problem& problem) {
+        const auto [a, b, c] = problem.operands;
+        return problem.shape == TwoNumbers(Subtract) && a >= 11 && a <= 18 && b >= 2 && b <= 9 &&
+               a % 10 < b && a - b >= 1 && a - b <= 9 &&
+               problem.answer == AnswerValue(WholeAnswer{a - b});
+    });
 }
 
 void CatalogueTest::divisionWithRemainder()
 {
-    CheckEveryProblem(QStringLiteral("二年级下 · 有余数的除法"),
-                      [](const ComposedProblem& problem) {
-                          const auto [a, b, c] = problem.operands;
-                          return problem.shape == TwoNumbers(Divide) && b >= 2 && b <= 9 &&
-                                 a / b >= 1 && a / b <= 9 && a % b != 0 &&
-                                 problem.answer == AnswerValue(QuotientAnswer{a / b, a % b});
-                      });
+    CheckEveryProblem(QStringLiteral("二年级下 · 有余数的除法"), [](const Problem& problem) {
+        const auto [a, b, c] = problem.operands;
+        return problem.shape == TwoNumbers(Divide) && b >= 2 && b <= 9 && a / b >= 1 &&
+               a / b <= 9 && a % b != 0 &&
+               problem.answer == AnswerValue(QuotientAnswer{a / b, a % b});
+    });
 }
 
 void CatalogueTest::mixedOperationsWithin100()
@@ -205,7 +202,7 @@ void CatalogueTest::mixedOperationsWithin100()
     QVERIFY(offered == twoStepsAndBrackets);
 
     std::set<bool> bracketed;
-    for (const ComposedProblem& problem : DrawnFrom(preset->name)) {
+    for (const Problem& problem : DrawnFrom(preset->name)) {
         const auto [first, answer] = Steps(problem);
         QVERIFY2(std::ranges::all_of(problem.operands, [](int n) { return n >= 1 && n <= 100; }) &&
                      first >= 0 && first <= 100 && answer >= 0 && answer <= 100 &&

@@ -1,7 +1,7 @@
 #include "tests/fuzz/composed_paper_fuzz.h"
 
 #include "generation/composed_paper.h"
-#include "generation/paper_spelling.h"
+#include "generation/problem_spelling.h"
 #include "tests/fuzz/oracle_require.h"
 #include "tests/generation/reference_paper_rules.h"
 
@@ -87,7 +87,7 @@ ProblemName NameOf(const ProblemShape& shape, const std::array<int, 3>& operands
     return {static_cast<int>(shape.first), second, order, operands[0], operands[1], operands[2]};
 }
 
-bool GroupHolds(const ProblemGroup& group, const ComposedProblem& problem)
+bool GroupHolds(const ProblemGroup& group, const Problem& problem)
 {
     const auto same = [&problem](const ProblemShape& shape) {
         return NameOf(shape, {}) == NameOf(problem.shape, {});
@@ -147,7 +147,7 @@ std::optional<GroupRefusal> DueRefusal(const PaperRequest& request,
     return std::nullopt;
 }
 
-void CheckProblem(const PaperRequest& request, const ComposedProblem& problem, int drawn)
+void CheckProblem(const PaperRequest& request, const Problem& problem, int drawn)
 {
     const ProblemGroup& group = request.groups[static_cast<std::size_t>(problem.group)];
     Require(GroupHolds(group, problem), "a problem its group accepts");
@@ -173,7 +173,7 @@ void CheckPaper(const PaperRequest& request, const ComposedPaper& paper)
     std::set<ProblemName> seen;
     std::vector<int> drawnOfGroup(request.groups.size());
     for (std::size_t i = 0; i < paper.problems.size(); ++i) {
-        const ComposedProblem& problem = paper.problems[i];
+        const Problem& problem = paper.problems[i];
         Require(problem.number == int(i) + 1, "numbered from 1");
         Require(request.order == GroupOrder::Shuffled || i == 0 ||
                     paper.problems[i - 1].group <= problem.group,
@@ -185,8 +185,9 @@ void CheckPaper(const PaperRequest& request, const ComposedPaper& paper)
         Require(seen.insert(NameOf(problem.shape, problem.operands)).second || !request.noRepeats,
                 "no repeats");
     }
-    const std::string panel = PanelText(paper);
-    Require(panel == ProblemText(paper) + "\r\n" + AnswerText(paper), "panel text");
+    const std::string panel = PanelText(paper.problems);
+    Require(panel == ProblemText(paper.problems) + "\r\n" + AnswerText(paper.problems),
+            "panel text");
     Require(std::count(panel.begin(), panel.end(), '=') == long(paper.problems.size()),
             "one = a problem");
 }

@@ -6,9 +6,9 @@
 // stream has already given, then the three field texts separated by '\n'. Where byte 0 has its
 // top bit set, the rest composes a paper instead (composed_paper_fuzz.h).
 #include "generation/exercise_sheet.h"
-#include "generation/fill_in.h"
+#include "generation/problem_blank.h"
+#include "generation/problem_spelling.h"
 #include "generation/random_source.h"
-#include "generation/sheet_spelling.h"
 #include "tests/fuzz/composed_paper_fuzz.h"
 #include "tests/fuzz/oracle_require.h"
 #include "tests/generation/reference_spelling.h"
@@ -236,15 +236,17 @@ void CheckBlanks(const ExerciseSheet& sheet)
     constexpr std::size_t Checked = 20; // the search is 1,000 candidates a problem
     constexpr long Candidates = 1000;
     for (std::size_t i = 0; i < std::min(Checked, sheet.problems.size()); ++i) {
-        const SheetProblem& problem = sheet.problems[i];
-        const BlankPlace place = BlankFor(sheet.request.operation, problem);
-        if (place == BlankPlace::Result)
+        const Problem& problem = sheet.problems[i];
+        const BlankSlot place = ChosenBlank(problem, problem.number);
+        if (place == BlankSlot::Result)
             continue;
+        const int a = problem.operands[0];
+        const int b = problem.operands[1];
         long fitting = 0;
         for (long x = 0; x < Candidates; ++x) {
-            fitting += place == BlankPlace::Left
-                           ? Gives(sheet.request.operation, x, problem.right, problem.answer)
-                           : Gives(sheet.request.operation, problem.left, x, problem.answer);
+            fitting += place == BlankSlot::FirstOperand
+                           ? Gives(sheet.request.operation, x, b, problem.answer)
+                           : Gives(sheet.request.operation, a, x, problem.answer);
         }
         Require(fitting == 1, "the number a 填空 leaves out is the only one that fits");
     }
@@ -254,8 +256,8 @@ void CheckSheet(const ExerciseSheet& sheet, Operation operation, const Generatio
                 bool allowNegative, const ProblemOptions& options)
 {
     std::vector<std::pair<long, long>> seen;
-    const std::string problemText = ProblemText(sheet);
-    const std::string answerText = AnswerText(sheet);
+    const std::string problemText = ProblemText(sheet.problems);
+    const std::string answerText = AnswerText(sheet.problems);
     std::string_view problems = problemText;
     std::string_view answers = answerText;
     for (long n = 1; n <= p.problemCount; ++n) {
@@ -287,9 +289,12 @@ void CheckSheet(const ExerciseSheet& sheet, Operation operation, const Generatio
     // The problems as data spell the same sheet.
     Require(sheet.problems.size() == static_cast<std::size_t>(p.problemCount), "problem data");
     Require(sheet.request.operation == operation, "the sheet's operation");
-    Require(test::SpellSheet(sheet) == std::pair(ProblemText(sheet), AnswerText(sheet)),
+    Require(test::SpellSheet(sheet) ==
+                std::pair(ProblemText(sheet.problems), AnswerText(sheet.problems)),
             "problem data spells the texts");
-    Require(PanelText(sheet) == ProblemText(sheet) + "\r\n" + AnswerText(sheet), "panel text");
+    Require(PanelText(sheet.problems) ==
+                ProblemText(sheet.problems) + "\r\n" + AnswerText(sheet.problems),
+            "panel text");
     CheckBlanks(sheet);
 }
 
@@ -383,8 +388,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto plainSheet = std::get<ExerciseSheet>(
         GenerateFromFields(operation, parameterTexts, allowNegative, plain, options));
-    Require(ProblemText(plainSheet) == ProblemText(sheet) &&
-                AnswerText(plainSheet) == AnswerText(sheet),
+    Require(ProblemText(plainSheet.problems) == ProblemText(sheet.problems) &&
+                AnswerText(plainSheet.problems) == AnswerText(sheet.problems),
             "fast scan and plain loop agree");
     Require(fast.NextDraw() == plain.NextDraw(), "both streams at the same place");
     return 0;

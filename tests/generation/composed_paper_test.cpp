@@ -1,5 +1,5 @@
 #include "generation/composed_paper.h"
-#include "generation/paper_spelling.h"
+#include "generation/problem_spelling.h"
 #include "tests/generation/reference_paper_rules.h"
 #include "tests/generation/scripted_random_source.h"
 
@@ -29,7 +29,7 @@ std::set<ProblemName> OracleProblems(const std::vector<ProblemShape>& shapes,
     return found;
 }
 
-ProblemName NameOf(const ComposedProblem& problem, const std::vector<ProblemShape>& shapes)
+ProblemName NameOf(const Problem& problem, const std::vector<ProblemShape>& shapes)
 {
     const auto s = std::find(shapes.begin(), shapes.end(), problem.shape) - shapes.begin();
     const auto [a, b, c] = problem.operands;
@@ -95,7 +95,7 @@ TEST_P(GroupAgainstBruteForce, CountsDrawsEveryProblemAndRefusesExactly)
     PaperRequest request{{group}, GroupOrder::InTurn, true};
     DefaultRandomSource source;
     std::set<ProblemName> drawn;
-    for (const ComposedProblem& problem : PaperOf(ComposePaper(request, source)).problems) {
+    for (const Problem& problem : PaperOf(ComposePaper(request, source)).problems) {
         ASSERT_TRUE(drawn.insert(NameOf(problem, row.shapes)).second) << "drawn twice";
         EXPECT_EQ(problem.answer,
                   test::ReferenceAnswer(problem.shape, problem.operands, row.rules).value());
@@ -193,7 +193,7 @@ TEST_P(UniformDrawing, DrawsEveryProblemEquallyOften)
     std::map<ProblemName, int> seen;
     DefaultRandomSource source;
     for (int paper = 0; paper < Papers; ++paper) {
-        for (const ComposedProblem& problem : PaperOf(ComposePaper(request, source)).problems)
+        for (const Problem& problem : PaperOf(ComposePaper(request, source)).problems)
             ++seen[NameOf(problem, row.shapes)];
     }
     const double expected = double(Papers * ProblemsAPaper) / double(oracle.size());
@@ -245,7 +245,7 @@ TEST(ComposedPaper, RefusesWhatEarlierGroupsLeaveTooFewOfWithoutRepeats)
     auto fits = second;
     fits.problemCount = 7;
     std::set<ProblemName> drawn;
-    for (const ComposedProblem& problem :
+    for (const Problem& problem :
          PaperOf(ComposePaper({{first, fits}, GroupOrder::InTurn, true}, source)).problems)
         drawn.insert(NameOf(problem, {TwoNumbers(Operation::Addition)}));
     EXPECT_EQ(drawn, OracleProblems({TwoNumbers(Operation::Addition)}, Rules({0, 3}, {0, 9})));
@@ -286,7 +286,7 @@ TEST(ComposedPaper, ShuffledHoldsTheSameProblemsAsInTurnAndTheSameStreamTheSameP
         EXPECT_EQ(plain[i].group, i < 12 ? 0 : i < 21 ? 1 : 3);
         mixed[i].number = plain[i].number = 0;
     }
-    const auto byDraw = [](const ComposedProblem& x, const ComposedProblem& y) {
+    const auto byDraw = [](const Problem& x, const Problem& y) {
         return std::tie(x.group, x.operands, x.shape.first, x.shape.second, x.shape.order) <
                std::tie(y.group, y.operands, y.shape.first, y.shape.second, y.shape.order);
     };
@@ -312,7 +312,7 @@ TEST(ComposedPaper, FillInLeavesOutANumberOnlyWhereTheRestDeterminesIt)
          false},
         source));
     std::set<BlankSlot> slots;
-    for (const ComposedProblem& problem : paper.problems) {
+    for (const Problem& problem : paper.problems) {
         if (problem.group == 1) {
             EXPECT_EQ(problem.blank.has_value(), (problem.number - 999) % 2 == 0);
             continue;
@@ -320,7 +320,7 @@ TEST(ComposedPaper, FillInLeavesOutANumberOnlyWhereTheRestDeterminesIt)
         ASSERT_TRUE(problem.blank.has_value());
         slots.insert(*problem.blank);
         const auto [a, b, c] = problem.operands;
-        // The place its numbers point to: BlankFor's for two numbers, one of four for three.
+        // The place its numbers point to: one of three for two numbers, one of four for three.
         const int pointed = problem.shape.second ? (a + b + c) % 4
                             : (a + b) % 3 == 2   ? 3
                                                  : (a + b) % 3;
@@ -342,7 +342,7 @@ TEST(ComposedPaper, FillInLeavesOutANumberOnlyWhereTheRestDeterminesIt)
 struct SpellingCase
 {
     const char* name;
-    ComposedProblem problem;
+    Problem problem;
     const char* onPaper; // with the paper's signs
     const char* entry;
     const char* answer;
@@ -362,13 +362,13 @@ TEST_P(PaperSpelling, WritesTheEntriesExactly)
     const SpellingCase& row = GetParam();
     EXPECT_EQ(SpelledExpression(row.problem, PaperSigns), row.onPaper);
     const ComposedPaper paper{{}, {row.problem}};
-    EXPECT_EQ(ProblemText(paper), row.entry);
-    EXPECT_EQ(AnswerText(paper), row.answer);
-    EXPECT_EQ(PanelText(paper), std::string(row.entry) + "\r\n" + row.answer);
+    EXPECT_EQ(ProblemText(paper.problems), row.entry);
+    EXPECT_EQ(AnswerText(paper.problems), row.answer);
+    EXPECT_EQ(PanelText(paper.problems), std::string(row.entry) + "\r\n" + row.answer);
 }
 
-ComposedProblem Numbered(int number, const ProblemShape& shape, std::array<int, 3> operands,
-                         const AnswerValue& answer, std::optional<BlankSlot> blank = {})
+Problem Numbered(int number, const ProblemShape& shape, std::array<int, 3> operands,
+                 const AnswerValue& answer, std::optional<BlankSlot> blank = {})
 {
     return {number, 0, shape, operands, answer, blank};
 }

@@ -1,5 +1,5 @@
 #include "generation/exercise_sheet.h"
-#include "generation/sheet_spelling.h"
+#include "generation/problem_spelling.h"
 #include "tests/fixtures/fixture_sheets.h"
 #include "tests/generation/reference_spelling.h"
 #include "tests/generation/scripted_random_source.h"
@@ -46,9 +46,9 @@ TEST_P(OneProblemSheet, WritesTheEntriesExactly)
     test::ScriptedRandomSource source(row.draws);
     const auto sheet =
         SheetOf(RunWith(row.operation, {"100", "8", "1"}, source, row.allowNegative));
-    EXPECT_EQ(ProblemText(sheet), row.js);
-    EXPECT_EQ(AnswerText(sheet), row.jg);
-    EXPECT_EQ(PanelText(sheet), std::string(row.js) + "\r\n" + row.jg);
+    EXPECT_EQ(ProblemText(sheet.problems), row.js);
+    EXPECT_EQ(AnswerText(sheet.problems), row.jg);
+    EXPECT_EQ(PanelText(sheet.problems), std::string(row.js) + "\r\n" + row.jg);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OneProblemSheet,
@@ -86,7 +86,7 @@ void ExpectWellFormedAdditionSheet(const ExerciseSheet& sheet, int count, int li
     std::string js;
     std::string jg;
     int n = 0;
-    const std::string problems = ProblemText(sheet);
+    const std::string problems = ProblemText(sheet.problems);
     for (auto it = std::sregex_iterator(problems.begin(), problems.end(), entry);
          it != std::sregex_iterator(); ++it) {
         ++n;
@@ -101,8 +101,8 @@ void ExpectWellFormedAdditionSheet(const ExerciseSheet& sheet, int count, int li
         }
     }
     EXPECT_EQ(n, count);
-    EXPECT_EQ(ProblemText(sheet), js);
-    EXPECT_EQ(AnswerText(sheet), jg);
+    EXPECT_EQ(ProblemText(sheet.problems), js);
+    EXPECT_EQ(AnswerText(sheet.problems), jg);
 }
 
 TEST(Run, DefaultSheetHasAHundredAdditionsWithinTheLimit)
@@ -121,8 +121,8 @@ TEST(Run, RowBreaksFollowEveryFifthProblem)
         const auto sheet = SheetOf(RunWith(Operation::Addition, {"20", "10", text}, source));
         ExpectWellFormedAdditionSheet(sheet, count, 20);
         const bool fullLastRow = count > 0 && count % 5 == 0;
-        EXPECT_EQ(ProblemText(sheet).ends_with("\r\n\r\n"), fullLastRow);
-        EXPECT_EQ(AnswerText(sheet).ends_with("\r\n\r\n"), fullLastRow);
+        EXPECT_EQ(ProblemText(sheet.problems).ends_with("\r\n\r\n"), fullLastRow);
+        EXPECT_EQ(AnswerText(sheet.problems).ends_with("\r\n\r\n"), fullLastRow);
     }
 }
 
@@ -130,9 +130,9 @@ TEST(Run, EmptySheetShowsOnlyTheJoint)
 {
     DefaultRandomSource source;
     const auto sheet = SheetOf(RunWith(Operation::Division, {"0", "0", "0"}, source));
-    EXPECT_EQ(ProblemText(sheet), "");
-    EXPECT_EQ(AnswerText(sheet), "");
-    EXPECT_EQ(PanelText(sheet), "\r\n");
+    EXPECT_EQ(ProblemText(sheet.problems), "");
+    EXPECT_EQ(AnswerText(sheet.problems), "");
+    EXPECT_EQ(PanelText(sheet.problems), "\r\n");
 }
 
 TEST(Run, SameClicksAfterAFreshStartGiveTheSameSheets)
@@ -141,11 +141,11 @@ TEST(Run, SameClicksAfterAFreshStartGiveTheSameSheets)
     DefaultRandomSource second;
     const ParameterTexts texts{"50", "30", "20"};
     const auto firstSheet = SheetOf(RunWith(Operation::Subtraction, texts, first, true));
-    EXPECT_EQ(ProblemText(firstSheet),
-              ProblemText(SheetOf(RunWith(Operation::Subtraction, texts, second, true))));
+    EXPECT_EQ(ProblemText(firstSheet.problems),
+              ProblemText(SheetOf(RunWith(Operation::Subtraction, texts, second, true)).problems));
 
     const auto nextSheet = SheetOf(RunWith(Operation::Subtraction, texts, first, true));
-    EXPECT_NE(ProblemText(nextSheet), ProblemText(firstSheet))
+    EXPECT_NE(ProblemText(nextSheet.problems), ProblemText(firstSheet.problems))
         << "the stream goes on from one run to the next";
 }
 
@@ -156,9 +156,9 @@ TEST(Run, FastScanAndPlainLoopGiveTheSameSheet)
     DefaultRandomSource fast;
     test::PlainRandomSource plain;
     const auto fastSheet = SheetOf(RunWith(Operation::Addition, texts, fast));
-    EXPECT_EQ(ProblemText(fastSheet),
-              ProblemText(SheetOf(RunWith(Operation::Addition, texts, plain))));
-    EXPECT_EQ(AnswerText(fastSheet), "1：(0)    2：(0)    3：(0)    ");
+    EXPECT_EQ(ProblemText(fastSheet.problems),
+              ProblemText(SheetOf(RunWith(Operation::Addition, texts, plain)).problems));
+    EXPECT_EQ(AnswerText(fastSheet.problems), "1：(0)    2：(0)    3：(0)    ");
 }
 
 TEST(Run, RefusesBlankOrMalformedFieldsWithoutDrawing)
@@ -211,8 +211,8 @@ TEST(Run, ProblemsAsDataSpellTheSameTexts)
         EXPECT_EQ(sheet.request.operation, operation);
         EXPECT_EQ(sheet.request.parameters.problemCount, 12);
         const auto [js, jg] = test::SpellSheet(sheet);
-        EXPECT_EQ(ProblemText(sheet), js);
-        EXPECT_EQ(AnswerText(sheet), jg);
+        EXPECT_EQ(ProblemText(sheet.problems), js);
+        EXPECT_EQ(AnswerText(sheet.problems), jg);
     }
 }
 
@@ -232,7 +232,7 @@ TEST(KeptSheets, SpellTheirPanelTextAsBefore)
                            std::ios::binary);
         ASSERT_TRUE(file) << kept.name;
         const std::string panel{std::istreambuf_iterator<char>(file), {}};
-        EXPECT_EQ(PanelText(sheet), panel) << kept.name;
+        EXPECT_EQ(PanelText(sheet.problems), panel) << kept.name;
     }
 }
 

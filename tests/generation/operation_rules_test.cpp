@@ -21,7 +21,7 @@ struct ScriptedCase
     bool allowNegative;
     GenerationParameters parameters;
     std::vector<double> draws;
-    Problem expected;
+    DrawnPair expected;
 };
 
 class NextProblemScripted : public testing::TestWithParam<ScriptedCase>
@@ -32,7 +32,7 @@ TEST_P(NextProblemScripted, TakesTwoDrawsAnAttemptAndKeepsOnlyTheAcceptedPair)
 {
     const auto& row = GetParam();
     test::ScriptedRandomSource source(row.draws);
-    const Problem problem = NextProblem(row.operation, row.parameters, row.allowNegative, source);
+    const DrawnPair problem = NextProblem(row.operation, row.parameters, row.allowNegative, source);
     EXPECT_EQ(problem.left, row.expected.left);
     EXPECT_EQ(problem.right, row.expected.right);
     EXPECT_EQ(problem.answer, row.expected.answer);
@@ -142,7 +142,7 @@ TEST(OperationRules, AgreeWithBruteForceOverSmallParameters)
                     DefaultRandomSource rules;
                     DefaultRandomSource oracle;
                     for (int n = 0; n < ProblemsEach; ++n) {
-                        const Problem problem =
+                        const DrawnPair problem =
                             NextProblem(operation, parameters, allowNegative, rules);
                         std::optional<AnswerValue> expected;
                         std::int16_t a = 0;

@@ -1,7 +1,7 @@
 #include "generation/chosen_problems.h"
 #include "generation/exercise_sheet.h"
 #include "generation/problem_options.h"
-#include "generation/sheet_spelling.h"
+#include "generation/problem_spelling.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -149,9 +149,9 @@ TEST(ProblemOptions, EverySheetObeysItsOptions)
         const auto& sheet = std::get<ExerciseSheet>(outcome);
         ASSERT_EQ(sheet.problems.size(), 300u);
         std::set<std::pair<int, int>> seen;
-        for (const SheetProblem& problem : sheet.problems) {
-            const int a = problem.left;
-            const int b = problem.right;
+        for (const Problem& problem : sheet.problems) {
+            const int a = problem.operands[0];
+            const int b = problem.operands[1];
             ASSERT_TRUE(Acceptable(c.operation, 100, c.negative, c.options, a, b))
                 << a << ", " << b;
             ASSERT_TRUE(seen.insert({a, b}).second || !c.options.noRepeats) << a << ", " << b;
@@ -173,7 +173,7 @@ TEST(ProblemOptions, OptionsOfOtherOperationsLeaveThePlainRun)
         mivora::GenerateFromFields(Operation::Multiplication, {"100", "100", "100"}, false, plain));
     const auto actual = std::get<ExerciseSheet>(mivora::GenerateFromFields(
         Operation::Multiplication, {"100", "100", "100"}, false, withOptions, others));
-    EXPECT_EQ(PanelText(actual), PanelText(expected));
+    EXPECT_EQ(PanelText(actual.problems), PanelText(expected.problems));
     EXPECT_EQ(plain.NextDraw(), withOptions.NextDraw());
 }
 
@@ -189,8 +189,8 @@ TEST(ProblemOptions, DrawsUniformlyAndTheSameAfterAFreshStart)
             source.NextDraw();
         const auto outcome = mivora::GenerateFromFields(Operation::Addition, {"10", "8", "999"},
                                                         false, source, carries);
-        for (const SheetProblem& problem : std::get<ExerciseSheet>(outcome).problems)
-            ++counts[{problem.left, problem.right}];
+        for (const Problem& problem : std::get<ExerciseSheet>(outcome).problems)
+            ++counts[{problem.operands[0], problem.operands[1]}];
     }
     ASSERT_EQ(counts.size(), 5u);
     for (const auto& [pair, count] : counts)
@@ -198,10 +198,14 @@ TEST(ProblemOptions, DrawsUniformlyAndTheSameAfterAFreshStart)
 
     DefaultRandomSource first;
     DefaultRandomSource second;
-    EXPECT_EQ(PanelText(std::get<ExerciseSheet>(mivora::GenerateFromFields(
-                  Operation::Addition, {"10", "8", "20"}, false, first, carries))),
-              PanelText(std::get<ExerciseSheet>(mivora::GenerateFromFields(
-                  Operation::Addition, {"10", "8", "20"}, false, second, carries))));
+    EXPECT_EQ(PanelText(std::get<ExerciseSheet>(mivora::GenerateFromFields(Operation::Addition,
+                                                                           {"10", "8", "20"}, false,
+                                                                           first, carries))
+                            .problems),
+              PanelText(std::get<ExerciseSheet>(mivora::GenerateFromFields(Operation::Addition,
+                                                                           {"10", "8", "20"}, false,
+                                                                           second, carries))
+                            .problems));
 }
 
 // Drawing without repeats leaves the pool as it is and draws what a shuffle of a copy would.
@@ -240,15 +244,17 @@ TEST(ProblemOptions, ClassSetsAreTheNextClicks)
     DefaultRandomSource clicks;
     std::vector<std::string> expected;
     for (int click = 0; click < 4; ++click)
-        expected.push_back(PanelText(std::get<ExerciseSheet>(
-            GenerateFromFields(Operation::Division, {"99", "99", "30"}, false, clicks, options))));
+        expected.push_back(PanelText(
+            std::get<ExerciseSheet>(
+                GenerateFromFields(Operation::Division, {"99", "99", "30"}, false, clicks, options))
+                .problems));
     DefaultRandomSource source;
     const auto first = std::get<ExerciseSheet>(
         GenerateFromFields(Operation::Division, {"99", "99", "30"}, false, source, options));
     const ProblemPool pool(first.request);
     std::vector<std::string> set;
     for (const ExerciseSheet& sheet : MakeClassSet(first, 4, pool, source))
-        set.push_back(PanelText(sheet));
+        set.push_back(PanelText(sheet.problems));
     EXPECT_EQ(set, expected);
 }
 

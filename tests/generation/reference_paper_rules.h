@@ -180,7 +180,7 @@ inline std::vector<std::array<int, 3>> ReferenceProblems(const ProblemShape& sha
 
 // The numbers from 0 to 999 that fit where the 填空 is, the rest of the problem as it stands:
 // worked plainly, every division inside three numbers whole.
-inline int FittingNumbers(const ComposedProblem& problem, std::size_t place)
+inline int FittingNumbers(const Problem& problem, std::size_t place)
 {
     int fitting = 0;
     for (int x = 0; x <= 999; ++x) {

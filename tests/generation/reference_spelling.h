@@ -13,10 +13,11 @@ inline std::pair<std::string, std::string> SpellSheet(const ExerciseSheet& sheet
 {
     std::string js;
     std::string jg;
-    for (const SheetProblem& problem : sheet.problems) {
+    for (const Problem& problem : sheet.problems) {
         const std::string n = std::to_string(problem.number);
-        js += n + "：" + std::to_string(problem.left) + std::string(Sign(sheet.request.operation)) +
-              std::to_string(problem.right) + "=     ";
+        js += n + "：" + std::to_string(problem.operands[0]) +
+              std::string(Sign(sheet.request.operation)) + std::to_string(problem.operands[1]) +
+              "=     ";
         jg += n + "：(" + SpelledAnswer(problem.answer) + ")    ";
         if (problem.number % 5 == 0) {
             js += "\r\n\r\n";

@@ -38,8 +38,8 @@ const ProblemOptions WithRemainders{{}, {}, DivisionForm::Remainder, false};
 SheetDocument OneProblem(Operation operation, int left, int right, const ProblemOptions& options)
 {
     ExerciseSheet sheet{{operation, {999, 999, 1}, false, options}, {}};
-    sheet.problems.push_back({1, static_cast<std::int16_t>(left), static_cast<std::int16_t>(right),
-                              QuotientAnswer{left / right, left % right}});
+    sheet.problems.push_back(
+        TwoNumberProblem(1, operation, left, right, QuotientAnswer{left / right, left % right}));
     return DocumentOf(sheet);
 }
 
