@@ -1,10 +1,9 @@
 #include "typeset/sheet_printing.h"
 
-#include "identity/program_identity.h"
+#include "typeset/pdf_making.h"
 #include "typeset/pdf_text_map.h"
 #include "typeset/sheet_document.h"
 
-#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
@@ -175,21 +174,13 @@ std::optional<QByteArray> SheetsPdf(const std::vector<SheetDocument>& sheets,
                                     const PaperSettings& settings, const QPageLayout& page,
                                     const PageDecoration* decoration)
 {
-    const SheetDocument& document = sheets.front();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly))
-        return std::nullopt;
-    {
-        QPdfWriter writer(&buffer);
-        writer.setPageLayout(page);
-        writer.setTitle(document.fileTitle);
-        writer.setCreator(QString::fromUtf8(identity::DisplayName));
+    auto bytes = MakePdf(page, sheets.front().fileTitle, [&](QPdfWriter& writer) {
         const auto placed = LayOutPlaced(sheets, settings, FrameOf(page, decoration));
-        if (!placed || !PaintPages(*placed, writer, decoration))
-            return std::nullopt;
-    }
-    return WithIdeographsReadBack(std::move(bytes));
+        return placed && PaintPages(*placed, writer, decoration);
+    });
+    if (!bytes)
+        return std::nullopt;
+    return WithIdeographsReadBack(std::move(*bytes));
 }
 
 } // namespace mivora

@@ -3,10 +3,10 @@
 #include "grading/class_grading.h"
 #include "grading/marked_page.h"
 #include "saving/file_export.h"
+#include "typeset/picture_pdf.h"
 #include "ui/message_box.h"
 #include "ui/screen_fit.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -16,8 +16,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -347,41 +345,23 @@ void GradingWindow::exportMarkedPdf()
                  QStringLiteral("PDF 文件 (*.pdf)"));
     if (path.isEmpty())
         return;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    bool painted = false;
-    {
-        QPdfWriter writer(&buffer);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-        QPainter painter;
-        painted = painter.begin(&writer);
-        bool first = true;
-        for (const PageResult& result : results_) {
-            if (!painted || !result.graded)
-                continue;
-            if (!first && !writer.newPage()) {
-                painted = false;
-                break;
-            }
-            first = false;
-            const QImage marked = MarkedPicture(*result.graded, 1);
-            const QRect page = painter.viewport();
-            painter.drawImage(
-                QRect(QPoint(0, 0), marked.size().scaled(page.size(), Qt::KeepAspectRatio)),
-                marked);
-        }
-        painted = painted && painter.end();
+    std::vector<const GradedPage*> graded;
+    for (const PageResult& result : results_) {
+        if (result.graded)
+            graded.push_back(&*result.graded);
     }
-    if (!painted) {
+    const auto bytes = PicturesPdf(
+        static_cast<int>(graded.size()),
+        [&graded](int index) { return MarkedPicture(*graded[static_cast<std::size_t>(index)], 1); },
+        QStringLiteral("批改后的练习"));
+    if (!bytes) {
         ShowMessage(
             this,
             QStringLiteral("导出失败：无法生成 %1 的内容").arg(QDir::toNativeSeparators(path)),
             QMessageBox::Warning);
         return;
     }
-    if (const auto failure = ExportFile(path, bytes))
+    if (const auto failure = ExportFile(path, *bytes))
         ShowMessage(this, *failure, QMessageBox::Warning);
 }
 

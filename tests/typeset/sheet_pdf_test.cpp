@@ -6,10 +6,12 @@
 #include "identity/program_identity.h"
 #include "tests/fixtures/fixture_sheets.h"
 #include "typeset/paper_settings.h"
+#include "typeset/picture_pdf.h"
 #include "typeset/sheet_document.h"
 #include "typeset/sheet_printing.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -44,6 +46,7 @@ private slots:
     void exportTakesThePaperChosen();
     void classSetsReadBackSheetBySheet_data();
     void classSetsReadBackSheetBySheet();
+    void picturesFillTheirPages();
 
 private:
     QTemporaryDir folder_;
@@ -273,6 +276,54 @@ void SheetPdfTest::classSetsReadBackSheetBySheet()
         }
     }
     QCOMPARE(at, pages.size());
+}
+
+// A picture to a page, as large as the printable area holds it without changing its shape: a
+// tall one fills the height, a wide one the width.
+void SheetPdfTest::picturesFillTheirPages()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        QSKIP("pdftoppm is missing (poppler-utils)");
+    QImage tall(100, 400, QImage::Format_RGB32);
+    tall.fill(Qt::red);
+    QImage wide(300, 100, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    const std::array<QImage, 2> pictures{tall, wide};
+    const auto bytes = PicturesPdf(
+        2, [&pictures](int index) { return pictures[static_cast<std::size_t>(index)]; },
+        QStringLiteral("批改后的练习"));
+    QVERIFY(bytes);
+    const QString path = folder_.filePath(QStringLiteral("pictures.pdf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size());
+    file.close();
+    const QString info = Run(QStringLiteral("pdfinfo"), {path});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +2\\n"))), qPrintable(info));
+    QVERIFY(info.contains(QStringLiteral("Title:           批改后的练习")));
+
+    // At 25.4 dpi a pixel is a millimetre: the printable area runs from 10 to 200 across and
+    // from 10 to 287 down.
+    const QString prefix = folder_.filePath(QStringLiteral("page"));
+    Run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("25.4"), QStringLiteral("-png"), path, prefix});
+    const QImage first(prefix + QStringLiteral("-1.png"));
+    const QImage second(prefix + QStringLiteral("-2.png"));
+    QVERIFY(!first.isNull() && !second.isNull());
+    // Near a colour: the writer may store a picture with a little loss.
+    const auto near = [](const QImage& page, int x, int y, QColor colour) {
+        const QColor seen = page.pixelColor(x, y);
+        return std::abs(seen.red() - colour.red()) + std::abs(seen.green() - colour.green()) +
+                   std::abs(seen.blue() - colour.blue()) <
+               16;
+    };
+    // The tall picture: 277 mm high, so 69 mm wide.
+    QVERIFY(near(first, 15, 280, Qt::red));
+    QVERIFY(near(first, 75, 280, Qt::red));
+    QVERIFY(near(first, 85, 100, Qt::white));
+    // The wide picture: 190 mm wide, so 63 mm high.
+    QVERIFY(near(second, 195, 15, Qt::blue));
+    QVERIFY(near(second, 195, 70, Qt::blue));
+    QVERIFY(near(second, 100, 80, Qt::white));
 }
 
 QTEST_MAIN(SheetPdfTest)
