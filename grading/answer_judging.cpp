@@ -6,6 +6,8 @@
 namespace mivora {
 namespace {
 
+constexpr double EdgeReach = 1; // points inside a room's edge where ink counts as touching it
+
 // An answer as the digits written: its sign, the whole number (or quotient) and the remainder.
 struct ExpectedDigits
 {
@@ -65,6 +67,12 @@ bool OneDigitApart(const QString& shorter, const QString& longer)
 
 } // namespace
 
+bool ReachesEdge(const QRectF& ink, const QRectF& room)
+{
+    const QRectF inside = room.adjusted(EdgeReach, EdgeReach, -EdgeReach, -EdgeReach);
+    return !ink.isEmpty() && !inside.contains(ink);
+}
+
 Verdict Judge(const WrittenAnswer& written, const AnswerValue& expected)
 {
     switch (written.form) {
@@ -94,8 +102,12 @@ Verdict Judge(const WrittenAnswer& written, const AnswerValue& expected)
             written.negative == wanted.negative &&
             written.remainder.size() == static_cast<std::size_t>(wanted.remainder.size()) &&
             (OneDigitApart(read, wanted.number) || OneDigitApart(wanted.number, read));
-        // Fewer digits than asked for: a figure run past the room's edge, or faint, is cut off.
-        const bool shorter = read.size() < wanted.number.size();
+        // Fewer digits than asked for: a figure run past the room's edge, or faint, is cut off;
+        // so are a remainder's digits that touch ("1……40" read as 1……6).
+        const bool shorter =
+            read.size() < wanted.number.size() ||
+            (written.form == WrittenAnswer::Form::Remainder &&
+             written.remainder.size() < static_cast<std::size_t>(wanted.remainder.size()));
         // "3……8" with its dots unseen, or one of them taken for a digit.
         const QString quotientAndRemainder = wanted.number + wanted.remainder;
         const bool dotsUnseen =

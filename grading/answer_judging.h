@@ -22,4 +22,9 @@ inline constexpr double RulesOutDigit = 0.01;
 // read.
 Verdict Judge(const WrittenAnswer& written, const AnswerValue& expected);
 
+// Whether `ink` reaches the edge of the `room` it was read in (both in points), and so may go on
+// beyond it unread: a figure crossing the line, or run into the next cell. What was read of such
+// an answer is not evidence enough to mark it wrong.
+bool ReachesEdge(const QRectF& ink, const QRectF& room);
+
 } // namespace mivora

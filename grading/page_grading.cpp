@@ -137,6 +137,8 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model)
         GradedAnswer& answer = graded.answers[index];
         answer.written = std::move(written[index]);
         answer.verdict = Judge(answer.written, answer.field.expected);
+        if (answer.verdict == Verdict::Wrong && ReachesEdge(answer.written.ink, rooms[index]))
+            answer.verdict = Verdict::Unsure;
         qCDebug(GradingLog) << "answer" << index + 1 << "expected" << answer.field.answer << "read"
                             << answer.written.text()
                             << VerdictNames[static_cast<std::size_t>(answer.verdict)];

@@ -60,6 +60,8 @@ private slots:
     void initTestCase();
     void answersAreJudged_data();
     void answersAreJudged();
+    void inkAtARoomsEdgeIsNoEvidence_data();
+    void inkAtARoomsEdgeIsNoEvidence();
     void printedPagesAreGraded_data();
     void printedPagesAreGraded();
     void defaultSheetStaysOnOnePage();
@@ -130,6 +132,12 @@ void PageGradingTest::answersAreJudged_data()
         << Number({Read(1)}) << AnswerValue(WholeAnswer{100}) << Verdict::Unsure;
     QTest::newRow("two digits too many, read surely")
         << Number({Read(1), Read(0), Read(0)}) << AnswerValue(WholeAnswer{1}) << Verdict::Wrong;
+    QTest::newRow("a remainder's touching digits read as one")
+        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(1)}, {Read(6)}, {}}
+        << AnswerValue(QuotientAnswer{1, 40}) << Verdict::Unsure;
+    QTest::newRow("a remainder a digit too long, read surely")
+        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(1), Read(2)}, {}}
+        << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Wrong;
     QTest::newRow("remainder wrong")
         << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(1)}, {}}
         << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Wrong;
@@ -141,6 +149,26 @@ void PageGradingTest::answersAreJudged()
     QFETCH(AnswerValue, expected);
     QFETCH(Verdict, verdict);
     QCOMPARE(Judge(written, expected), verdict);
+}
+
+void PageGradingTest::inkAtARoomsEdgeIsNoEvidence_data()
+{
+    QTest::addColumn<QRectF>("ink");
+    QTest::addColumn<bool>("reaches");
+    // The room: 40 × 24 points from (100, 200).
+    QTest::newRow("well inside") << QRectF(110, 205, 15, 14) << false;
+    QTest::newRow("down to the room's foot, a figure crossing it")
+        << QRectF(110, 205, 15, 19) << true;
+    QTest::newRow("up to the room's top") << QRectF(110, 200.5, 15, 14) << true;
+    QTest::newRow("into the next cell") << QRectF(125, 205, 15, 14) << true;
+    QTest::newRow("nothing written") << QRectF() << false;
+}
+
+void PageGradingTest::inkAtARoomsEdgeIsNoEvidence()
+{
+    QFETCH(QRectF, ink);
+    QFETCH(bool, reaches);
+    QCOMPARE(ReachesEdge(ink, QRectF(100, 200, 40, 24)), reaches);
 }
 
 void PageGradingTest::printedPagesAreGraded_data()
