@@ -3,13 +3,18 @@
 #include "grading/class_grading.h"
 #include "saving/file_export.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
 
 namespace mivora {
 namespace {
 
-const QString Usage = QStringLiteral("用法：mivora --grade 文件… [--csv 输出.csv]");
+QString Usage()
+{
+    return QCoreApplication::translate("mivora::GradeCommand",
+                                       "用法：mivora --grade 文件… [--csv 输出.csv]");
+}
 
 enum ExitCode { AllGraded = 0, SomeNotGraded = 1, Failed = 2 };
 
@@ -25,12 +30,12 @@ int RunGradeCommand(const QStringList& arguments, QTextStream& out, QTextStream&
         } else if (index + 1 < arguments.size() && csv.isEmpty()) {
             csv = arguments[++index];
         } else {
-            errors << Usage << Qt::endl;
+            errors << Usage() << Qt::endl;
             return Failed;
         }
     }
     if (files.isEmpty()) {
-        errors << Usage << Qt::endl;
+        errors << Usage() << Qt::endl;
         return Failed;
     }
     auto grader = Grader::Create();

@@ -3,6 +3,7 @@
 #include "app/parent_console.h"
 #include "identity/program_identity.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@
 namespace mivora {
 namespace {
 
-constexpr std::string_view Usage = R"(用法：mivora
+const char* const Usage = QT_TRANSLATE_NOOP("mivora::ProgramOptions", R"(用法：mivora
       mivora --grade 文件… [--csv 输出.csv]
 
 不带参数时打开窗口：出题、保存、打印、组卷（Ctrl+G）和批改（Ctrl+R）。
@@ -21,7 +22,7 @@ constexpr std::string_view Usage = R"(用法：mivora
   --csv 输出.csv   与 --grade 一起用：把全班的结果另存为表格
   -h, --help       显示这段说明
   -v, --version    显示版本
-)";
+)");
 
 bool Puts(std::string_view text)
 {
@@ -38,7 +39,7 @@ std::optional<int> AnswerProgramOptions(int argc, char* argv[])
     const std::string_view option = argv[1];
     std::string answer;
     if (option == "--help" || option == "-h") {
-        answer = Usage;
+        answer = QCoreApplication::translate("mivora::ProgramOptions", Usage).toStdString();
     } else if (option == "--version" || option == "-v") {
         answer = std::string(identity::ApplicationName) + ' ' + std::string(identity::Version) +
                  '\n' + std::string(identity::Copyright) + '\n';

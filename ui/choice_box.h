@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <string_view>
 
@@ -15,20 +17,31 @@ struct ChoiceName
     QChar mnemonic; // 'J'
     const char* objectName;
 
-    QString label() const { return QStringLiteral("%1(&%2)：").arg(name, mnemonic); }
+    QString label() const
+    {
+        return QCoreApplication::translate("mivora::ChoiceName", "%1(&%2)：").arg(name, mnemonic);
+    }
 };
+
+inline QComboBox* ChoiceBox(const QStringList& choices, const ChoiceName& name, int current,
+                            QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->addItems(choices);
+    box->setCurrentIndex(current);
+    box->setObjectName(QString::fromLatin1(name.objectName));
+    box->setAccessibleName(name.name);
+    return box;
+}
 
 template <std::size_t Count>
 QComboBox* ChoiceBox(const std::array<std::string_view, Count>& choices, const ChoiceName& name,
                      int current, QWidget* parent)
 {
-    auto* box = new QComboBox(parent);
+    QStringList texts;
     for (const std::string_view choice : choices)
-        box->addItem(QString::fromUtf8(choice.data(), static_cast<qsizetype>(choice.size())));
-    box->setCurrentIndex(current);
-    box->setObjectName(QString::fromLatin1(name.objectName));
-    box->setAccessibleName(name.name);
-    return box;
+        texts << QString::fromUtf8(choice.data(), static_cast<qsizetype>(choice.size()));
+    return ChoiceBox(texts, name, current, parent);
 }
 
 } // namespace mivora

@@ -24,7 +24,9 @@ GradingModule* LoadGradingModule(QString& problem)
 
 QString GradingUnavailableMessage(const QString& problem)
 {
-    return QStringLiteral("批改无法启动：%1。程序文件可能不完整，请重新安装").arg(problem);
+    return QCoreApplication::translate("mivora::GradingModule",
+                                       "批改无法启动：%1。程序文件可能不完整，请重新安装")
+        .arg(problem);
 }
 
 } // namespace mivora

@@ -7,6 +7,7 @@
 #include "ui/message_box.h"
 #include "ui/screen_fit.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -31,8 +32,6 @@ const QSize PreferredSize(1100, 760); // the class list beside a page large enou
 constexpr qreal ShownScale = 0.5;     // of the read page's 216 dpi, before the view has a size
 constexpr int NameHeight = 32;        // pixels of the name picture in the class list
 constexpr int MostMissedShown = 5;    // problems and kinds in the summary
-const QString Filter = QStringLiteral(
-    "照片、扫描件或 PDF (*.png *.jpg *.jpeg *.bmp *.tif *.tiff *.pdf);;所有文件 (*)");
 
 QPushButton* Button(const QString& text, const char* objectName, QWidget* parent)
 {
@@ -46,8 +45,10 @@ QString MissedText(const std::vector<Missed>& missed)
 {
     QStringList parts;
     for (std::size_t index = 0; index < missed.size() && index < MostMissedShown; ++index)
-        parts << QStringLiteral("%1（错 %2 次）").arg(missed[index].what).arg(missed[index].wrong);
-    return parts.join(QStringLiteral("；"));
+        parts << QCoreApplication::translate("mivora::GradingWindow", "%1（错 %2 次）")
+                     .arg(missed[index].what)
+                     .arg(missed[index].wrong);
+    return parts.join(QCoreApplication::translate("mivora::GradingWindow", "；"));
 }
 
 // Where the teacher saves an export; empty where the dialog was cancelled.
@@ -60,22 +61,22 @@ QString SavePath(QWidget* parent, const QString& title, const QString& name, con
 
 GradingWindow::GradingWindow(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("批改"));
+    setWindowTitle(tr("批改"));
     setAcceptDrops(true);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
 
-    auto* add = Button(QStringLiteral("添加文件(&O)…"), "addFiles", this);
-    exportCsv_ = Button(QStringLiteral("导出CSV(&C)…"), "exportCsv", this);
-    exportPdf_ = Button(QStringLiteral("导出批改后的PDF(&E)…"), "exportMarkedPdf", this);
-    auto* close = Button(QStringLiteral("关闭"), "close", this);
-    status_ = new QLabel(QStringLiteral("把照片、扫描件或 PDF 拖到这里，或点“添加文件”。"), this);
+    auto* add = Button(tr("添加文件(&O)…"), "addFiles", this);
+    exportCsv_ = Button(tr("导出CSV(&C)…"), "exportCsv", this);
+    exportPdf_ = Button(tr("导出批改后的PDF(&E)…"), "exportMarkedPdf", this);
+    auto* close = Button(tr("关闭"), "close", this);
+    status_ = new QLabel(tr("把照片、扫描件或 PDF 拖到这里，或点“添加文件”。"), this);
     status_->setObjectName(QStringLiteral("gradingStatus"));
     status_->setWordWrap(true);
 
     pages_ = new QListWidget(this);
     pages_->setObjectName(QStringLiteral("gradedPages"));
-    pages_->setAccessibleName(QStringLiteral("批改过的页"));
+    pages_->setAccessibleName(tr("批改过的页"));
     pages_->setIconSize(QSize(NameHeight * 4, NameHeight));
     pages_->setWordWrap(true); // a long list of wrong problems shows whole
     summary_ = new QLabel(this);
@@ -87,16 +88,16 @@ GradingWindow::GradingWindow(QWidget* parent) : QDialog(parent)
     score_->setObjectName(QStringLiteral("pageScore"));
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("markedPage"));
-    picture_->setAccessibleName(QStringLiteral("批改后的页面"));
+    picture_->setAccessibleName(tr("批改后的页面"));
     scroll_ = new QScrollArea(this);
     scroll_->setWidget(picture_);
     scroll_->setWidgetResizable(false);
     unsure_ = new QListWidget(this);
     unsure_->setObjectName(QStringLiteral("unsureAnswers"));
-    unsure_->setAccessibleName(QStringLiteral("待定的答案"));
+    unsure_->setAccessibleName(tr("待定的答案"));
     unsure_->setIconSize(QSize(160, 48));
-    auto* right = Button(QStringLiteral("判对(&R)"), "judgeRight", this);
-    auto* wrong = Button(QStringLiteral("判错(&W)"), "judgeWrong", this);
+    auto* right = Button(tr("判对(&R)"), "judgeRight", this);
+    auto* wrong = Button(tr("判错(&W)"), "judgeWrong", this);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {add, exportCsv_, exportPdf_})
@@ -104,7 +105,7 @@ GradingWindow::GradingWindow(QWidget* parent) : QDialog(parent)
     buttons->addStretch(1);
     buttons->addWidget(close);
     auto* classColumn = new QVBoxLayout;
-    auto* pagesLabel = new QLabel(QStringLiteral("全班(&L)："), this);
+    auto* pagesLabel = new QLabel(tr("全班(&L)："), this);
     pagesLabel->setBuddy(pages_);
     classColumn->addWidget(pagesLabel);
     classColumn->addWidget(pages_, 1);
@@ -115,7 +116,7 @@ GradingWindow::GradingWindow(QWidget* parent) : QDialog(parent)
     auto* pageColumn = new QVBoxLayout;
     pageColumn->addWidget(score_);
     pageColumn->addWidget(scroll_, 1);
-    auto* unsureLabel = new QLabel(QStringLiteral("待定(&D)："), this);
+    auto* unsureLabel = new QLabel(tr("待定(&D)："), this);
     unsureLabel->setBuddy(unsure_);
     pageColumn->addWidget(unsureLabel);
     pageColumn->addWidget(unsure_);
@@ -166,7 +167,8 @@ void GradingWindow::dropEvent(QDropEvent* event)
 void GradingWindow::addFiles()
 {
     const QStringList files = QFileDialog::getOpenFileNames(
-        this, QStringLiteral("选择要批改的照片、扫描件或 PDF"), QString(), Filter);
+        this, tr("选择要批改的照片、扫描件或 PDF"), QString(),
+        tr("照片、扫描件或 PDF (*.png *.jpg *.jpeg *.bmp *.tif *.tiff *.pdf);;所有文件 (*)"));
     grade(files);
 }
 
@@ -186,7 +188,7 @@ void GradingWindow::startNext()
         return;
     }
     const QStringList files = std::exchange(waiting_, {});
-    status_->setText(QStringLiteral("正在批改……"));
+    status_->setText(tr("正在批改……"));
     worker_ = QThread::create([this, files, stopping = stopping_] {
         auto grader = Grader::Create();
         if (!grader) {
@@ -212,7 +214,7 @@ void GradingWindow::startNext()
     connect(worker_, &QThread::finished, this, [this] {
         worker_->deleteLater();
         worker_ = nullptr;
-        status_->setText(QStringLiteral("批改了 %1 页。").arg(results_.size()));
+        status_->setText(tr("批改了 %1 页。").arg(results_.size()));
         startNext();
     });
     worker_->start();
@@ -220,19 +222,18 @@ void GradingWindow::startNext()
 
 QString GradingWindow::rowText(const PageResult& result) const
 {
-    const QString where =
-        QStringLiteral("%1 第 %2 页").arg(QFileInfo(result.file).fileName()).arg(result.page);
+    const QString where = tr("%1 第 %2 页").arg(QFileInfo(result.file).fileName()).arg(result.page);
     if (!result.graded)
         return where + QStringLiteral("\n") + result.problem;
-    QString text = where + QStringLiteral("　%1 秒\n").arg(result.seconds, 0, 'f', 2) +
-                   ScoreText(*result.graded);
+    QString text =
+        where + tr("　%1 秒\n").arg(result.seconds, 0, 'f', 2) + ScoreText(*result.graded);
     QStringList wrong;
     for (const GradedAnswer& answer : result.graded->answers) {
         if (answer.verdict == Verdict::Wrong)
             wrong << answer.field.number;
     }
     if (!wrong.isEmpty())
-        text += QStringLiteral("\n错 %1 题：").arg(wrong.size()) + wrong.join(u'、');
+        text += tr("\n错 %1 题：").arg(wrong.size()) + wrong.join(u'、');
     return text;
 }
 
@@ -279,7 +280,7 @@ void GradingWindow::showPage(int row)
         if (answer.verdict != Verdict::Unsure)
             continue;
         auto* item = new QListWidgetItem(
-            QStringLiteral("%1：%2　应为 %3")
+            tr("%1：%2　应为 %3")
                 .arg(answer.field.number, answer.field.problem, answer.field.answer),
             unsure_);
         item->setIcon(QPixmap::fromImage(AnswerPicture(page, answer)));
@@ -316,9 +317,9 @@ void GradingWindow::updateSummary()
     std::copy_if(summary.problems.begin(), summary.problems.end(), std::back_inserter(problems),
                  [](const Missed& missed) { return missed.wrong > 1; });
     if (!problems.empty())
-        text += QStringLiteral("错得最多的题：") + MissedText(problems) + u'\n';
+        text += tr("错得最多的题：") + MissedText(problems) + u'\n';
     if (!summary.kinds.empty())
-        text += QStringLiteral("错得最多的题型：") + MissedText(summary.kinds);
+        text += tr("错得最多的题型：") + MissedText(summary.kinds);
     summary_->setText(text);
     summary_->setAccessibleName(text);
     const bool graded = std::any_of(results_.begin(), results_.end(),
@@ -329,8 +330,7 @@ void GradingWindow::updateSummary()
 
 void GradingWindow::exportCsv()
 {
-    const QString path = SavePath(this, QStringLiteral("导出CSV"), QStringLiteral("批改结果.csv"),
-                                  QStringLiteral("CSV 文件 (*.csv)"));
+    const QString path = SavePath(this, tr("导出CSV"), tr("批改结果.csv"), tr("CSV 文件 (*.csv)"));
     if (path.isEmpty())
         return;
     if (const auto failure = ExportFile(path, ClassCsv(results_)))
@@ -341,8 +341,7 @@ void GradingWindow::exportCsv()
 void GradingWindow::exportMarkedPdf()
 {
     const QString path =
-        SavePath(this, QStringLiteral("导出批改后的PDF"), QStringLiteral("批改后的练习.pdf"),
-                 QStringLiteral("PDF 文件 (*.pdf)"));
+        SavePath(this, tr("导出批改后的PDF"), tr("批改后的练习.pdf"), tr("PDF 文件 (*.pdf)"));
     if (path.isEmpty())
         return;
     std::vector<const GradedPage*> graded;
@@ -353,12 +352,10 @@ void GradingWindow::exportMarkedPdf()
     const auto bytes = PicturesPdf(
         static_cast<int>(graded.size()),
         [&graded](int index) { return MarkedPicture(*graded[static_cast<std::size_t>(index)], 1); },
-        QStringLiteral("批改后的练习"));
+        tr("批改后的练习"));
     if (!bytes) {
-        ShowMessage(
-            this,
-            QStringLiteral("导出失败：无法生成 %1 的内容").arg(QDir::toNativeSeparators(path)),
-            QMessageBox::Warning);
+        ShowMessage(this, tr("导出失败：无法生成 %1 的内容").arg(QDir::toNativeSeparators(path)),
+                    QMessageBox::Warning);
         return;
     }
     if (const auto failure = ExportFile(path, *bytes))

@@ -23,19 +23,22 @@ constexpr int ShapesPerRow = 4;
 // The kinds of problem a group is made of, and the shapes each offers to tick.
 struct ProblemKind
 {
-    const char* name;
+    const char* name; // marked for translation where defined; shown through tr()
     std::vector<ProblemShape> shapes;
 };
 
 const std::array<ProblemKind, 4>& Kinds()
 {
     static const std::array<ProblemKind, 4> kinds{{
-        {"两个数（一种运算，或几种混合）", {TwoNumberShapes.begin(), TwoNumberShapes.end()}},
-        {"三个数（连加、连减、加减混合）",
+        {QT_TRANSLATE_NOOP("mivora::GroupEditor", "两个数（一种运算，或几种混合）"),
+         {TwoNumberShapes.begin(), TwoNumberShapes.end()}},
+        {QT_TRANSLATE_NOOP("mivora::GroupEditor", "三个数（连加、连减、加减混合）"),
          {ChainedAdditionShape, ChainedSubtractionShape, ThreeNumberAddSubtractShapes[0],
           ThreeNumberAddSubtractShapes[1]}},
-        {"两步混合运算", {TwoStepShapes.begin(), TwoStepShapes.end()}},
-        {"带括号", {BracketShapes.begin(), BracketShapes.end()}},
+        {QT_TRANSLATE_NOOP("mivora::GroupEditor", "两步混合运算"),
+         {TwoStepShapes.begin(), TwoStepShapes.end()}},
+        {QT_TRANSLATE_NOOP("mivora::GroupEditor", "带括号"),
+         {BracketShapes.begin(), BracketShapes.end()}},
     }};
     return kinds;
 }
@@ -51,14 +54,6 @@ int KindOf(const std::vector<ProblemShape>& shapes)
     return 0;
 }
 
-const ChoiceName KindChoice{QStringLiteral("题目"), u'K', "kind"};
-const ChoiceName CarryChoice{QStringLiteral("进位"), u'J', "carry"};
-const ChoiceName BorrowChoice{QStringLiteral("退位"), u'T', "borrow"};
-const ChoiceName DivisionChoice{QStringLiteral("两个数的除法"), u'V', "division"};
-const ChoiceName AnswerChoice{QStringLiteral("答题"), u'W', "answerPlace"};
-// The dialog spells out what the paper file calls 各半 (composition's AnswerPlaceNames).
-constexpr std::array<std::string_view, 3> AnswerPlaceCaptions{"求结果", "填空", "求结果和填空各半"};
-
 QCheckBox* RuleBox(const QString& text, const char* objectName, QWidget* parent)
 {
     auto* box = new QCheckBox(text, parent);
@@ -68,64 +63,71 @@ QCheckBox* RuleBox(const QString& text, const char* objectName, QWidget* parent)
 
 } // namespace
 
-GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(QStringLiteral("这一组"), parent)
+GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
 {
+    const ChoiceName kindChoice{tr("题目"), u'K', "kind"};
+    const ChoiceName carryChoice{tr("进位"), u'J', "carry"};
+    const ChoiceName borrowChoice{tr("退位"), u'T', "borrow"};
+    const ChoiceName divisionChoice{tr("两个数的除法"), u'V', "division"};
+    const ChoiceName answerChoice{tr("答题"), u'W', "answerPlace"};
     kind_ = new QComboBox(this);
     for (const ProblemKind& kind : Kinds())
-        kind_->addItem(QString::fromUtf8(kind.name));
-    kind_->setObjectName(QString::fromLatin1(KindChoice.objectName));
-    kind_->setAccessibleName(KindChoice.name);
+        kind_->addItem(tr(kind.name));
+    kind_->setObjectName(QString::fromLatin1(kindChoice.objectName));
+    kind_->setAccessibleName(kindChoice.name);
     shapeGrid_ = new QGridLayout;
-    first_ = rangeFields(QStringLiteral("第一个数"), "firstOperand");
-    others_ = rangeFields(QStringLiteral("其余的数"), "otherOperands");
-    result_ = rangeFields(QStringLiteral("每步的结果"), "result");
-    allowNegative_ = RuleBox(QStringLiteral("允许负值(&N)"), "allowNegative", this);
-    wholeTens_ = RuleBox(QStringLiteral("整十数(&Z)"), "wholeTens", this);
-    distinct_ = RuleBox(QStringLiteral("运算项不相同(&B)"), "distinctOperands", this);
-    noTrivialFactors_ = RuleBox(QStringLiteral("不出×0、×1、÷1(&Y)"), "noTrivialFactors", this);
-    carry_ = ChoiceBox(CarryNames, CarryChoice, 0, this);
-    borrow_ = ChoiceBox(BorrowNames, BorrowChoice, 0, this);
-    division_ = ChoiceBox(DivisionNames, DivisionChoice, 1, this);
-    division_->setAccessibleDescription(QStringLiteral("三个数的题里，除法总是整除"));
+    first_ = rangeFields(tr("第一个数"), "firstOperand");
+    others_ = rangeFields(tr("其余的数"), "otherOperands");
+    result_ = rangeFields(tr("每步的结果"), "result");
+    allowNegative_ = RuleBox(tr("允许负值(&N)"), "allowNegative", this);
+    wholeTens_ = RuleBox(tr("整十数(&Z)"), "wholeTens", this);
+    distinct_ = RuleBox(tr("运算项不相同(&B)"), "distinctOperands", this);
+    noTrivialFactors_ = RuleBox(tr("不出×0、×1、÷1(&Y)"), "noTrivialFactors", this);
+    carry_ = ChoiceBox(CarryNames, carryChoice, 0, this);
+    borrow_ = ChoiceBox(BorrowNames, borrowChoice, 0, this);
+    division_ = ChoiceBox(DivisionNames, divisionChoice, 1, this);
+    division_->setAccessibleDescription(tr("三个数的题里，除法总是整除"));
     count_ = new QSpinBox(this);
     count_->setRange(0, MostGroupProblems);
     count_->setObjectName(QStringLiteral("problemCount"));
-    count_->setAccessibleName(QStringLiteral("题数"));
-    answerPlace_ = ChoiceBox(AnswerPlaceCaptions, AnswerChoice, 0, this);
+    count_->setAccessibleName(tr("题数"));
+    // The dialog spells out what the paper file calls 各半 (composition's AnswerPlaceNames).
+    answerPlace_ = ChoiceBox(QStringList{tr("求结果"), tr("填空"), tr("求结果和填空各半")},
+                             answerChoice, 0, this);
     title_ = new QLineEdit(this);
     title_->setObjectName(QStringLiteral("groupTitle"));
-    title_->setAccessibleName(QStringLiteral("小标题"));
-    title_->setPlaceholderText(QStringLiteral("印在这一组上面，可以不填"));
+    title_->setAccessibleName(tr("小标题"));
+    title_->setPlaceholderText(tr("印在这一组上面，可以不填"));
     available_ = new QLabel(this);
     available_->setObjectName(QStringLiteral("available"));
 
     auto* form = new QFormLayout(this);
-    form->addRow(KindChoice.label(), kind_);
+    form->addRow(kindChoice.label(), kind_);
     form->addRow(shapeGrid_);
     const auto rangeRow = [&](const QString& label, const RangeFields& fields) {
         auto* row = new QHBoxLayout;
         row->addWidget(fields.low);
-        row->addWidget(new QLabel(QStringLiteral("到"), this));
+        row->addWidget(new QLabel(tr("到"), this));
         row->addWidget(fields.high);
         auto* caption = new QLabel(label, this);
         caption->setBuddy(fields.low);
         form->addRow(caption, row);
     };
-    rangeRow(QStringLiteral("第一个数(&F)："), first_);
-    rangeRow(QStringLiteral("其余的数(&O)："), others_);
-    rangeRow(QStringLiteral("每步的结果(&R)："), result_);
+    rangeRow(tr("第一个数(&F)："), first_);
+    rangeRow(tr("其余的数(&O)："), others_);
+    rangeRow(tr("每步的结果(&R)："), result_);
     auto* rules = new QGridLayout;
     rules->addWidget(allowNegative_, 0, 0);
     rules->addWidget(wholeTens_, 0, 1);
     rules->addWidget(distinct_, 1, 0);
     rules->addWidget(noTrivialFactors_, 1, 1);
     form->addRow(rules);
-    form->addRow(CarryChoice.label(), carry_);
-    form->addRow(BorrowChoice.label(), borrow_);
-    form->addRow(DivisionChoice.label(), division_);
-    form->addRow(QStringLiteral("题数(&C)："), count_);
-    form->addRow(AnswerChoice.label(), answerPlace_);
-    form->addRow(QStringLiteral("小标题(&H)："), title_);
+    form->addRow(carryChoice.label(), carry_);
+    form->addRow(borrowChoice.label(), borrow_);
+    form->addRow(divisionChoice.label(), division_);
+    form->addRow(tr("题数(&C)："), count_);
+    form->addRow(answerChoice.label(), answerPlace_);
+    form->addRow(tr("小标题(&H)："), title_);
     form->addRow(available_);
 
     connect(kind_, &QComboBox::currentIndexChanged, this, [this](int kind) {
@@ -151,8 +153,8 @@ GroupEditor::RangeFields GroupEditor::rangeFields(const QString& name, const cha
         box->setRange(0, LargestNumber);
     fields.low->setObjectName(QString::fromLatin1(objectName) + QStringLiteral("Low"));
     fields.high->setObjectName(QString::fromLatin1(objectName) + QStringLiteral("High"));
-    fields.low->setAccessibleName(name + QStringLiteral("，最小"));
-    fields.high->setAccessibleName(name + QStringLiteral("，最大"));
+    fields.low->setAccessibleName(name + tr("，最小"));
+    fields.high->setAccessibleName(name + tr("，最大"));
     return fields;
 }
 
@@ -231,10 +233,9 @@ void GroupEditor::report()
     if (showing_)
         return;
     const ProblemGroup shown = group();
-    const QString text =
-        shown.shapes.empty()
-            ? QStringLiteral("请至少勾选一种题目")
-            : QStringLiteral("符合条件的不同题目：%1 道").arg(AcceptableProblemCount(shown));
+    const QString text = shown.shapes.empty()
+                             ? tr("请至少勾选一种题目")
+                             : tr("符合条件的不同题目：%1 道").arg(AcceptableProblemCount(shown));
     available_->setText(text);
     available_->setAccessibleName(text);
     emit changed();

@@ -26,9 +26,6 @@ namespace mivora {
 namespace {
 
 const QString Caption = QString::fromUtf8(identity::DisplayName);
-const QString EmptyParameterMessage = QStringLiteral("参数不能为空！！！！");
-const QString MalformedParameterMessage = QStringLiteral("参数只能是0到999的整数");
-const QString NoProblemPossibleMessage = QStringLiteral("当前参数无法生成题目，请调整参数");
 // The colour of the support picture's bottom row: scripts/make_resources.sh draws it on white.
 const QColor SupportPictureEdge = Qt::white;
 
@@ -131,14 +128,14 @@ void MainWindow::setupParameterFields()
                                     place.name, place.place);
         MakeDigitField(this->*place.widget);
         if (place.field == ParameterField::ResultLimit)
-            allowNegativeBox_ = Place(new QCheckBox(QStringLiteral("允许负值"), this), "Check1",
-                                      layout::AllowNegativeBox);
+            allowNegativeBox_ =
+                Place(new QCheckBox(tr("允许负值"), this), "Check1", layout::AllowNegativeBox);
     }
 }
 
 void MainWindow::setupButtons()
 {
-    const QString generateCaption = QStringLiteral("生成题目");
+    const QString generateCaption = tr("生成题目");
     generateAdditionButton_ =
         Place(new QPushButton(generateCaption, this), "Command1", layout::GenerateButton);
     generateSubtractionButton_ =
@@ -147,10 +144,8 @@ void MainWindow::setupButtons()
         Place(new QPushButton(generateCaption, this), "Command5", layout::GenerateButton);
     generateDivisionButton_ =
         Place(new QPushButton(generateCaption, this), "Command6", layout::GenerateButton);
-    saveButton_ =
-        Place(new QPushButton(QStringLiteral("保存txt"), this), "Command3", layout::SaveButton);
-    supportButton_ =
-        Place(new QPushButton(QStringLiteral("支持"), this), "Command2", layout::SupportButton);
+    saveButton_ = Place(new QPushButton(tr("保存txt"), this), "Command3", layout::SaveButton);
+    supportButton_ = Place(new QPushButton(tr("支持"), this), "Command2", layout::SupportButton);
 
     modes_ = {Mode{Operation::Addition, additionOption_, generateAdditionButton_},
               Mode{Operation::Subtraction, subtractionOption_, generateSubtractionButton_},
@@ -249,9 +244,9 @@ void MainWindow::generate(Operation operation)
     if (const auto* refusal = std::get_if<ParameterRefusal>(&reading)) {
         if (refusal->reason == ParameterRefusal::Reason::Empty) {
             for (std::size_t i = 0; i < refusal->fields.size(); ++i)
-                ShowMessage(this, EmptyParameterMessage);
+                ShowMessage(this, tr("参数不能为空！！！！"));
         } else {
-            ShowMessage(this, MalformedParameterMessage);
+            ShowMessage(this, tr("参数只能是0到999的整数"));
         }
         return;
     }
@@ -264,13 +259,12 @@ void MainWindow::generate(Operation operation)
     }();
 
     if (std::holds_alternative<NoAcceptablePair>(outcome)) {
-        ShowMessage(this, NoProblemPossibleMessage);
+        ShowMessage(this, tr("当前参数无法生成题目，请调整参数"));
     } else if (const auto* tooFew = std::get_if<TooFewProblems>(&outcome)) {
-        ShowMessage(this,
-                    tooFew->available == 0
-                        ? QStringLiteral("符合条件的题目一道也没有，请调整参数或放宽出题选项")
-                        : QStringLiteral("符合条件的不同题目只有 %1 道，请减少题数或放宽出题选项")
-                              .arg(tooFew->available));
+        ShowMessage(this, tooFew->available == 0
+                              ? tr("符合条件的题目一道也没有，请调整参数或放宽出题选项")
+                              : tr("符合条件的不同题目只有 %1 道，请减少题数或放宽出题选项")
+                                    .arg(tooFew->available));
     } else {
         current_ = std::move(std::get<ExerciseSheet>(outcome));
         setStart_ = start;

@@ -38,20 +38,17 @@ void MainWindow::setupAccessibility()
     for (const Mode& mode : modes_) {
         const QString name = QString::fromUtf8(FactsOf(mode.operation).name);
         NameForScreenReaders(mode.option, name);
-        NameForScreenReaders(mode.generate, QStringLiteral("生成%1题目").arg(name));
+        NameForScreenReaders(mode.generate, tr("生成%1题目").arg(name));
     }
-    NameForScreenReaders(allowNegativeBox_, QStringLiteral("允许负值"),
-                         QStringLiteral("只在减法时可选；勾上后答案可以是0或负数"));
-    NameForScreenReaders(saveButton_, QStringLiteral("保存txt"),
-                         QStringLiteral("把题目和答案分别保存为两个文本文件"));
-    NameForScreenReaders(supportButton_, QStringLiteral("支持"),
-                         QStringLiteral("显示作者的联系和赞赏二维码"));
-    NameForScreenReaders(panel_, QStringLiteral("题目和答案"));
-    NameForScreenReaders(
-        supportPicture_, QStringLiteral("支持作者的二维码"),
-        QStringLiteral("左边是加作者为好友的二维码，下面写着“扫一扫，加作者为好友”；"
-                       "右边是支持作者的二维码，下面写着“扫一扫，支持作者”。"
-                       "点一下图片或按 Esc 回到题目。"));
+    NameForScreenReaders(allowNegativeBox_, tr("允许负值"),
+                         tr("只在减法时可选；勾上后答案可以是0或负数"));
+    NameForScreenReaders(saveButton_, tr("保存txt"), tr("把题目和答案分别保存为两个文本文件"));
+    NameForScreenReaders(supportButton_, tr("支持"), tr("显示作者的联系和赞赏二维码"));
+    NameForScreenReaders(panel_, tr("题目和答案"));
+    NameForScreenReaders(supportPicture_, tr("支持作者的二维码"),
+                         tr("左边是加作者为好友的二维码，下面写着“扫一扫，加作者为好友”；"
+                            "右边是支持作者的二维码，下面写着“扫一扫，支持作者”。"
+                            "点一下图片或按 Esc 回到题目。"));
 }
 
 void MainWindow::setupKeyboard()

@@ -12,6 +12,7 @@
 #include "ui/window_action.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 
 namespace mivora {
@@ -20,8 +21,12 @@ namespace {
 QString RefusalOf(const GroupRefusal& refusal)
 {
     return refusal.available == 0
-               ? QStringLiteral("第 %1 组没有符合条件的题目，请放宽条件").arg(refusal.group + 1)
-               : QStringLiteral("第 %1 组符合条件的不同题目只有 %2 道，请减少题数或放宽条件")
+               ? QCoreApplication::translate("mivora::MainWindow",
+                                             "第 %1 组没有符合条件的题目，请放宽条件")
+                     .arg(refusal.group + 1)
+               : QCoreApplication::translate(
+                     "mivora::MainWindow",
+                     "第 %1 组符合条件的不同题目只有 %2 道，请减少题数或放宽条件")
                      .arg(refusal.group + 1)
                      .arg(refusal.available);
 }
@@ -30,9 +35,11 @@ QString RefusalOf(const GroupRefusal& refusal)
 std::optional<QString> SizeRefusalOf(const PaperRequest& request)
 {
     if (request.groups.size() > static_cast<std::size_t>(MostPaperGroups))
-        return QStringLiteral("一张试卷最多 %1 组，请删去几组").arg(MostPaperGroups);
+        return QCoreApplication::translate("mivora::MainWindow", "一张试卷最多 %1 组，请删去几组")
+            .arg(MostPaperGroups);
     if (const std::uint64_t count = PaperProblemCount(request); count > MostPaperProblems)
-        return QStringLiteral("一张试卷最多 %1 题，现在共 %2 题，请减少题数")
+        return QCoreApplication::translate("mivora::MainWindow",
+                                           "一张试卷最多 %1 题，现在共 %2 题，请减少题数")
             .arg(MostPaperProblems)
             .arg(count);
     return std::nullopt;
@@ -42,8 +49,8 @@ std::optional<QString> SizeRefusalOf(const PaperRequest& request)
 
 void MainWindow::setupComposing()
 {
-    composeAction_ = WindowAction(QStringLiteral("组卷…"), "composeAction",
-                                  QKeySequence(Qt::CTRL | Qt::Key_G), this);
+    composeAction_ =
+        WindowAction(tr("组卷…"), "composeAction", QKeySequence(Qt::CTRL | Qt::Key_G), this);
     connect(composeAction_, &QAction::triggered, this, &MainWindow::composePaper);
 }
 
@@ -56,9 +63,8 @@ void MainWindow::composePaper()
     const CatalogueReading catalogue = settings_ ? CatalogueWith(settings_->teacherPresetsFile())
                                                  : CatalogueReading{BuiltInCatalogue(), {}};
     if (!catalogue.problems.isEmpty())
-        ShowMessage(
-            this, QStringLiteral("自己的组卷预设有些没能读出：\n") + catalogue.problems.join(u'\n'),
-            QMessageBox::Warning);
+        ShowMessage(this, tr("自己的组卷预设有些没能读出：\n") + catalogue.problems.join(u'\n'),
+                    QMessageBox::Warning);
     PaperDialog dialog(
         last, catalogue.presets,
         settings_ ? settings_->savedPapers() : QMap<QString, PaperRequest>{},

@@ -11,8 +11,8 @@ namespace mivora {
 
 void MainWindow::setupGrading()
 {
-    gradeAction_ = WindowAction(QStringLiteral("批改…"), "gradeAction",
-                                QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    gradeAction_ =
+        WindowAction(tr("批改…"), "gradeAction", QKeySequence(Qt::CTRL | Qt::Key_R), this);
     connect(gradeAction_, &QAction::triggered, this, [this] {
         QString problem;
         if (GradingModule* module = LoadGradingModule(problem))

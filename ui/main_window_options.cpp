@@ -12,8 +12,8 @@ namespace mivora {
 
 void MainWindow::setupOptions()
 {
-    optionsAction_ = WindowAction(QStringLiteral("出题选项…"), "optionsAction",
-                                  QKeySequence(Qt::CTRL | Qt::Key_O), this);
+    optionsAction_ =
+        WindowAction(tr("出题选项…"), "optionsAction", QKeySequence(Qt::CTRL | Qt::Key_O), this);
     connect(optionsAction_, &QAction::triggered, this, &MainWindow::editOptions);
 }
 

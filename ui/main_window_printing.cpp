@@ -25,8 +25,8 @@ namespace mivora {
 void MainWindow::setupPrinting()
 {
     printPreviewAction_ =
-        WindowAction(QStringLiteral("打印预览…"), "printPreviewAction", QKeySequence::Print, this);
-    exportPdfAction_ = new QAction(QStringLiteral("导出PDF…"), this);
+        WindowAction(tr("打印预览…"), "printPreviewAction", QKeySequence::Print, this);
+    exportPdfAction_ = new QAction(tr("导出PDF…"), this);
     exportPdfAction_->setObjectName(QStringLiteral("exportPdfAction"));
     connect(printPreviewAction_, &QAction::triggered, this, &MainWindow::printPreview);
     connect(exportPdfAction_, &QAction::triggered, this, &MainWindow::exportPdf);
@@ -34,11 +34,11 @@ void MainWindow::setupPrinting()
     panel_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(panel_, &QWidget::customContextMenuRequested, this, &MainWindow::showPanelMenu);
     // Shown only while the panel is empty; its text stays empty.
-    panel_->setPlaceholderText(
-        gradeAction_ ? QStringLiteral("在这里点右键：组卷…（Ctrl+G）、出题选项…（Ctrl+O）、"
-                                      "打印预览…（Ctrl+P）、导出PDF…、批改…（Ctrl+R）")
-                     : QStringLiteral("在这里点右键：组卷…（Ctrl+G）、出题选项…（Ctrl+O）、"
-                                      "打印预览…（Ctrl+P）、导出PDF…"));
+    panel_->setPlaceholderText(gradeAction_
+                                   ? tr("在这里点右键：组卷…（Ctrl+G）、出题选项…（Ctrl+O）、"
+                                        "打印预览…（Ctrl+P）、导出PDF…、批改…（Ctrl+R）")
+                                   : tr("在这里点右键：组卷…（Ctrl+G）、出题选项…（Ctrl+O）、"
+                                        "打印预览…（Ctrl+P）、导出PDF…"));
     updatePrintActions();
 }
 
@@ -133,10 +133,10 @@ void MainWindow::exportPdfOf(const std::vector<SheetDocument>& documents,
 {
     const SheetDocument& document = documents.front();
     const QString suggested =
-        QStringLiteral("口算练习-%1-%2.pdf")
+        tr("口算练习-%1-%2.pdf")
             .arg(document.operationName, QDate::currentDate().toString(Qt::ISODate));
-    QFileDialog dialog(this, QStringLiteral("导出PDF"), QDir(exportFolder()).filePath(suggested),
-                       QStringLiteral("PDF 文件 (*.pdf)"));
+    QFileDialog dialog(this, tr("导出PDF"), QDir(exportFolder()).filePath(suggested),
+                       tr("PDF 文件 (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

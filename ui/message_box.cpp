@@ -1,5 +1,6 @@
 #include "ui/message_box.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 
 namespace mivora {
@@ -7,7 +8,7 @@ namespace mivora {
 void ShowMessage(QWidget* window, const QString& text, QMessageBox::Icon icon)
 {
     QMessageBox box(icon, window->windowTitle(), text, QMessageBox::Ok, window);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.button(QMessageBox::Ok)->setText(QCoreApplication::translate("mivora::MessageBox", "确定"));
     box.exec();
 }
 

@@ -23,9 +23,6 @@ namespace {
 
 const QSize PreferredSize(1060, 620); // the group rows readable beside the group's rules
 
-const ChoiceName OrderChoice{QStringLiteral("顺序"), u'X', "order"};
-inline constexpr std::array<std::string_view, 2> OrderNames{"一组接一组，每组有小标题", "全部打乱"};
-
 QPushButton* Button(const QString& text, const char* objectName, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -50,7 +47,7 @@ PaperDialog::PaperDialog(const PaperRequest& paper, std::vector<Preset> presets,
     : QDialog(parent), presets_(std::move(presets)), saved_(std::move(savedPapers)),
       compose_(std::move(compose))
 {
-    setWindowTitle(QStringLiteral("组卷"));
+    setWindowTitle(tr("组卷"));
     editor_ = new GroupEditor(this);
     refusal_ = new QLabel(this);
     refusal_->setObjectName(QStringLiteral("refusal"));
@@ -59,10 +56,10 @@ PaperDialog::PaperDialog(const PaperRequest& paper, std::vector<Preset> presets,
     refusal_->hide();
 
     auto* buttons = new QDialogButtonBox(this);
-    auto* make = buttons->addButton(QStringLiteral("生成(&G)"), QDialogButtonBox::AcceptRole);
+    auto* make = buttons->addButton(tr("生成(&G)"), QDialogButtonBox::AcceptRole);
     make->setObjectName(QStringLiteral("compose"));
     make->setDefault(true);
-    auto* close = buttons->addButton(QStringLiteral("关闭"), QDialogButtonBox::RejectRole);
+    auto* close = buttons->addButton(tr("关闭"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("close"));
     connect(buttons, &QDialogButtonBox::accepted, this, &PaperDialog::compose);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -98,16 +95,16 @@ QWidget* PaperDialog::makeGroupList()
     auto* panel = new QWidget(this);
     list_ = new QListWidget(panel);
     list_->setObjectName(QStringLiteral("groups"));
-    list_->setAccessibleName(QStringLiteral("各组题目"));
+    list_->setAccessibleName(tr("各组题目"));
     list_->setWordWrap(true);
-    auto* caption = new QLabel(QStringLiteral("各组题目(&L)："), panel);
+    auto* caption = new QLabel(tr("各组题目(&L)："), panel);
     caption->setBuddy(list_);
 
-    auto* add = Button(QStringLiteral("添加一组(&A)"), "addGroup", panel);
-    auto* preset = Button(QStringLiteral("按年级添加(&P)"), "addPreset", panel);
-    auto* up = Button(QStringLiteral("上移(&U)"), "moveUp", panel);
-    auto* down = Button(QStringLiteral("下移(&D)"), "moveDown", panel);
-    removeButton_ = Button(QStringLiteral("删除这一组(&E)"), "removeGroup", panel);
+    auto* add = Button(tr("添加一组(&A)"), "addGroup", panel);
+    auto* preset = Button(tr("按年级添加(&P)"), "addPreset", panel);
+    auto* up = Button(tr("上移(&U)"), "moveUp", panel);
+    auto* down = Button(tr("下移(&D)"), "moveDown", panel);
+    removeButton_ = Button(tr("删除这一组(&E)"), "removeGroup", panel);
     auto* menu = new QMenu(preset);
     for (const QString& term : Terms()) {
         QMenu* termMenu = menu->addMenu(term);
@@ -137,26 +134,28 @@ QWidget* PaperDialog::makeGroupList()
 QWidget* PaperDialog::makePaperRow()
 {
     auto* row = new QWidget(this);
-    order_ = ChoiceBox(OrderNames, OrderChoice, 0, row);
-    noRepeats_ = new QCheckBox(QString::fromUtf8(NoRepeatsName) + QStringLiteral("(&Q)"), row);
+    const ChoiceName orderChoice{tr("顺序"), u'X', "order"};
+    order_ =
+        ChoiceBox(QStringList{tr("一组接一组，每组有小标题"), tr("全部打乱")}, orderChoice, 0, row);
+    noRepeats_ = new QCheckBox(QString::fromUtf8(NoRepeatsName) + tr("(&Q)"), row);
     noRepeats_->setObjectName(QStringLiteral("noRepeats"));
-    noRepeats_->setAccessibleDescription(QStringLiteral("整张试卷里没有两道完全相同的题"));
+    noRepeats_->setAccessibleDescription(tr("整张试卷里没有两道完全相同的题"));
     savedBox_ = new QComboBox(row);
     savedBox_->setObjectName(QStringLiteral("savedPapers"));
-    savedBox_->setAccessibleName(QStringLiteral("存下的试卷"));
-    auto* savedCaption = new QLabel(QStringLiteral("存下的试卷(&M)："), row);
+    savedBox_->setAccessibleName(tr("存下的试卷"));
+    auto* savedCaption = new QLabel(tr("存下的试卷(&M)："), row);
     savedCaption->setBuddy(savedBox_);
-    auto* open = Button(QStringLiteral("打开(&I)"), "openPaper", row);
-    auto* keep = Button(QStringLiteral("存为(&S)…"), "keepPaper", row);
+    auto* open = Button(tr("打开(&I)"), "openPaper", row);
+    auto* keep = Button(tr("存为(&S)…"), "keepPaper", row);
     // Every letter is taken by then; Tab reaches it.
-    auto* remove = Button(QStringLiteral("删除存下的"), "removePaper", row);
+    auto* remove = Button(tr("删除存下的"), "removePaper", row);
     connect(open, &QPushButton::clicked, this, &PaperDialog::openPaper);
     connect(keep, &QPushButton::clicked, this, &PaperDialog::keepPaper);
     connect(remove, &QPushButton::clicked, this, &PaperDialog::removeSavedPaper);
     connect(order_, &QComboBox::currentIndexChanged, refusal_, &QWidget::hide);
     connect(noRepeats_, &QCheckBox::toggled, refusal_, &QWidget::hide);
 
-    auto* orderCaption = new QLabel(OrderChoice.label(), row);
+    auto* orderCaption = new QLabel(orderChoice.label(), row);
     orderCaption->setBuddy(order_);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -194,7 +193,7 @@ void PaperDialog::showGroups(int current)
 QString PaperDialog::summaryOf(int index) const
 {
     const ProblemGroup& group = groups_[static_cast<std::size_t>(index)];
-    QStringList parts{QStringLiteral("第 %1 组").arg(index + 1)};
+    QStringList parts{tr("第 %1 组").arg(index + 1)};
     if (!group.title.empty())
         parts << QString::fromStdString(group.title);
     QStringList shapes;
@@ -202,12 +201,11 @@ QString PaperDialog::summaryOf(int index) const
         shapes << ShapePattern(shape);
     parts << shapes.join(u'、');
     const auto range = [](const NumberRange& range) {
-        return QStringLiteral("%1～%2").arg(range.low).arg(range.high);
+        return tr("%1～%2").arg(range.low).arg(range.high);
     };
-    parts << QStringLiteral("第一个数 ") + range(group.rules.firstOperand)
-          << QStringLiteral("其余的数 ") + range(group.rules.otherOperands)
-          << QStringLiteral("结果 ") + range(group.rules.result)
-          << QStringLiteral("%1 题").arg(group.problemCount);
+    parts << tr("第一个数 ") + range(group.rules.firstOperand)
+          << tr("其余的数 ") + range(group.rules.otherOperands)
+          << tr("结果 ") + range(group.rules.result) << tr("%1 题").arg(group.problemCount);
     return parts.join(u'\u3000');
 }
 
@@ -239,10 +237,9 @@ void PaperDialog::removeGroup()
 void PaperDialog::keepPaper()
 {
     bool given = false;
-    const QString name =
-        QInputDialog::getText(this, QStringLiteral("存为"), QStringLiteral("试卷的名字："),
-                              QLineEdit::Normal, name_, &given)
-            .trimmed();
+    const QString name = QInputDialog::getText(this, tr("存为"), tr("试卷的名字："),
+                                               QLineEdit::Normal, name_, &given)
+                             .trimmed();
     if (!given || name.isEmpty())
         return;
     saved_.insert(name, paper());

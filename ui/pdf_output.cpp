@@ -5,6 +5,7 @@
 #include "typeset/sheet_printing.h"
 #include "ui/message_box.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace mivora {
@@ -18,10 +19,13 @@ bool WriteSheetsPdf(QWidget* parent, const QString& path, const std::vector<Shee
     if (!bytes) {
         const SheetFrame frame = FrameOf(page, decoration);
         const bool fits = LayOutSheets(sheets, settings, frame.area, frame.footerDrop).has_value();
-        ShowMessage(parent,
-                    fits ? QStringLiteral("导出失败：无法生成 %1 的内容").arg(shownPath)
-                         : QStringLiteral("导出失败：%1").arg(PageTooSmallMessage),
-                    QMessageBox::Warning);
+        ShowMessage(
+            parent,
+            fits ? QCoreApplication::translate("mivora::PdfOutput", "导出失败：无法生成 %1 的内容")
+                       .arg(shownPath)
+                 : QCoreApplication::translate("mivora::PdfOutput", "导出失败：%1")
+                       .arg(PageTooSmallMessage),
+            QMessageBox::Warning);
         return false;
     }
     if (const auto failure = ExportFile(shownPath, *bytes)) {

@@ -27,9 +27,6 @@ namespace {
 constexpr int PreferredWidth = 1000;
 constexpr int PreferredHeight = 720;
 
-const ChoiceName FormChoice{QStringLiteral("题型"), u'X', "paperForm"};
-const ChoiceName AnswersChoice{QStringLiteral("答案"), u'A', "answerPlacement"};
-
 QPushButton* Button(const QString& text, const char* objectName, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -47,7 +44,7 @@ PrintPreviewDialog::PrintPreviewDialog(
     : QDialog(parent), sheetsFor_(std::move(sheetsFor)), exportPdf_(std::move(exportPdf)),
       marksFor_(std::move(marksFor))
 {
-    setWindowTitle(QStringLiteral("打印预览"));
+    setWindowTitle(tr("打印预览"));
     printer_.setPageLayout(page);
     sheets_ = sheetsFor_(settings.copies);
     printer_.setDocName(sheets_.front().fileTitle);
@@ -67,18 +64,20 @@ PrintPreviewDialog::PrintPreviewDialog(
 
 QWidget* PrintPreviewDialog::makeFormatPanel(const PaperSettings& settings)
 {
-    auto* panel = new QGroupBox(QStringLiteral("版式"), this);
-    form_ = ChoiceBox(PaperFormNames, FormChoice, static_cast<int>(settings.form), panel);
+    auto* panel = new QGroupBox(tr("版式"), this);
+    const ChoiceName formChoice{tr("题型"), u'X', "paperForm"};
+    const ChoiceName answersChoice{tr("答案"), u'A', "answerPlacement"};
+    form_ = ChoiceBox(PaperFormNames, formChoice, static_cast<int>(settings.form), panel);
     copies_ = new QSpinBox(panel);
     copies_->setRange(1, MostCopies);
     copies_->setValue(settings.copies);
     copies_->setObjectName(QStringLiteral("copies"));
-    copies_->setAccessibleName(QStringLiteral("份数"));
+    copies_->setAccessibleName(tr("份数"));
     copies_->setAccessibleDescription(
-        QStringLiteral("第 1 份是窗口里的题目，其余各份是接着再点生成题目会得到的题目"));
+        tr("第 1 份是窗口里的题目，其余各份是接着再点生成题目会得到的题目"));
     answers_ =
-        ChoiceBox(AnswerPlacementNames, AnswersChoice, static_cast<int>(settings.answers), panel);
-    marks_ = new QCheckBox(QStringLiteral("印上批改标记(&M)"), panel);
+        ChoiceBox(AnswerPlacementNames, answersChoice, static_cast<int>(settings.answers), panel);
+    marks_ = new QCheckBox(tr("印上批改标记(&M)"), panel);
     marks_->setObjectName(QStringLiteral("gradingMarks"));
     formNote_ = new QLabel(panel);
     formNote_->setObjectName(QStringLiteral("formNote"));
@@ -86,16 +85,16 @@ QWidget* PrintPreviewDialog::makeFormatPanel(const PaperSettings& settings)
     formNote_->setMaximumWidth(220); // the panel stays narrow; the note wraps
     formNote_->hide();
     auto* form = new QFormLayout;
-    form->addRow(FormChoice.label(), form_);
+    form->addRow(formChoice.label(), form_);
     form->addRow(formNote_);
-    form->addRow(QStringLiteral("份数(&N)："), copies_);
-    form->addRow(AnswersChoice.label(), answers_);
+    form->addRow(tr("份数(&N)："), copies_);
+    form->addRow(answersChoice.label(), answers_);
     form->addRow(marks_);
 
-    auto* pageSetup = Button(QStringLiteral("页面设置(&S)…"), "pageSetup", panel);
-    auto* print = Button(QStringLiteral("打印(&P)…"), "print", panel);
-    auto* exportPdf = Button(QStringLiteral("导出PDF(&E)…"), "exportPdf", panel);
-    auto* close = Button(QStringLiteral("关闭"), "close", panel);
+    auto* pageSetup = Button(tr("页面设置(&S)…"), "pageSetup", panel);
+    auto* print = Button(tr("打印(&P)…"), "print", panel);
+    auto* exportPdf = Button(tr("导出PDF(&E)…"), "exportPdf", panel);
+    auto* close = Button(tr("关闭"), "close", panel);
     auto* column = new QVBoxLayout(panel);
     column->addLayout(form);
     column->addSpacing(12);
@@ -168,7 +167,7 @@ void PrintPreviewDialog::showFormNote(const std::vector<SheetDocument>& sheets)
     const PaperForm chosen = settings().form;
     QString note;
     if (FormFor(sheets, chosen) != chosen)
-        note = VerticalRefusalOf(sheets) + QStringLiteral("这份练习按横式印出。");
+        note = VerticalRefusalOf(sheets) + tr("这份练习按横式印出。");
     else if (chosen == PaperForm::Vertical)
         note = SectionsInRowsNote(sheets);
     formNote_->setText(note);
@@ -195,9 +194,9 @@ void PrintPreviewDialog::showPages()
 std::shared_ptr<const PageDecoration> PrintPreviewDialog::shownMarks()
 {
     std::shared_ptr<const PageDecoration> marks = marksFor_(settings());
-    const QString note = marks ? QStringLiteral("每页印上四角的方块和一个二维码，"
-                                                "填好的练习扫描或拍照后可以在“批改”里自动批改")
-                               : QStringLiteral("小数除法的练习不能自动批改，不印批改标记");
+    const QString note = marks ? tr("每页印上四角的方块和一个二维码，"
+                                    "填好的练习扫描或拍照后可以在“批改”里自动批改")
+                               : tr("小数除法的练习不能自动批改，不印批改标记");
     marks_->setEnabled(marks != nullptr);
     marks_->setToolTip(note);
     marks_->setAccessibleDescription(note);
@@ -214,7 +213,7 @@ void PrintPreviewDialog::print()
         return;
     }
     if (!PrintSheets(shownSheets(), settings(), printer_, shownMarks().get()))
-        ShowMessage(this, QStringLiteral("打印失败：打印机无法接收这份练习"), QMessageBox::Warning);
+        ShowMessage(this, tr("打印失败：打印机无法接收这份练习"), QMessageBox::Warning);
     else
         accept();
 }

@@ -11,44 +11,38 @@
 #include <QVBoxLayout>
 
 namespace mivora {
-namespace {
-
-const ChoiceName Carry{QStringLiteral("加法进位"), u'J', "carry"};
-const ChoiceName Borrow{QStringLiteral("减法退位"), u'T', "borrow"};
-const ChoiceName Division{QStringLiteral("除法答案"), u'C', "division"};
-
-} // namespace
 
 ProblemOptionsDialog::ProblemOptionsDialog(const ProblemOptions& options, QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("出题选项"));
-    carry_ = ChoiceBox(CarryNames, Carry, 0, this);
-    borrow_ = ChoiceBox(BorrowNames, Borrow, 0, this);
-    division_ = ChoiceBox(DivisionNames, Division, 0, this);
+    setWindowTitle(tr("出题选项"));
+    const ChoiceName carry{tr("加法进位"), u'J', "carry"};
+    const ChoiceName borrow{tr("减法退位"), u'T', "borrow"};
+    const ChoiceName division{tr("除法答案"), u'C', "division"};
+    carry_ = ChoiceBox(CarryNames, carry, 0, this);
+    borrow_ = ChoiceBox(BorrowNames, borrow, 0, this);
+    division_ = ChoiceBox(DivisionNames, division, 0, this);
     noRepeats_ = new QCheckBox(QString::fromUtf8(NoRepeatsName), this);
     noRepeats_->setObjectName(QStringLiteral("noRepeats"));
-    noRepeats_->setAccessibleDescription(QStringLiteral("同一份练习里没有两道完全相同的题"));
+    noRepeats_->setAccessibleDescription(tr("同一份练习里没有两道完全相同的题"));
 
     auto* form = new QFormLayout;
     // The labels carry mnemonics, and name their fields for screen readers.
-    form->addRow(Carry.label(), carry_);
-    form->addRow(Borrow.label(), borrow_);
-    form->addRow(Division.label(), division_);
+    form->addRow(carry.label(), carry_);
+    form->addRow(borrow.label(), borrow_);
+    form->addRow(division.label(), division_);
     form->addRow(noRepeats_);
 
     auto* note = new QLabel(
-        QStringLiteral(
-            "只出整除和有余数时，商也不超过结果范围。选项保存在本机，下次打开仍然有效。"),
-        this);
+        tr("只出整除和有余数时，商也不超过结果范围。选项保存在本机，下次打开仍然有效。"), this);
     note->setWordWrap(true);
 
     auto* buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::RestoreDefaults, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
     QPushButton* defaults = buttons->button(QDialogButtonBox::RestoreDefaults);
-    defaults->setText(QStringLiteral("恢复默认(&R)"));
+    defaults->setText(tr("恢复默认(&R)"));
     defaults->setObjectName(QStringLiteral("restoreDefaults"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -3,6 +3,7 @@
 #include "composition/catalogue.h"
 #include "composition/paper_json.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -77,12 +78,12 @@ QString WhyNotWritten(const QString& path)
 {
     const QFileInfo file(path);
     if (file.isDir())
-        return QStringLiteral("同名的是一个文件夹");
+        return QCoreApplication::translate("mivora::SettingsStore", "同名的是一个文件夹");
     if (file.exists() && !file.isWritable())
-        return QStringLiteral("文件是只读的");
+        return QCoreApplication::translate("mivora::SettingsStore", "文件是只读的");
     if (!file.exists() && !QFileInfo(file.absolutePath()).isWritable())
-        return QStringLiteral("文件夹不允许写入");
-    return QStringLiteral("无法写入");
+        return QCoreApplication::translate("mivora::SettingsStore", "文件夹不允许写入");
+    return QCoreApplication::translate("mivora::SettingsStore", "无法写入");
 }
 
 } // namespace
@@ -130,7 +131,7 @@ std::optional<QString> SettingsStore::saveProblemOptions(const ProblemOptions& o
     settings_.setValue(Key(DivisionKey), static_cast<int>(options.division));
     settings_.setValue(Key(NoRepeatsKey), options.noRepeats);
     settings_.sync();
-    return written(QStringLiteral("出题选项"), keptIsDefault);
+    return written(QCoreApplication::translate("mivora::SettingsStore", "出题选项"), keptIsDefault);
 }
 
 std::optional<QString> SettingsStore::savePaperSettings(const PaperSettings& paper)
@@ -140,7 +141,7 @@ std::optional<QString> SettingsStore::savePaperSettings(const PaperSettings& pap
     settings_.setValue(Key(CopiesKey), paper.copies);
     settings_.setValue(Key(AnswersKey), static_cast<int>(paper.answers));
     settings_.sync();
-    return written(QStringLiteral("版式"), keptIsDefault);
+    return written(QCoreApplication::translate("mivora::SettingsStore", "版式"), keptIsDefault);
 }
 
 void SettingsStore::savePreviewSize(const QSize& size)
@@ -159,9 +160,12 @@ std::optional<QString> SettingsStore::written(const QString& what, bool keptIsDe
 {
     if (settings_.status() != QSettings::AccessError)
         return std::nullopt;
-    return QStringLiteral("%1没能保存到 %2：%3。这次仍然有效，下次打开程序时会是%4。")
+    return QCoreApplication::translate("mivora::SettingsStore",
+                                       "%1没能保存到 %2：%3。这次仍然有效，下次打开程序时会是%4。")
         .arg(what, settings_.fileName(), WhyNotWritten(settings_.fileName()),
-             keptIsDefault ? QStringLiteral("默认的") + what : QStringLiteral("以前保存的") + what);
+             keptIsDefault
+                 ? QCoreApplication::translate("mivora::SettingsStore", "默认的") + what
+                 : QCoreApplication::translate("mivora::SettingsStore", "以前保存的") + what);
 }
 
 PaperRequest SettingsStore::lastPaper() const
@@ -207,7 +211,7 @@ std::optional<QString> SettingsStore::saveSavedPapers(const QMap<QString, PaperR
     settings_.setValue(Key(SavedPapersKey),
                        QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact)));
     settings_.sync();
-    return written(QStringLiteral("存下的试卷"), false);
+    return written(QCoreApplication::translate("mivora::SettingsStore", "存下的试卷"), false);
 }
 
 } // namespace mivora

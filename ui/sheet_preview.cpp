@@ -27,7 +27,7 @@ constexpr qreal ZoomStep = 0.15;
 SheetPreview::SheetPreview(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(QStringLiteral("打印出来的页面"));
+    setAccessibleName(tr("打印出来的页面"));
     viewport()->setAutoFillBackground(false);
     counting_.setInterval(0);
     connect(&counting_, &QTimer::timeout, this, &SheetPreview::countSome);
@@ -106,11 +106,9 @@ void SheetPreview::updateRange()
 // Screen readers hear which page is in view and how many there are so far.
 void SheetPreview::describe()
 {
-    const QString counted = pages_ && pages_->counted() ? QString() : QStringLiteral("已排");
-    setAccessibleDescription(QStringLiteral("第 %1 页，%2共 %3 页")
-                                 .arg(currentPage() + 1)
-                                 .arg(counted)
-                                 .arg(shownPages()));
+    const QString counted = pages_ && pages_->counted() ? QString() : tr("已排");
+    setAccessibleDescription(
+        tr("第 %1 页，%2共 %3 页").arg(currentPage() + 1).arg(counted).arg(shownPages()));
 }
 
 void SheetPreview::paintEvent(QPaintEvent*)
