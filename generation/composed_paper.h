@@ -6,10 +6,8 @@
 #include "generation/problem.h"
 #include "generation/random_source.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <variant>
 #include <vector>
 

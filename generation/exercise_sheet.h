@@ -6,7 +6,6 @@
 #include "generation/random_source.h"
 #include "generation/sheet_request.h"
 
-#include <cstdint>
 #include <string_view>
 #include <variant>
 #include <vector>
