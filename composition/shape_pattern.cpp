@@ -1,14 +1,17 @@
 #include "composition/shape_pattern.h"
 
+#include "generation/problem_spelling.h"
+
 #include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace mivora {
 namespace {
 
-// By the order of Operation.
-constexpr std::array<char16_t, 4> SchoolSigns{u'+', u'−', u'×', u'÷'};
+// By the order of Operation, UTF-8.
+constexpr SignTable SchoolSigns{"+", "−", "×", "÷"};
 
 // What else a teacher may type for a sign or a bracket, and what it stands for.
 constexpr std::array<std::pair<char16_t, char16_t>, 9> WrittenAlike{{
@@ -23,11 +26,6 @@ constexpr std::array<std::pair<char16_t, char16_t>, 9> WrittenAlike{{
     {u'）', u')'},
 }};
 
-QString SignOf(Operation operation)
-{
-    return QString(QChar(SchoolSigns[static_cast<std::size_t>(operation)]));
-}
-
 // Every shape the core makes: each operation of two numbers, and each pair of operations of
 // three worked in either order.
 std::vector<ProblemShape> EveryShape()
@@ -40,7 +38,7 @@ std::vector<ProblemShape> EveryShape()
     for (const Operation first : operations) {
         for (const Operation second : operations) {
             for (const StepOrder order : {StepOrder::LeftFirst, StepOrder::RightFirst})
-                shapes.push_back({first, second, order});
+                shapes.push_back(ThreeNumbers(first, second, order));
         }
     }
     return shapes;
@@ -67,16 +65,10 @@ QString Standardized(QStringView pattern)
 
 QString ShapePattern(const ProblemShape& shape)
 {
-    const QString first = SignOf(shape.first);
-    if (!shape.second)
-        return QStringLiteral("a%1b").arg(first);
-    const QString second = SignOf(*shape.second);
-    const bool bracketed = Bracketed(shape);
-    const QString open = bracketed ? QStringLiteral("(") : QString();
-    const QString close = bracketed ? QStringLiteral(")") : QString();
-    if (shape.order == StepOrder::LeftFirst)
-        return QStringLiteral("%1a%2b%3%4c").arg(open, first, close, second);
-    return QStringLiteral("a%1%2b%3c%4").arg(first, open, second, close);
+    std::string pattern;
+    AppendShape(pattern, shape, SchoolSigns,
+                [](std::string& text, int place) { text += static_cast<char>('a' + place); });
+    return QString::fromStdString(pattern);
 }
 
 // There are few shapes: the one whose pattern this is is found among them, which refuses every

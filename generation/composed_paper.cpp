@@ -12,22 +12,31 @@
 namespace mivora {
 namespace {
 
+constexpr std::uint64_t Power(std::uint64_t base, int exponent)
+{
+    std::uint64_t power = 1;
+    for (int time = 0; time < exponent; ++time)
+        power *= base;
+    return power;
+}
+
 // A problem's shape and operands in one number, to tell whether the paper holds it already.
 std::uint64_t ProblemKey(const ShapedProblem& problem)
 {
-    constexpr std::uint64_t Operations = 4;
-    constexpr std::uint64_t SecondSteps = Operations + 1; // or none
-    constexpr std::uint64_t Orders = 2;
+    constexpr std::uint64_t OperationValues = Operations.size();
+    constexpr std::uint64_t TurnValues = MostSteps;
     constexpr std::uint64_t OperandValues = LargestNumber + 1;
+    static_assert((MostSteps + 1) * Power(OperationValues * TurnValues, MostSteps) *
+                      Power(OperandValues, MostNumbers) <
+                  (std::uint64_t{1} << 63));
     const ProblemShape& shape = problem.shape;
-    std::uint64_t key = static_cast<std::uint64_t>(shape.first);
-    key = key * SecondSteps + (shape.second ? 1 + static_cast<std::uint64_t>(*shape.second) : 0);
-    key = key * Orders + static_cast<std::uint64_t>(shape.order);
+    auto key = static_cast<std::uint64_t>(shape.steps);
+    for (std::size_t place = 0; place < MostSteps; ++place) {
+        key = key * OperationValues + static_cast<std::uint64_t>(shape.operations[place]);
+        key = key * TurnValues + static_cast<std::uint64_t>(shape.turns[place]);
+    }
     for (const int operand : problem.operands)
         key = key * OperandValues + static_cast<std::uint64_t>(operand);
-    static_assert(Operations * SecondSteps * Orders * OperandValues * OperandValues *
-                      OperandValues <
-                  (std::uint64_t{1} << 63));
     return key;
 }
 

@@ -8,13 +8,6 @@
 
 namespace mivora {
 
-ProblemShape Normalized(ProblemShape shape)
-{
-    if (!shape.second)
-        shape.order = StepOrder::LeftFirst;
-    return shape;
-}
-
 GroupProblems::GroupProblems(const std::vector<ProblemShape>& shapes, const GroupRules& rules)
     : rules_(rules)
 {
@@ -22,12 +15,11 @@ GroupProblems::GroupProblems(const std::vector<ProblemShape>& shapes, const Grou
     // 两步混合运算 share four.
     constexpr std::size_t Sides = 2;
     std::array<std::shared_ptr<const ThirdOperands>, Operations.size() * Sides> thirds;
-    for (const ProblemShape& given : shapes) {
-        const ProblemShape shape = Normalized(given);
+    for (const ProblemShape& shape : shapes) {
         if (std::find(shapes_.begin(), shapes_.end(), shape) != shapes_.end())
             continue;
         std::shared_ptr<const ThirdOperands> shared;
-        if (shape.second) {
+        if (shape.steps > 1) {
             const SecondStep step = SecondStepOf(shape);
             auto& slot =
                 thirds[static_cast<std::size_t>(step.operation) * Sides + step.thirdOnLeft];
@@ -51,7 +43,7 @@ ShapedProblem GroupProblems::ProblemAt(std::uint64_t index) const
 
 bool GroupProblems::Holds(const ShapedProblem& problem) const
 {
-    return std::find(shapes_.begin(), shapes_.end(), Normalized(problem.shape)) != shapes_.end() &&
+    return std::find(shapes_.begin(), shapes_.end(), problem.shape) != shapes_.end() &&
            AnswerIfAcceptable(problem.shape, problem.operands, rules_).has_value();
 }
 

@@ -3,17 +3,16 @@
 #include "generation/paper_request.h"
 #include "generation/shape_problems.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace mivora {
 
-// A problem as its shape and its operands (c is 0 in two-number shapes).
+// A problem as its shape and its operands.
 struct ShapedProblem
 {
     ProblemShape shape;
-    std::array<int, 3> operands{};
+    Operands operands{};
 
     bool operator==(const ShapedProblem&) const = default;
 };
@@ -24,7 +23,7 @@ struct ShapedProblem
 class GroupProblems
 {
 public:
-    // A shape the list names twice counts once; a two-number shape's order is not looked at.
+    // A shape the list names twice counts once.
     GroupProblems(const std::vector<ProblemShape>& shapes, const GroupRules& rules);
 
     std::uint64_t count() const { return shapeEnds_.empty() ? 0 : shapeEnds_.back(); }
@@ -41,8 +40,5 @@ private:
     std::vector<ShapeProblems> byShape_;
     std::vector<std::uint64_t> shapeEnds_; // running sum of the shapes' counts
 };
-
-// The shape as the paper keeps it: a two-number shape is worked left to right.
-ProblemShape Normalized(ProblemShape shape);
 
 } // namespace mivora

@@ -77,29 +77,24 @@ std::optional<AnswerValue> AcceptedPair(Operation operation, int a, int b, const
     return QuotientAnswer{a / b, a % b};
 }
 
-std::optional<AnswerValue> AnswerIfAcceptable(const ProblemShape& shape,
-                                              const std::array<int, 3>& operands,
+std::optional<AnswerValue> AnswerIfAcceptable(const ProblemShape& shape, const Operands& operands,
                                               const GroupRules& rules)
 {
-    const auto [a, b, c] = operands;
-    if (!OperandAllowed(a, rules.firstOperand, rules.wholeTens) ||
-        !OperandAllowed(b, rules.otherOperands, rules.wholeTens))
-        return std::nullopt;
-    if (!shape.second) {
-        if (rules.distinctOperands && a == b)
+    for (int place = 0; place < NumberCount(shape); ++place) {
+        const int operand = operands[static_cast<std::size_t>(place)];
+        if (!OperandAllowed(operand, place == 0 ? rules.firstOperand : rules.otherOperands,
+                            rules.wholeTens))
             return std::nullopt;
-        return AcceptedPair(shape.first, a, b, rules);
+        if (rules.distinctOperands && std::find(operands.begin(), operands.begin() + place,
+                                                operand) != operands.begin() + place)
+            return std::nullopt;
     }
-    if (!OperandAllowed(c, rules.otherOperands, rules.wholeTens) ||
-        (rules.distinctOperands && (a == b || b == c || a == c)))
-        return std::nullopt;
-    std::optional<int> answer;
-    if (shape.order == StepOrder::LeftFirst) {
-        if (const auto left = AcceptedStep(shape.first, a, b, rules))
-            answer = AcceptedStep(*shape.second, *left, c, rules);
-    } else if (const auto right = AcceptedStep(*shape.second, b, c, rules)) {
-        answer = AcceptedStep(shape.first, a, *right, rules);
-    }
+    if (shape.steps == 1)
+        return AcceptedPair(OperationAt(shape, 0), operands[0], operands[1], rules);
+    const auto answer =
+        WorkedValue(shape, operands, [&rules](Operation operation, int left, int right) {
+            return AcceptedStep(operation, left, right, rules);
+        });
     return answer ? std::optional<AnswerValue>(WholeAnswer{*answer}) : std::nullopt;
 }
 

@@ -111,10 +111,9 @@ bool NoneAcceptedFrom(Operation operation, int fixed, int operand, bool growingO
 // division follows the rules' division form.
 std::optional<AnswerValue> AcceptedPair(Operation operation, int a, int b, const GroupRules& rules);
 
-// The answer of the problem of `shape` on `operands` (a, b, c; c unused by two-number shapes)
-// where the rules accept it: its operands and every step.
-std::optional<AnswerValue> AnswerIfAcceptable(const ProblemShape& shape,
-                                              const std::array<int, 3>& operands,
+// The answer of the problem of `shape` on `operands` where the rules accept it: its operands
+// and every step.
+std::optional<AnswerValue> AnswerIfAcceptable(const ProblemShape& shape, const Operands& operands,
                                               const GroupRules& rules);
 
 } // namespace mivora

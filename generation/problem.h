@@ -3,13 +3,14 @@
 #include "generation/answer.h"
 #include "generation/problem_shape.h"
 
-#include <array>
 #include <optional>
+#include <span>
 
 namespace mivora {
 
 // Which number of a problem a 填空 leaves out: an operand by its place, or the result.
-enum class BlankSlot { FirstOperand, SecondOperand, ThirdOperand, Result };
+enum class BlankSlot { FirstOperand, SecondOperand, ThirdOperand, FourthOperand, Result };
+static_assert(static_cast<int>(BlankSlot::Result) == MostNumbers, "an operand's slot is its place");
 
 // One problem once drawn, of a plain sheet or a composed paper alike: what is spelled, laid out,
 // saved and graded.
@@ -18,7 +19,7 @@ struct Problem
     int number = 0; // from 1, through the sheet or paper
     int group = 0;  // from 0: the paper's group it was drawn for; 0 on a plain sheet
     ProblemShape shape;
-    std::array<int, 3> operands{};  // a, b, c; c is 0 in two-number shapes
+    Operands operands{};            // as written
     AnswerValue answer;             // of the problem itself, 填空 or not
     std::optional<BlankSlot> blank; // the number a 填空 leaves out; none for 求结果
 
@@ -31,10 +32,10 @@ inline Problem TwoNumberProblem(int number, Operation operation, int a, int b, A
     return {number, 0, TwoNumbers(operation), {a, b, 0}, answer, std::nullopt};
 }
 
-// How many numbers the problem is written with: 2 or 3.
-constexpr int NumberCount(const ProblemShape& shape)
+// The numbers the problem is written with, from the left.
+inline std::span<const int> WrittenOperands(const Problem& problem)
 {
-    return shape.second ? 3 : 2;
+    return std::span(problem.operands).first(static_cast<std::size_t>(NumberCount(problem.shape)));
 }
 
 // The number in `slot`, one of the problem's operands.

@@ -2,6 +2,8 @@
 
 #include "generation/group_rules_check.h"
 
+#include <array>
+
 namespace mivora {
 namespace {
 
@@ -30,26 +32,36 @@ bool TellsOperand(Operation operation, bool left, int known, const AnswerValue& 
     return false;
 }
 
-// In a three-number problem, whether the operand at `place` is told: through the step worked
-// first, then through the step that takes that step's value and the remaining operand.
-bool ThreeNumberOperandTold(const Problem& problem, int place)
+// Whether the operand at `place` is told by the rest of the problem: each step that takes it
+// in, from the one worked first up to the whole problem, tells the side it stands on from the
+// other side's value and its own.
+bool OperandTold(const Problem& problem, int place)
 {
     const ProblemShape& shape = problem.shape;
-    const bool leftFirst = shape.order == StepOrder::LeftFirst;
-    const Operation firstStep = leftFirst ? shape.first : *shape.second;
-    const Operation secondStep = leftFirst ? *shape.second : shape.first;
-    const int innerPlace = leftFirst ? 0 : 1; // the first of the two the first step takes
-    const int innerLeft = problem.operands[static_cast<std::size_t>(innerPlace)];
-    const int innerRight = problem.operands[static_cast<std::size_t>(innerPlace + 1)];
-    const int outer = problem.operands[leftFirst ? 2 : 0];
-    const int innerValue = Worked(firstStep, innerLeft, innerRight);
-    if (place == innerPlace || place == innerPlace + 1) {
-        const bool left = place == innerPlace;
-        return TellsOperand(firstStep, left, left ? innerRight : innerLeft,
-                            WholeAnswer{innerValue}) &&
-               TellsOperand(secondStep, leftFirst, outer, problem.answer);
+    const std::array<WorkedStep, MostSteps> worked = WorkedSteps(shape);
+    std::array<int, MostSteps> values{};
+    const auto valueOf = [&](int taken, int number) {
+        return taken == NoStep ? problem.operands[static_cast<std::size_t>(number)]
+                               : values[static_cast<std::size_t>(taken)];
+    };
+    for (int turn = 0; turn < shape.steps; ++turn) {
+        const WorkedStep& step = worked[static_cast<std::size_t>(turn)];
+        const Operation operation = OperationAt(shape, step.place);
+        const int left = valueOf(step.left, step.place);
+        const int right = valueOf(step.right, step.place + 1);
+        const bool whole = turn == shape.steps - 1;
+        if (!whole)
+            values[static_cast<std::size_t>(turn)] = Worked(operation, left, right);
+        if (place < step.from || place > step.to)
+            continue;
+        const bool onLeft = place <= step.place;
+        const AnswerValue value =
+            whole ? problem.answer
+                  : AnswerValue{WholeAnswer{values[static_cast<std::size_t>(turn)]}};
+        if (!TellsOperand(operation, onLeft, onLeft ? right : left, value))
+            return false;
     }
-    return TellsOperand(secondStep, !leftFirst, innerValue, problem.answer);
+    return true;
 }
 
 } // namespace
@@ -63,10 +75,7 @@ BlankSlot ChosenBlank(const Problem& problem, int salt)
     const int place = sum % (numbers + 1);
     if (place == numbers)
         return BlankSlot::Result;
-    const bool told = numbers == 2
-                          ? TellsOperand(problem.shape.first, place == 0,
-                                         problem.operands[place == 0 ? 1 : 0], problem.answer)
-                          : ThreeNumberOperandTold(problem, place);
+    const bool told = OperandTold(problem, place);
     return told ? static_cast<BlankSlot>(place) : BlankSlot::Result;
 }
 

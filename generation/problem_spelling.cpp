@@ -11,9 +11,12 @@ constexpr std::string_view ProblemGap = "     "; // after each problem's "="
 constexpr std::string_view AnswerOpening = "：(";
 constexpr std::string_view AnswerEnding = ")    ";
 
-// Upper bounds of one entry's bytes, so each text is allocated about once: a three-number
-// problem with brackets and a blank; the longest decimal answer.
-constexpr std::size_t ProblemEntryBytes = 3 + 3 + 3 * 3 + 2 * 3 + 2 + 1 + 6 + 5;
+// Round brackets around a step worked first, square ones around those, by depth.
+constexpr std::array<std::array<char, 2>, 3> Brackets{{{' ', ' '}, {'(', ')'}, {'[', ']'}}};
+
+// Upper bounds of one entry's bytes, so each text is allocated about once: a problem of the most
+// numbers with brackets and a blank; the longest decimal answer.
+constexpr std::size_t ProblemEntryBytes = 3 + 3 + MostNumbers * 3 + MostSteps * (3 + 2) + 1 + 6 + 5;
 constexpr std::size_t AnswerEntryBytes = 3 + 4 + 17 + 5;
 constexpr std::size_t RowBreakBytes = 4;
 
@@ -52,30 +55,31 @@ std::string SpellRows(std::span<const Problem> problems, std::string_view lineBr
 
 } // namespace
 
+std::string BracketsBeside(const ProblemShape& shape, int place, bool opening)
+{
+    const std::array<WorkedStep, MostSteps> worked = WorkedSteps(shape);
+    const std::array<int, MostSteps> depths = BracketDepths(shape);
+    std::string brackets;
+    // Turn by turn, the inner steps come first.
+    for (int turn = 0; turn < shape.steps; ++turn) {
+        const auto index = static_cast<std::size_t>(turn);
+        if (depths[index] == 0 || place != (opening ? worked[index].from : worked[index].to))
+            continue;
+        const char bracket = Brackets[static_cast<std::size_t>(depths[index])][opening ? 0 : 1];
+        if (opening)
+            brackets.insert(brackets.begin(), bracket);
+        else
+            brackets += bracket;
+    }
+    return brackets;
+}
+
 std::string SpelledExpression(const Problem& problem, const SignTable& signs)
 {
-    const ProblemShape& shape = problem.shape;
-    const auto sign = [&signs](Operation operation) {
-        return signs[static_cast<std::size_t>(operation)];
-    };
-    const bool bracketed = Bracketed(shape);
-    const bool leftFirst = shape.order == StepOrder::LeftFirst;
     std::string text;
-    if (bracketed && leftFirst)
-        text += '(';
-    AppendOperand(text, problem, BlankSlot::FirstOperand);
-    text += sign(shape.first);
-    if (bracketed && !leftFirst)
-        text += '(';
-    AppendOperand(text, problem, BlankSlot::SecondOperand);
-    if (shape.second) {
-        if (bracketed && leftFirst)
-            text += ')';
-        text += sign(*shape.second);
-        AppendOperand(text, problem, BlankSlot::ThirdOperand);
-        if (bracketed && !leftFirst)
-            text += ')';
-    }
+    AppendShape(text, problem.shape, signs, [&problem](std::string& written, int place) {
+        AppendOperand(written, problem, static_cast<BlankSlot>(place));
+    });
     text += '=';
     if (problem.blank == BlankSlot::Result)
         text += BlankText;

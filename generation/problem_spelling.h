@@ -30,6 +30,25 @@ inline constexpr SignTable PaperSigns{
 // The blank of a 填空 wherever it is written.
 inline constexpr std::string_view BlankText = "(    )";
 
+// The brackets written just before (`opening`) or just after the number at `place` of `shape`,
+// outermost first: round ones around a step worked before the usual order of operations would
+// work it, square ones around those.
+std::string BracketsBeside(const ProblemShape& shape, int place, bool opening);
+
+// `shape` written with `signs` and its brackets, each number by `writeNumber(text, place)`.
+template <typename WriteNumber>
+void AppendShape(std::string& text, const ProblemShape& shape, const SignTable& signs,
+                 WriteNumber writeNumber)
+{
+    for (int place = 0; place < NumberCount(shape); ++place) {
+        text += BracketsBeside(shape, place, true);
+        writeNumber(text, place);
+        text += BracketsBeside(shape, place, false);
+        if (place < shape.steps)
+            text += signs[static_cast<std::size_t>(OperationAt(shape, place))];
+    }
+}
+
 // One problem without its number and what follows it: "37+45=", "(25+15)÷8=", "3+(    )=7",
 // "3+4=(    )"; brackets ASCII, exactly where the order of the steps asks for them.
 std::string SpelledExpression(const Problem& problem, const SignTable& signs);

@@ -8,17 +8,17 @@ namespace mivora {
 
 SecondStep SecondStepOf(const ProblemShape& shape)
 {
-    if (shape.order == StepOrder::LeftFirst)
-        return {*shape.second, false};
-    return {shape.first, true};
+    const int firstPlace = PlaceWorkedIn(shape, 0);
+    return {OperationAt(shape, 1 - firstPlace), firstPlace == 1};
 }
 
 ShapeProblems::ShapeProblems(const ProblemShape& shape, const GroupRules& rules,
                              std::shared_ptr<const ThirdOperands> thirds)
     : shape_(shape), rules_(rules), thirds_(std::move(thirds))
 {
-    const bool leftFirst = !twoSteps() || shape.order == StepOrder::LeftFirst;
-    firstStep_ = leftFirst ? shape.first : *shape.second;
+    const int firstPlace = PlaceWorkedIn(shape, 0);
+    const bool leftFirst = firstPlace == 0;
+    firstStep_ = OperationAt(shape, firstPlace);
     pairLefts_ =
         AllowedOperands(leftFirst ? rules.firstOperand : rules.otherOperands, rules.wholeTens);
     pairRights_ = AllowedOperands(rules.otherOperands, rules.wholeTens);
@@ -38,7 +38,7 @@ ShapeProblems::ShapeProblems(const ProblemShape& shape, const GroupRules& rules,
     }
 }
 
-std::array<int, 3> ShapeProblems::OperandsAt(std::uint64_t index) const
+Operands ShapeProblems::OperandsAt(std::uint64_t index) const
 {
     const auto row = std::upper_bound(rowEnds_.begin(), rowEnds_.end(), index);
     std::uint64_t skipped = index - (row == rowEnds_.begin() ? 0 : *(row - 1));
@@ -49,9 +49,9 @@ std::array<int, 3> ShapeProblems::OperandsAt(std::uint64_t index) const
         skipped -= weight;
     const int right = pairRights_[column];
     if (!twoSteps())
-        return {left, right, 0};
+        return {left, right};
     const int third = ThirdOperand(left, right, skipped);
-    if (shape_.order == StepOrder::LeftFirst)
+    if (PlaceWorkedIn(shape_, 0) == 0)
         return {left, right, third};
     return {third, left, right};
 }

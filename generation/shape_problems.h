@@ -10,8 +10,8 @@
 
 namespace mivora {
 
-// Every problem of one shape that a group's rules accept, counted and numbered from 0 without
-// being listed: a three-number shape has up to 1000³ of them.
+// Every problem of one shape of two or three numbers that a group's rules accept, counted and
+// numbered from 0 without being listed: a three-number shape has up to 1000³ of them.
 //
 // The step worked first takes a pair of operands (a and b, or b and c), which the walk below
 // goes through row by row; the step after it takes the third operand. For each value the first
@@ -29,8 +29,8 @@ public:
 
     std::uint64_t count() const { return rowEnds_.empty() ? 0 : rowEnds_.back(); }
 
-    // The operands (a, b, c; c is 0 in two-number shapes) of problem `index`, below count().
-    std::array<int, 3> OperandsAt(std::uint64_t index) const;
+    // The operands of problem `index`, below count().
+    Operands OperandsAt(std::uint64_t index) const;
 
 private:
     bool twoSteps() const { return thirds_ != nullptr; }

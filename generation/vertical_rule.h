@@ -11,7 +11,7 @@ namespace mivora {
 enum class VerticalBar {
     None,
     MixedShapes,  // more than one kind of problem
-    ThreeNumbers, // two steps have no one column form
+    SeveralSteps, // a problem of more than two numbers has no one column form
     FillIn,       // a 填空 leaves out a number a column form needs
     Negatives,    // column subtraction takes a smaller number from a larger one
     Decimals      // long division is worked to a whole quotient and a remainder
@@ -26,11 +26,11 @@ constexpr VerticalBar VerticalBarOf(std::span<const ProblemShape> shapes, bool f
     if (shapes.size() != 1)
         return VerticalBar::MixedShapes;
     const ProblemShape& shape = shapes.front();
-    if (shape.second)
-        return VerticalBar::ThreeNumbers;
+    if (shape.steps > 1)
+        return VerticalBar::SeveralSteps;
     if (fillIn)
         return VerticalBar::FillIn;
-    switch (FactsOf(shape.first).vertical) {
+    switch (FactsOf(OperationAt(shape, 0)).vertical) {
     case VerticalWriting::Always:
         return VerticalBar::None;
     case VerticalWriting::WithoutNegatives:

@@ -6,8 +6,9 @@
 namespace mivora {
 namespace {
 
-// A shape is one number: its first operation, then its second (0 for none, else 1 + the
-// operation), then the step worked first, each a digit of its own base.
+// A shape of two or three numbers is one number: its first operation, then its second (0 for
+// none, else 1 + the operation), then the place of the step worked first, each a digit of its
+// own base. Shapes of more numbers are not made yet; a paper of them takes a format of its own.
 constexpr std::uint64_t OperationCount = Operations.size();
 constexpr std::uint64_t SecondCount = OperationCount + 1;
 constexpr std::uint64_t ShapeCodes = OperationCount * SecondCount * 2;
@@ -26,24 +27,24 @@ constexpr int EveryPaperFlag = 3;
 
 std::uint64_t ShapeCode(const ProblemShape& shape)
 {
-    const std::uint64_t second = shape.second ? 1 + static_cast<std::uint64_t>(*shape.second) : 0;
-    const auto order = static_cast<std::uint64_t>(shape.order);
-    return static_cast<std::uint64_t>(shape.first) +
-           OperationCount * (second + SecondCount * order);
+    const std::uint64_t second =
+        shape.steps > 1 ? 1 + static_cast<std::uint64_t>(OperationAt(shape, 1)) : 0;
+    const auto firstPlace = static_cast<std::uint64_t>(PlaceWorkedIn(shape, 0));
+    return static_cast<std::uint64_t>(OperationAt(shape, 0)) +
+           OperationCount * (second + SecondCount * firstPlace);
 }
 
 ProblemShape ReadShape(PayloadReader& reader)
 {
     const auto code = static_cast<std::uint64_t>(reader.upTo(static_cast<int>(ShapeCodes) - 1));
-    ProblemShape shape;
-    shape.first = static_cast<Operation>(code % OperationCount);
+    const auto first = static_cast<Operation>(code % OperationCount);
     const std::uint64_t second = code / OperationCount % SecondCount;
+    const auto order = static_cast<StepOrder>(code / OperationCount / SecondCount);
     if (second > 0)
-        shape.second = static_cast<Operation>(second - 1);
-    shape.order = static_cast<StepOrder>(code / OperationCount / SecondCount);
-    if (!shape.second && shape.order != StepOrder::LeftFirst)
+        return ThreeNumbers(first, static_cast<Operation>(second - 1), order);
+    if (order != StepOrder::LeftFirst)
         reader.fail(IdentityRefusal::Malformed); // two numbers are worked in one order only
-    return shape;
+    return TwoNumbers(first);
 }
 
 void WriteRange(const NumberRange& range, PayloadWriter& writer)

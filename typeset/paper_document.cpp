@@ -31,8 +31,8 @@ SheetDocument Section(const QString& heading, const QString& refusal, const Prob
     SheetDocument section;
     section.title = heading;
     section.verticalRefusal = refusal;
-    section.operation = shape.first;
-    section.sign = QString::fromUtf8(FactsOf(shape.first).paperSign);
+    section.operation = OperationAt(shape, 0);
+    section.sign = QString::fromUtf8(FactsOf(section.operation).paperSign);
     return section;
 }
 

@@ -59,8 +59,8 @@ PaperProblem PaperProblemOf(const Problem& problem, std::optional<BlankSlot> fil
     paper.answer = QString::fromStdString(SpelledAnswer(paper.value));
     paper.left = problem.operands[0];
     paper.right = problem.operands[1];
-    if (!problem.shape.second)
-        paper.operation = problem.shape.first;
+    if (problem.shape.steps == 1)
+        paper.operation = OperationAt(problem.shape, 0);
     Problem blanked = problem;
     if (!blanked.blank)
         blanked.blank = fillIn;
@@ -77,7 +77,7 @@ QString VerticalBarText(VerticalBar bar)
         return {};
     case VerticalBar::MixedShapes:
         return QStringLiteral("几种题目混在一组，列不成竖式");
-    case VerticalBar::ThreeNumbers:
+    case VerticalBar::SeveralSteps:
         return QStringLiteral("三个数的题列不成竖式");
     case VerticalBar::FillIn:
         return QStringLiteral("填空题列不成竖式");

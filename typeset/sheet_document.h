@@ -25,7 +25,7 @@ struct PaperProblem
     QString blankAnswer;    // 填空: the number left out
     AnswerValue value;      // `answer` as a value
     AnswerValue blankValue; // `blankAnswer` as a value
-    // A problem of two numbers, `left` and `right`: its operation; none for three numbers.
+    // A problem of two numbers, `left` and `right`: its operation; none for more numbers.
     std::optional<Operation> operation;
 };
 

@@ -58,9 +58,9 @@ bool Within(int value, NumberRange range)
 bool WithinRules(const Problem& problem, const ProblemGroup& group)
 {
     const GroupRules& rules = group.rules;
-    const auto [a, b, c] = problem.operands;
+    const auto [a, b, c, d] = problem.operands;
     std::vector<int> operands{a, b};
-    if (problem.shape.second)
+    if (problem.shape.steps > 1)
         operands.push_back(c);
     const bool operandsWithin = Within(a, rules.firstOperand) &&
                                 std::all_of(operands.begin() + 1, operands.end(), [&](int operand) {
@@ -89,14 +89,14 @@ int Step(Operation operation, int left, int right)
 // The value of each step of a three-number problem, in the order its shape works them.
 std::array<int, 2> Steps(const Problem& problem)
 {
-    const auto [a, b, c] = problem.operands;
+    const auto [a, b, c, d] = problem.operands;
     const ProblemShape& shape = problem.shape;
-    if (shape.order == StepOrder::LeftFirst) {
-        const int first = Step(shape.first, a, b);
-        return {first, first < 0 ? -1 : Step(*shape.second, first, c)};
+    if (PlaceWorkedIn(shape, 0) == 0) {
+        const int first = Step(OperationAt(shape, 0), a, b);
+        return {first, first < 0 ? -1 : Step(OperationAt(shape, 1), first, c)};
     }
-    const int first = Step(*shape.second, b, c);
-    return {first, first < 0 ? -1 : Step(shape.first, a, first)};
+    const int first = Step(OperationAt(shape, 1), b, c);
+    return {first, first < 0 ? -1 : Step(OperationAt(shape, 0), a, first)};
 }
 
 // Every one of many problems of the built-in preset `name` has the property.
@@ -157,7 +157,7 @@ void CatalogueTest::everyPresetMakesWhatItsRulesSay()
 void CatalogueTest::additionWithCarry()
 {
     CheckEveryProblem(QStringLiteral("一年级上 · 20以内的进位加法"), [](const Problem& problem) {
-        const auto [a, b, c] = problem.operands;
+        const auto [a, b, c, d] = problem.operands;
         return problem.shape == TwoNumbers(Add) && a >= 1 && a <= 9 && b >= 1 && b <= 9 &&
                a + b >= 11 && a + b <= 18 && problem.answer == AnswerValue(WholeAnswer{a + b});
     });
@@ -166,7 +166,7 @@ void CatalogueTest::additionWithCarry()
 void CatalogueTest::subtractionWithBorrow()
 {
     CheckEveryProblem(QStringLiteral("一年级下 · 20以内的退位减法"), [](const Problem& problem) {
-        const auto [a, b, c] = problem.operands;
+        const auto [a, b, c, d] = problem.operands;
         return problem.shape == TwoNumbers(Subtract) && a >= 11 && a <= 18 && b >= 2 && b <= 9 &&
                a % 10 < b && a - b >= 1 && a - b <= 9 &&
                problem.answer == AnswerValue(WholeAnswer{a - b});
@@ -176,7 +176,7 @@ void CatalogueTest::subtractionWithBorrow()
 void CatalogueTest::divisionWithRemainder()
 {
     CheckEveryProblem(QStringLiteral("二年级下 · 有余数的除法"), [](const Problem& problem) {
-        const auto [a, b, c] = problem.operands;
+        const auto [a, b, c, d] = problem.operands;
         return problem.shape == TwoNumbers(Divide) && b >= 2 && b <= 9 && a / b >= 1 &&
                a / b <= 9 && a % b != 0 &&
                problem.answer == AnswerValue(QuotientAnswer{a / b, a % b});
@@ -191,7 +191,8 @@ void CatalogueTest::mixedOperationsWithin100()
     QVERIFY(preset != presets.end());
     std::set<std::pair<int, int>> offered, twoStepsAndBrackets;
     const auto key = [](const ProblemShape& shape) {
-        return std::pair(int(shape.first) * 4 + int(*shape.second), int(shape.order));
+        return std::pair(int(OperationAt(shape, 0)) * 4 + int(OperationAt(shape, 1)),
+                         PlaceWorkedIn(shape, 0));
     };
     for (const ProblemShape& shape : preset->group.shapes)
         offered.insert(key(shape));
@@ -204,7 +205,8 @@ void CatalogueTest::mixedOperationsWithin100()
     std::set<bool> bracketed;
     for (const Problem& problem : DrawnFrom(preset->name)) {
         const auto [first, answer] = Steps(problem);
-        QVERIFY2(std::ranges::all_of(problem.operands, [](int n) { return n >= 1 && n <= 100; }) &&
+        QVERIFY2(std::ranges::all_of(WrittenOperands(problem),
+                                     [](int n) { return n >= 1 && n <= 100; }) &&
                      first >= 0 && first <= 100 && answer >= 0 && answer <= 100 &&
                      problem.answer == AnswerValue(WholeAnswer{answer}),
                  Spelled(problem));

@@ -15,7 +15,7 @@ namespace {
 
 constexpr ProblemShape Shape(Operation first, Operation second, StepOrder order)
 {
-    return {first, second, order};
+    return ThreeNumbers(first, second, order);
 }
 
 constexpr auto Add = Operation::Addition;

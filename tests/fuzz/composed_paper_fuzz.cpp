@@ -34,7 +34,7 @@ std::vector<ProblemShape> EveryShape()
     for (const auto& first : Operations)
         for (const auto& second : Operations)
             for (const StepOrder order : {StepOrder::LeftFirst, StepOrder::RightFirst})
-                shapes.push_back({first.operation, second.operation, order});
+                shapes.push_back(ThreeNumbers(first.operation, second.operation, order));
     return shapes;
 }
 
@@ -80,11 +80,16 @@ ProblemGroup ReadGroup(Bytes& bytes, const std::vector<ProblemShape>& every)
 
 using ProblemName = std::tuple<int, int, int, int, int, int>;
 
-ProblemName NameOf(const ProblemShape& shape, const std::array<int, 3>& operands)
+ProblemName NameOf(const ProblemShape& shape, const Operands& operands)
 {
-    const int second = shape.second ? 1 + static_cast<int>(*shape.second) : 0;
-    const int order = shape.second ? static_cast<int>(shape.order) : 0;
-    return {static_cast<int>(shape.first), second, order, operands[0], operands[1], operands[2]};
+    const int second = shape.steps > 1 ? 1 + static_cast<int>(OperationAt(shape, 1)) : 0;
+    const int order = PlaceWorkedIn(shape, 0);
+    return {static_cast<int>(OperationAt(shape, 0)),
+            second,
+            order,
+            operands[0],
+            operands[1],
+            operands[2]};
 }
 
 bool GroupHolds(const ProblemGroup& group, const Problem& problem)

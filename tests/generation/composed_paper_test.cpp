@@ -23,7 +23,7 @@ std::set<ProblemName> OracleProblems(const std::vector<ProblemShape>& shapes,
 {
     std::set<ProblemName> found;
     for (std::size_t s = 0; s < shapes.size(); ++s) {
-        for (const auto& [a, b, c] : test::ReferenceProblems(shapes[s], rules))
+        for (const auto& [a, b, c, d] : test::ReferenceProblems(shapes[s], rules))
             found.insert({s, a, b, c});
     }
     return found;
@@ -32,7 +32,7 @@ std::set<ProblemName> OracleProblems(const std::vector<ProblemShape>& shapes,
 ProblemName NameOf(const Problem& problem, const std::vector<ProblemShape>& shapes)
 {
     const auto s = std::find(shapes.begin(), shapes.end(), problem.shape) - shapes.begin();
-    const auto [a, b, c] = problem.operands;
+    const auto [a, b, c, d] = problem.operands;
     return {static_cast<std::size_t>(s), a, b, c};
 }
 
@@ -287,8 +287,8 @@ TEST(ComposedPaper, ShuffledHoldsTheSameProblemsAsInTurnAndTheSameStreamTheSameP
         mixed[i].number = plain[i].number = 0;
     }
     const auto byDraw = [](const Problem& x, const Problem& y) {
-        return std::tie(x.group, x.operands, x.shape.first, x.shape.second, x.shape.order) <
-               std::tie(y.group, y.operands, y.shape.first, y.shape.second, y.shape.order);
+        return std::tie(x.group, x.operands, x.shape.steps, x.shape.operations, x.shape.turns) <
+               std::tie(y.group, y.operands, y.shape.steps, y.shape.operations, y.shape.turns);
     };
     std::sort(plain.begin(), plain.end(), byDraw);
     std::sort(mixed.begin(), mixed.end(), byDraw);
@@ -319,11 +319,11 @@ TEST(ComposedPaper, FillInLeavesOutANumberOnlyWhereTheRestDeterminesIt)
         }
         ASSERT_TRUE(problem.blank.has_value());
         slots.insert(*problem.blank);
-        const auto [a, b, c] = problem.operands;
+        const auto [a, b, c, d] = problem.operands;
         // The place its numbers point to: one of three for two numbers, one of four for three.
-        const int pointed = problem.shape.second ? (a + b + c) % 4
-                            : (a + b) % 3 == 2   ? 3
-                                                 : (a + b) % 3;
+        const int pointed = problem.shape.steps > 1 ? (a + b + c) % 4
+                            : (a + b) % 3 == 2      ? 3
+                                                    : (a + b) % 3;
         const std::string text = SpelledExpression(problem, FileSigns);
         if (*problem.blank == BlankSlot::Result) {
             if (pointed < 3) {
@@ -367,7 +367,7 @@ TEST_P(PaperSpelling, WritesTheEntriesExactly)
     EXPECT_EQ(PanelText(paper.problems), std::string(row.entry) + "\r\n" + row.answer);
 }
 
-Problem Numbered(int number, const ProblemShape& shape, std::array<int, 3> operands,
+Problem Numbered(int number, const ProblemShape& shape, Operands operands,
                  const AnswerValue& answer, std::optional<BlankSlot> blank = {})
 {
     return {number, 0, shape, operands, answer, blank};

@@ -18,9 +18,9 @@ struct Worked
     bool operator==(const Worked&) const = default;
 };
 
-// Evaluates a problem as written, "(3+4)*2", independently of the shapes' own rules: brackets,
-// then * and / before + and -, left to right. A division of 0 or by 0, or one with a remainder
-// inside the problem, gives nothing: no problem is drawn with one.
+// Evaluates a problem as written, "(3+4)*2", "6/[3-(1+1)]", independently of the shapes' own rules:
+// brackets, then * and / before + and -, left to right. A division of 0 or by 0, or one with a
+// remainder inside the problem, gives nothing: no problem is drawn with one.
 class WrittenProblem
 {
 public:
@@ -68,10 +68,10 @@ private:
 
     std::optional<Worked> Number()
     {
-        if (at_ < text_.size() && text_[at_] == '(') {
-            ++at_;
+        if (at_ < text_.size() && (text_[at_] == '(' || text_[at_] == '[')) {
+            const char closing = text_[at_++] == '(' ? ')' : ']';
             auto inner = Sum();
-            if (!inner || inner->remainder || at_ >= text_.size() || text_[at_++] != ')')
+            if (!inner || inner->remainder || at_ >= text_.size() || text_[at_++] != closing)
                 return std::nullopt;
             return inner;
         }
@@ -122,20 +122,22 @@ std::vector<Problem> EveryProblem(std::span<const ProblemShape> shapes, int larg
 {
     std::vector<Problem> problems;
     for (const ProblemShape& shape : shapes) {
-        const int thirds = shape.second ? largest : 0;
-        for (int a = 0; a <= largest; ++a)
-            for (int b = 0; b <= largest; ++b)
-                for (int c = 0; c <= thirds; ++c) {
-                    Problem problem{1, 0, shape, {a, b, c}, WholeAnswer{}, std::nullopt};
-                    const auto worked = WrittenProblem(Written(problem)).Value();
-                    // Only a two-number ÷ is answered with a remainder; three numbers come out
-                    // whole.
-                    if (!worked || (shape.second && worked->remainder != 0))
-                        continue;
-                    problem.answer =
-                        AsAnswer(*worked, shape.second ? Operation::Addition : shape.first);
-                    problems.push_back(problem);
-                }
+        const int numbers = NumberCount(shape);
+        int combinations = 1;
+        for (int place = 0; place < numbers; ++place)
+            combinations *= largest + 1;
+        for (int combination = 0; combination < combinations; ++combination) {
+            Problem problem{1, 0, shape, {}, WholeAnswer{}, std::nullopt};
+            for (int place = 0, rest = combination; place < numbers; ++place, rest /= largest + 1)
+                problem.operands[static_cast<std::size_t>(place)] = rest % (largest + 1);
+            const auto worked = WrittenProblem(Written(problem)).Value();
+            // Only a two-number ÷ is answered with a remainder; longer problems come out whole.
+            if (!worked || (numbers > 2 && worked->remainder != 0))
+                continue;
+            problem.answer =
+                AsAnswer(*worked, numbers > 2 ? Operation::Addition : OperationAt(shape, 0));
+            problems.push_back(problem);
+        }
     }
     return problems;
 }
@@ -143,8 +145,22 @@ std::vector<Problem> EveryProblem(std::span<const ProblemShape> shapes, int larg
 // The place a blank falls on before the rule looks whether that number is told.
 int PointedPlace(const Problem& problem, int salt)
 {
-    const int numbers = problem.shape.second ? 3 : 2;
-    return (salt + problem.operands[0] + problem.operands[1] + problem.operands[2]) % (numbers + 1);
+    int sum = salt;
+    for (const int operand : problem.operands)
+        sum += operand;
+    return sum % (NumberCount(problem.shape) + 1);
+}
+
+// Four numbers, as a composed paper may write them: left to right, two brackets side by side,
+// and square brackets around round ones.
+std::vector<ProblemShape> FourNumberShapes()
+{
+    using enum Operation;
+    return {ShapeOf<3>({Addition, Subtraction, Addition}, {0, 1, 2}),
+            ShapeOf<3>({Subtraction, Multiplication, Addition}, {1, 0, 2}),
+            ShapeOf<3>({Addition, Multiplication, Subtraction}, {0, 2, 1}),
+            ShapeOf<3>({Division, Multiplication, Addition}, {2, 1, 0}),
+            ShapeOf<3>({Division, Subtraction, Multiplication}, {2, 0, 1})};
 }
 
 std::vector<ProblemShape> ShapesOfEveryKind()
@@ -156,7 +172,9 @@ std::vector<ProblemShape> ShapesOfEveryKind()
                   ThreeNumberAddSubtractShapes.end());
     shapes.push_back(ChainedAdditionShape);
     shapes.push_back(ChainedSubtractionShape);
-    shapes.push_back({Operation::Division, Operation::Division, StepOrder::RightFirst});
+    shapes.push_back(ThreeNumbers(Operation::Division, Operation::Division, StepOrder::RightFirst));
+    for (const ProblemShape& shape : FourNumberShapes())
+        shapes.push_back(shape);
     return shapes;
 }
 
@@ -171,7 +189,7 @@ TEST(ProblemBlank, LeavesOutAnOperandExactlyWhereOnlyOneNumberFits)
         for (int salt = 0; salt < 4; ++salt) {
             const int pointed = PointedPlace(problem, salt);
             const BlankSlot chosen = ChosenBlank(problem, salt);
-            const int numbers = problem.shape.second ? 3 : 2;
+            const int numbers = NumberCount(problem.shape);
             const bool onlyOneFits =
                 pointed < numbers && FittingNumbers(problem, static_cast<BlankSlot>(pointed)) == 1;
             ASSERT_EQ(chosen, onlyOneFits ? static_cast<BlankSlot>(pointed) : BlankSlot::Result)

@@ -127,8 +127,7 @@ private:
 
 // The answer of `shape` on a, b, c (c unused by two numbers) where every rule holds.
 inline std::optional<AnswerValue> ReferenceAnswer(const ProblemShape& shape,
-                                                  const std::array<int, 3>& operands,
-                                                  const GroupRules& rules)
+                                                  const Operands& operands, const GroupRules& rules)
 {
     const ReferenceJudge judge(rules);
     const long a = operands[0];
@@ -136,12 +135,12 @@ inline std::optional<AnswerValue> ReferenceAnswer(const ProblemShape& shape,
     const long c = operands[2];
     if (!judge.OperandFits(a, rules.firstOperand) || !judge.OperandFits(b, rules.otherOperands))
         return std::nullopt;
-    if (!shape.second) {
+    if (shape.steps == 1) {
         if (rules.distinctOperands && a == b)
             return std::nullopt;
-        if (shape.first == Operation::Division)
+        if (OperationAt(shape, 0) == Operation::Division)
             return judge.TwoNumberDivision(a, b);
-        const auto value = judge.Step({shape.first, a, b});
+        const auto value = judge.Step({OperationAt(shape, 0), a, b});
         return value ? std::optional<AnswerValue>(WholeAnswer{int(*value)}) : std::nullopt;
     }
     if (!judge.OperandFits(c, rules.otherOperands))
@@ -149,22 +148,21 @@ inline std::optional<AnswerValue> ReferenceAnswer(const ProblemShape& shape,
     if (rules.distinctOperands && (a == b || a == c || b == c))
         return std::nullopt;
     std::optional<long> value;
-    if (shape.order == StepOrder::LeftFirst) {
-        if (const auto ab = judge.Step({shape.first, a, b}))
-            value = judge.Step({*shape.second, *ab, c});
-    } else if (const auto bc = judge.Step({*shape.second, b, c})) {
-        value = judge.Step({shape.first, a, *bc});
+    if (PlaceWorkedIn(shape, 0) == 0) {
+        if (const auto ab = judge.Step({OperationAt(shape, 0), a, b}))
+            value = judge.Step({OperationAt(shape, 1), *ab, c});
+    } else if (const auto bc = judge.Step({OperationAt(shape, 1), b, c})) {
+        value = judge.Step({OperationAt(shape, 0), a, *bc});
     }
     return value ? std::optional<AnswerValue>(WholeAnswer{int(*value)}) : std::nullopt;
 }
 
 // Every acceptable problem of `shape`, by brute force over a, b (and c).
-inline std::vector<std::array<int, 3>> ReferenceProblems(const ProblemShape& shape,
-                                                         const GroupRules& rules)
+inline std::vector<Operands> ReferenceProblems(const ProblemShape& shape, const GroupRules& rules)
 {
-    std::vector<std::array<int, 3>> found;
-    const int firstThird = shape.second ? std::max(rules.otherOperands.low, 0) : 0;
-    const int lastThird = shape.second ? std::min(rules.otherOperands.high, 999) : 0;
+    std::vector<Operands> found;
+    const int firstThird = shape.steps > 1 ? std::max(rules.otherOperands.low, 0) : 0;
+    const int lastThird = shape.steps > 1 ? std::min(rules.otherOperands.high, 999) : 0;
     for (int a = std::max(rules.firstOperand.low, 0); a <= std::min(rules.firstOperand.high, 999);
          ++a) {
         for (int b = std::max(rules.otherOperands.low, 0);
@@ -186,7 +184,7 @@ inline int FittingNumbers(const Problem& problem, std::size_t place)
     for (int x = 0; x <= 999; ++x) {
         auto operands = problem.operands;
         operands[place] = x;
-        const auto [a, b, c] = operands;
+        const auto [a, b, c, d] = operands;
         const auto work = [](Operation op, long l, long r) -> std::optional<long> {
             if (op == Operation::Division && (r == 0 || l % r != 0))
                 return std::nullopt;
@@ -197,17 +195,17 @@ inline int FittingNumbers(const Problem& problem, std::size_t place)
         };
         const ProblemShape& shape = problem.shape;
         std::optional<long> value;
-        if (!shape.second) {
+        if (shape.steps == 1) {
             if (const auto* quotient = std::get_if<QuotientAnswer>(&problem.answer)) {
                 fitting += b != 0 && a / b == quotient->quotient && a % b == quotient->remainder;
                 continue;
             }
-            value = work(shape.first, a, b);
-        } else if (shape.order == StepOrder::LeftFirst) {
-            if (const auto ab = work(shape.first, a, b))
-                value = work(*shape.second, *ab, c);
-        } else if (const auto bc = work(*shape.second, b, c)) {
-            value = work(shape.first, a, *bc);
+            value = work(OperationAt(shape, 0), a, b);
+        } else if (PlaceWorkedIn(shape, 0) == 0) {
+            if (const auto ab = work(OperationAt(shape, 0), a, b))
+                value = work(OperationAt(shape, 1), *ab, c);
+        } else if (const auto bc = work(OperationAt(shape, 1), b, c)) {
+            value = work(OperationAt(shape, 0), a, *bc);
         }
         fitting += value && problem.answer == AnswerValue(WholeAnswer{int(*value)});
     }
