@@ -5,7 +5,8 @@
 // right, correct answers marked wrong, wrong answers marked right, the share left as "?", and
 // the time a page took; each correct answer marked wrong on the error stream. `--quick`: one page a
 // condition, to see that it runs; `--example FILE`: the first set's page photographed turned 4°
-// in uneven light, as a JPEG, to show grading with.
+// in uneven light, as a JPEG, to show grading with; `--sweep`: every page of every condition
+// graded again with each reading threshold moved either way (ReadingTuning), a row a change.
 #include "grading/page_grading.h"
 #include "tests/grading/filled_pages.h"
 #include "typeset/sheet_printing.h"
@@ -99,7 +100,7 @@ QString Digits(QString text)
     return text.remove(u'-').remove(u'…');
 }
 
-void Count(Tally& tally, const FilledPage& filled, const GradedPage& graded)
+void Count(Tally& tally, const FilledPage& filled, const GradedPage& graded, bool tellMistakes)
 {
     ++tally.identified;
     tally.roomsFound += static_cast<long>(graded.answers.size());
@@ -123,7 +124,7 @@ void Count(Tally& tally, const FilledPage& filled, const GradedPage& graded)
         ++tally.decided;
         tally.decidedRight += (answer.verdict == Verdict::Right) == right;
         tally.correctMarkedWrong += right && answer.verdict == Verdict::Wrong;
-        if (right && answer.verdict == Verdict::Wrong)
+        if (tellMistakes && right && answer.verdict == Verdict::Wrong)
             std::fprintf(stderr, "correct marked wrong: %s wrote \"%s\", read \"%s\"\n",
                          qPrintable(answer.field.problem), qPrintable(written),
                          qPrintable(answer.written.text()));
@@ -134,6 +135,70 @@ void Count(Tally& tally, const FilledPage& filled, const GradedPage& graded)
 double Percent(long part, long whole)
 {
     return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0;
+}
+
+// Grades `pages` with `tuning` into `tally`.
+void Grade(Tally& tally, const std::vector<FilledPage>& pages, DigitModel& model,
+           const ReadingTuning& tuning, bool tellMistakes)
+{
+    for (const FilledPage& filled : pages) {
+        ++tally.pages;
+        tally.fields += static_cast<long>(filled.answers);
+        QElapsedTimer timer;
+        timer.start();
+        const PageGrading grading = GradePage(filled.photo, model, tuning);
+        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        tally.seconds += seconds;
+        tally.slowest = std::max(tally.slowest, seconds);
+        if (const auto* graded = std::get_if<GradedPage>(&grading))
+            Count(tally, filled, *graded, tellMistakes);
+    }
+}
+
+struct Change
+{
+    const char* name;
+    void (*apply)(ReadingTuning&);
+};
+
+// Each threshold moved either way from where it ships.
+const Change Changes[] = {
+    {"as shipped", [](ReadingTuning&) {}},
+    {"ink 150", [](ReadingTuning& tuning) { tuning.ink = 150; }},
+    {"ink 190", [](ReadingTuning& tuning) { tuning.ink = 190; }},
+    {"speck 0.4 pt", [](ReadingTuning& tuning) { tuning.speckPoints = 0.4; }},
+    {"speck 1.2 pt", [](ReadingTuning& tuning) { tuning.speckPoints = 1.2; }},
+    {"marks dark 100", [](ReadingTuning& tuning) { tuning.marks.dark = 100; }},
+    {"marks dark 160", [](ReadingTuning& tuning) { tuning.marks.dark = 160; }},
+    {"line level 210", [](ReadingTuning& tuning) { tuning.glyphs.lineLevel = 210; }},
+    {"line level 245", [](ReadingTuning& tuning) { tuning.glyphs.lineLevel = 245; }},
+    {"digit width share 0.6", [](ReadingTuning& tuning) { tuning.glyphs.digitWidthShare = 0.6; }},
+    {"digit width share 0.9", [](ReadingTuning& tuning) { tuning.glyphs.digitWidthShare = 0.9; }},
+    {"confident digit 0.8", [](ReadingTuning& tuning) { tuning.judging.confidentDigit = 0.8; }},
+    {"confident digit 0.97", [](ReadingTuning& tuning) { tuning.judging.confidentDigit = 0.97; }},
+    {"rules out digit 0.001", [](ReadingTuning& tuning) { tuning.judging.rulesOutDigit = 0.001; }},
+    {"rules out digit 0.05", [](ReadingTuning& tuning) { tuning.judging.rulesOutDigit = 0.05; }},
+    {"edge reach 0 pt", [](ReadingTuning& tuning) { tuning.judging.edgeReach = 0; }},
+    {"edge reach 2 pt", [](ReadingTuning& tuning) { tuning.judging.edgeReach = 2; }},
+};
+
+void Sweep(const std::vector<std::vector<FilledPage>>& byCondition, DigitModel& model)
+{
+    std::printf("| change | pages identified | correct marked wrong | wrong marked right | \"?\" "
+                "|\n|---|---|---|---|---|\n");
+    for (const Change& change : Changes) {
+        ReadingTuning tuning;
+        change.apply(tuning);
+        Tally tally;
+        for (const std::vector<FilledPage>& pages : byCondition)
+            Grade(tally, pages, model, tuning, false);
+        std::printf("| %s | %d/%d | %.2f %% (%ld of %ld) | %.2f %% (%ld of %ld) | %.1f %% |\n",
+                    change.name, tally.identified, tally.pages,
+                    Percent(tally.correctMarkedWrong, tally.correct), tally.correctMarkedWrong,
+                    tally.correct, Percent(tally.wrongMarkedRight, tally.wrong),
+                    tally.wrongMarkedRight, tally.wrong, Percent(tally.unsure, tally.roomsFound));
+        std::fflush(stdout);
+    }
 }
 
 } // namespace
@@ -156,29 +221,30 @@ int main(int argc, char* argv[])
     }
     if (quick)
         sets.resize(1);
-    std::printf("| condition | pages identified | rooms found | digits read right | decided "
-                "judged right | correct marked wrong | wrong marked right | \"?\" | s a page "
-                "(mean / slowest) |\n|---|---|---|---|---|---|---|---|---|\n");
+    std::vector<std::vector<FilledPage>> byCondition;
     for (const Condition& condition : Conditions) {
-        Tally tally;
+        std::vector<FilledPage>& pages = byCondition.emplace_back();
         for (const PrintedSet& set : sets) {
-            const auto filled =
+            auto filled =
                 FillSheet(set, condition.distortion, folder.filePath(QStringLiteral("set.pdf")));
             if (!filled) {
                 std::fputs("a set could not be printed\n", stderr);
                 return 1;
             }
-            ++tally.pages;
-            tally.fields += static_cast<long>(filled->answers);
-            QElapsedTimer timer;
-            timer.start();
-            const PageGrading grading = GradePage(filled->photo, *model);
-            const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-            tally.seconds += seconds;
-            tally.slowest = std::max(tally.slowest, seconds);
-            if (const auto* graded = std::get_if<GradedPage>(&grading))
-                Count(tally, *filled, *graded);
+            pages.push_back(std::move(*filled));
         }
+    }
+    if (argc > 1 && QByteArray(argv[1]) == "--sweep") {
+        Sweep(byCondition, *model);
+        return 0;
+    }
+    std::printf("| condition | pages identified | rooms found | digits read right | decided "
+                "judged right | correct marked wrong | wrong marked right | \"?\" | s a page "
+                "(mean / slowest) |\n|---|---|---|---|---|---|---|---|---|\n");
+    for (std::size_t index = 0; index < byCondition.size(); ++index) {
+        Tally tally;
+        Grade(tally, byCondition[index], *model, ReadingTuning{}, true);
+        const Condition& condition = Conditions[index];
         std::printf("| %s | %d/%d | %ld/%ld | %.1f %% | %.2f %% | %.2f %% (%ld of %ld) | %.2f %% "
                     "(%ld of %ld) | %.1f %% | %.2f / %.2f |\n",
                     condition.name, tally.identified, tally.pages, tally.roomsFound, tally.fields,

@@ -6,8 +6,6 @@
 namespace mivora {
 namespace {
 
-constexpr double EdgeReach = 1; // points inside a room's edge where ink counts as touching it
-
 // An answer as the digits written: its sign, the whole number (or quotient) and the remainder.
 struct ExpectedDigits
 {
@@ -36,17 +34,18 @@ bool OneOrSeven(int read, int wanted)
 }
 
 // The worst verdict of a run of digits read against the digits expected, of the same length.
-Verdict Compare(const std::vector<DigitGuess>& read, const QString& expected)
+Verdict Compare(const std::vector<DigitGuess>& read, const QString& expected,
+                const ReadingTuning::Judging& tuning)
 {
     Verdict verdict = Verdict::Right;
     for (std::size_t index = 0; index < read.size(); ++index) {
         const DigitGuess& guess = read[index];
         const int wanted = expected[static_cast<qsizetype>(index)].digitValue();
-        const bool sure = guess.confidence >= ConfidentDigit;
+        const bool sure = guess.confidence >= tuning.confidentDigit;
         if (guess.digit == wanted && sure)
             continue;
         if (guess.digit != wanted && sure && !OneOrSeven(guess.digit, wanted) &&
-            guess.probabilities[static_cast<std::size_t>(wanted)] < RulesOutDigit)
+            guess.probabilities[static_cast<std::size_t>(wanted)] < tuning.rulesOutDigit)
             return Verdict::Wrong;
         verdict = Verdict::Unsure;
     }
@@ -67,13 +66,15 @@ bool OneDigitApart(const QString& shorter, const QString& longer)
 
 } // namespace
 
-bool ReachesEdge(const QRectF& ink, const QRectF& room)
+bool ReachesEdge(const QRectF& ink, const QRectF& room, const ReadingTuning::Judging& tuning)
 {
-    const QRectF inside = room.adjusted(EdgeReach, EdgeReach, -EdgeReach, -EdgeReach);
+    const double reach = tuning.edgeReach;
+    const QRectF inside = room.adjusted(reach, reach, -reach, -reach);
     return !ink.isEmpty() && !inside.contains(ink);
 }
 
-Verdict Judge(const WrittenAnswer& written, const AnswerValue& expected)
+Verdict Judge(const WrittenAnswer& written, const AnswerValue& expected,
+              const ReadingTuning::Judging& tuning)
 {
     switch (written.form) {
     case WrittenAnswer::Form::Blank:
@@ -113,13 +114,13 @@ Verdict Judge(const WrittenAnswer& written, const AnswerValue& expected)
         const bool dotsUnseen =
             written.form == WrittenAnswer::Form::Number && !wanted.remainder.isEmpty() &&
             (read == quotientAndRemainder || OneDigitApart(quotientAndRemainder, read));
-        return CertaintyOf(written) == Certainty::Confident && !splitOrMerged && !shorter &&
-                       !dotsUnseen
+        return CertaintyOf(written, tuning.confidentDigit) == Certainty::Confident &&
+                       !splitOrMerged && !shorter && !dotsUnseen
                    ? Verdict::Wrong
                    : Verdict::Unsure;
     }
-    const Verdict number = Compare(written.number, wanted.number);
-    const Verdict remainder = Compare(written.remainder, wanted.remainder);
+    const Verdict number = Compare(written.number, wanted.number, tuning);
+    const Verdict remainder = Compare(written.remainder, wanted.remainder, tuning);
     if (number == Verdict::Wrong || remainder == Verdict::Wrong)
         return Verdict::Wrong;
     return number == Verdict::Unsure || remainder == Verdict::Unsure ? Verdict::Unsure

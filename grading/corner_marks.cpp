@@ -9,15 +9,6 @@
 namespace mivora {
 namespace {
 
-constexpr double DarkLevel = 128; // of the evened grey: paper is near 255, ink near 0
-// A square, slanted and blurred, still fills most of the rectangle around it; at a steep angle
-// it looks at most twice as long one way as the other.
-constexpr double LeastFill = 0.8;
-constexpr double MostStretch = 2;
-constexpr double SameSize = 2.0;    // the largest area over the smallest of squares alike
-constexpr int LeastAlike = 3;       // squares alike enough to be marks, one being hidden
-constexpr double LeastShare = 1e-5; // of the picture: the corner square of A4 at 100 dpi
-
 struct Blob
 {
     cv::Point2d centre;
@@ -26,13 +17,13 @@ struct Blob
 
 // Dark shapes that fill the rectangle around them, as a square does at any slant and under some
 // blur; digits and characters are strokes with paper between them.
-std::vector<Blob> SquareBlobs(const cv::Mat& evened)
+std::vector<Blob> SquareBlobs(const cv::Mat& evened, const ReadingTuning::Marks& tuning)
 {
     std::vector<std::vector<cv::Point>> contours;
     std::vector<cv::Vec4i> hierarchy;
-    cv::findContours(evened < DarkLevel, contours, hierarchy, cv::RETR_CCOMP,
+    cv::findContours(evened < tuning.dark, contours, hierarchy, cv::RETR_CCOMP,
                      cv::CHAIN_APPROX_SIMPLE);
-    const double least = LeastShare * static_cast<double>(evened.total());
+    const double least = tuning.leastShare * static_cast<double>(evened.total());
     std::vector<Blob> blobs;
     // Outer contours are linked by their first field, each one's holes from its third.
     for (int outer = 0; outer >= 0 && !contours.empty(); outer = hierarchy[outer][0]) {
@@ -42,7 +33,8 @@ std::vector<Blob> SquareBlobs(const cv::Mat& evened)
         const cv::RotatedRect around = cv::minAreaRect(contours[static_cast<std::size_t>(outer)]);
         const double longer = std::max(around.size.width, around.size.height);
         const double shorter = std::min(around.size.width, around.size.height);
-        if (area < least || area < LeastFill * around.size.area() || longer > MostStretch * shorter)
+        if (area < least || area < tuning.leastFill * around.size.area() ||
+            longer > tuning.mostStretch * shorter)
             continue;
         const cv::Moments moments = cv::moments(contours[static_cast<std::size_t>(outer)]);
         blobs.push_back({{moments.m10 / moments.m00, moments.m01 / moments.m00}, area});
@@ -52,14 +44,15 @@ std::vector<Blob> SquareBlobs(const cv::Mat& evened)
     return blobs;
 }
 
-// The largest blobs of which at least LeastAlike are of one size (sorted largest first).
-std::vector<Blob> LargestAlike(const std::vector<Blob>& blobs)
+// The largest blobs of which at least `leastAlike` are of one size (sorted largest first).
+std::vector<Blob> LargestAlike(const std::vector<Blob>& blobs, const ReadingTuning::Marks& tuning)
 {
-    for (std::size_t first = 0; first + LeastAlike <= blobs.size(); ++first) {
-        if (blobs[first].area > SameSize * blobs[first + LeastAlike - 1].area)
+    const auto alike = static_cast<std::size_t>(tuning.leastAlike);
+    for (std::size_t first = 0; first + alike <= blobs.size(); ++first) {
+        if (blobs[first].area > tuning.sameSize * blobs[first + alike - 1].area)
             continue;
-        std::size_t end = first + LeastAlike;
-        while (end < blobs.size() && blobs[first].area <= SameSize * blobs[end].area)
+        std::size_t end = first + alike;
+        while (end < blobs.size() && blobs[first].area <= tuning.sameSize * blobs[end].area)
             ++end;
         return {blobs.begin() + static_cast<std::ptrdiff_t>(first),
                 blobs.begin() + static_cast<std::ptrdiff_t>(end)};
@@ -69,9 +62,10 @@ std::vector<Blob> LargestAlike(const std::vector<Blob>& blobs)
 
 } // namespace
 
-std::optional<SeenSquares> FindCornerSquares(const cv::Mat& evened, bool* squaresSeen)
+std::optional<SeenSquares> FindCornerSquares(const cv::Mat& evened,
+                                             const ReadingTuning::Marks& tuning, bool* squaresSeen)
 {
-    const std::vector<Blob> alike = LargestAlike(SquareBlobs(evened));
+    const std::vector<Blob> alike = LargestAlike(SquareBlobs(evened, tuning), tuning);
     if (squaresSeen)
         *squaresSeen = !alike.empty();
     if (alike.size() < 4)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grading/reading_tuning.h"
+
 #include <opencv2/core.hpp>
 #include <optional>
 #include <vector>
@@ -20,6 +22,8 @@ struct SeenSquares
 // are, in `evened` (light evened out: paper white); nothing where there are fewer than four, with
 // `squaresSeen` telling whether there were any such squares at all (fewer than four: a page partly
 // out of the picture, or blurred).
-std::optional<SeenSquares> FindCornerSquares(const cv::Mat& evened, bool* squaresSeen = nullptr);
+std::optional<SeenSquares> FindCornerSquares(const cv::Mat& evened,
+                                             const ReadingTuning::Marks& tuning,
+                                             bool* squaresSeen = nullptr);
 
 } // namespace mivora

@@ -6,14 +6,6 @@
 namespace mivora {
 namespace {
 
-// The share of the code's modules that must be seen as printed. Blur and JPEG cost a few; a
-// perspective from another sheet's squares puts the samples off the modules, where about half
-// agree by chance.
-constexpr double LeastAgreement = 0.85;
-constexpr double Dark = 128; // of the evened grey: paper is near 255, ink near 0
-// A photo holds one sheet's four squares and few others; past this many the rest are not tried.
-constexpr std::size_t MostSquaresTried = 16;
-
 // The page's corners in the order a page goes round clockwise from its bottom-right corner.
 constexpr std::array<std::size_t, 4> ClockwiseFromBottomRight{2, 3, 0, 1};
 
@@ -53,7 +45,7 @@ std::vector<cv::Point2f> ModuleCentres(const QrSymbol& symbol, const QRectF& cod
 
 // The share of modules seen as the symbol has them under the perspective.
 double Agreement(const cv::Matx33d& pageFromPhoto, const std::vector<cv::Point2f>& modules,
-                 const QrSymbol& symbol, const cv::Mat& evened)
+                 const QrSymbol& symbol, const cv::Mat& evened, double dark)
 {
     std::vector<cv::Point2f> seen;
     cv::perspectiveTransform(modules, seen, pageFromPhoto.inv());
@@ -62,9 +54,9 @@ double Agreement(const cv::Matx33d& pageFromPhoto, const std::vector<cv::Point2f
         const cv::Point pixel(cvRound(seen[index].x), cvRound(seen[index].y));
         if (pixel.x < 0 || pixel.y < 0 || pixel.x >= evened.cols || pixel.y >= evened.rows)
             continue;
-        const bool dark = evened.at<std::uint8_t>(pixel) < Dark;
+        const bool seenDark = evened.at<std::uint8_t>(pixel) < dark;
         const int side = symbol.side;
-        if (dark == symbol.isDark(int(index) % side, int(index) / side))
+        if (seenDark == symbol.isDark(int(index) % side, int(index) / side))
             ++agreeing;
     }
     return double(agreeing) / double(modules.size());
@@ -74,16 +66,17 @@ double Agreement(const cv::Matx33d& pageFromPhoto, const std::vector<cv::Point2f
 
 std::optional<PageCorners> FindPageCorners(const std::vector<cv::Point2d>& centres,
                                            std::size_t bottomRight, const cv::Mat& evened,
-                                           const QrSymbol& symbol, const MarkPlacement& placement)
+                                           const QrSymbol& symbol, const MarkPlacement& placement,
+                                           const ReadingTuning::Marks& tuning)
 {
     std::array<cv::Point2f, 4> onPage{};
     for (std::size_t step = 0; step < 4; ++step)
         onPage[step] = CentreOf(placement.corners[ClockwiseFromBottomRight[step]]);
     const double clockwise = Turn(onPage[0], onPage[1], onPage[2]) > 0 ? 1 : -1;
     const std::vector<cv::Point2f> modules = ModuleCentres(symbol, placement.code);
-    const std::size_t tried = std::min(centres.size(), MostSquaresTried);
+    const std::size_t tried = std::min(centres.size(), tuning.mostSquaresTried);
     std::optional<PageCorners> best;
-    double bestAgreement = LeastAgreement;
+    double bestAgreement = tuning.leastAgreement;
     for (std::size_t b = 0; b < tried; ++b)
         for (std::size_t c = 0; c < tried; ++c)
             for (std::size_t d = 0; d < tried; ++d) {
@@ -95,7 +88,8 @@ std::optional<PageCorners> FindPageCorners(const std::vector<cv::Point2d>& centr
                 if (!ConvexTurning(seen, clockwise))
                     continue;
                 const cv::Matx33d pageFromPhoto = cv::getPerspectiveTransform(seen, onPage);
-                const double agreement = Agreement(pageFromPhoto, modules, symbol, evened);
+                const double agreement =
+                    Agreement(pageFromPhoto, modules, symbol, evened, tuning.dark);
                 if (agreement < bestAgreement)
                     continue;
                 bestAgreement = agreement;

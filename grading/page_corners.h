@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grading/reading_tuning.h"
 #include "marks/page_marks.h"
 
 #include <opencv2/core.hpp>
@@ -18,11 +19,13 @@ struct PageCorners
 
 // The squares that make one page with the code read beside `bottomRight`: of every four that go
 // round clockwise from it, those under whose perspective the code's modules are seen where
-// `placement` prints them, dark and light as `symbol` has them, in `evened` (paper white).
+// `placement` prints them, dark and light as `symbol` has them, in `evened` (paper white),
+// well enough for `tuning`.
 // Nothing where no four do: the squares seen are of more than one sheet, or one of the page's own
 // is hidden.
 std::optional<PageCorners> FindPageCorners(const std::vector<cv::Point2d>& centres,
                                            std::size_t bottomRight, const cv::Mat& evened,
-                                           const QrSymbol& symbol, const MarkPlacement& placement);
+                                           const QrSymbol& symbol, const MarkPlacement& placement,
+                                           const ReadingTuning::Marks& tuning);
 
 } // namespace mivora

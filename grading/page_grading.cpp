@@ -12,14 +12,8 @@ namespace {
 
 constexpr std::array<const char*, 3> VerdictNames{"right", "wrong", "unsure"}; // as Verdict
 
-constexpr int Ink = 160;         // darker than this, in the evened page, is writing
-constexpr double LineGap = 2;    // points of blank rows that part two written lines
 constexpr double NameReach = 24; // points above the name's line that the name picture shows
 constexpr double NameDepth = 4;  // and below it
-constexpr int SpeckPixels = 2;   // a row with no more ink than this is blank
-// A printed problem's box is at least this much ink; at least this share of boxes must have it.
-constexpr double LeastPrintedShare = 0.02;
-constexpr double LeastBoxesInked = 0.9;
 
 cv::Rect PixelsOf(const QRectF& points, const cv::Mat& image)
 {
@@ -28,24 +22,25 @@ cv::Rect PixelsOf(const QRectF& points, const cv::Mat& image)
 
 // The last line written in a room (the remainder at the foot of a long division's working), or
 // the whole room where nothing is written.
-QRectF LastLineOf(const cv::Mat& image, const QRectF& room)
+QRectF LastLineOf(const cv::Mat& image, const QRectF& room, const ReadingTuning& tuning)
 {
     const cv::Rect pixels = PixelsOf(room, image);
     if (pixels.empty())
         return room;
     cv::Mat ink;
-    cv::threshold(image(pixels), ink, Ink, 1, cv::THRESH_BINARY_INV);
+    cv::threshold(image(pixels), ink, tuning.ink, 1, cv::THRESH_BINARY_INV);
     cv::Mat rows;
     cv::reduce(ink, rows, 1, cv::REDUCE_SUM, CV_32S);
-    const int gap = cvRound(LineGap * RectifiedPixelsPerPoint);
+    const int gap = cvRound(tuning.page.lineGap * RectifiedPixelsPerPoint);
+    const auto speck = static_cast<int>(tuning.speckPoints * RectifiedPixelsPerPoint);
     int bottom = rows.rows - 1;
-    while (bottom >= 0 && rows.at<int>(bottom) <= SpeckPixels)
+    while (bottom >= 0 && rows.at<int>(bottom) <= speck)
         --bottom;
     if (bottom < 0)
         return room;
     int top = bottom;
     for (int blank = 0; top > 0 && blank < gap; --top)
-        blank = rows.at<int>(top - 1) > SpeckPixels ? 0 : blank + 1;
+        blank = rows.at<int>(top - 1) > speck ? 0 : blank + 1;
     const double toPoints = 1 / RectifiedPixelsPerPoint;
     return QRectF(room.left(), room.top() + (top - gap / 2) * toPoints, room.width(),
                   (bottom - top + gap) * toPoints);
@@ -66,7 +61,8 @@ QRectF NameFieldOf(const SheetPage& page, QPointF origin)
 // was rectified by this page's marks, before any answer is judged against the layout. A problem
 // printed in black leaves ink in its box however the photo was taken; a page turned or shifted
 // against the layout leaves many boxes blank.
-bool PrintedWhereLaidOut(const cv::Mat& image, const RebuiltPage& rebuilt)
+bool PrintedWhereLaidOut(const cv::Mat& image, const RebuiltPage& rebuilt,
+                         const ReadingTuning& tuning)
 {
     int problems = 0;
     int inked = 0;
@@ -78,10 +74,10 @@ bool PrintedWhereLaidOut(const cv::Mat& image, const RebuiltPage& rebuilt)
             continue;
         ++problems;
         cv::Mat ink;
-        cv::threshold(image(pixels), ink, Ink, 1, cv::THRESH_BINARY_INV);
-        inked += cv::countNonZero(ink) >= LeastPrintedShare * double(pixels.area());
+        cv::threshold(image(pixels), ink, tuning.ink, 1, cv::THRESH_BINARY_INV);
+        inked += cv::countNonZero(ink) >= tuning.page.leastPrintedShare * double(pixels.area());
     }
-    return inked >= LeastBoxesInked * problems;
+    return inked >= tuning.page.leastBoxesInked * problems;
 }
 
 } // namespace
@@ -92,14 +88,14 @@ int GradedPage::count(Verdict verdict) const
         answers.begin(), answers.end(), [verdict](const auto& a) { return a.verdict == verdict; }));
 }
 
-PageGrading GradePage(const cv::Mat& photo, DigitModel& model)
+PageGrading GradePage(const cv::Mat& photo, DigitModel& model, const ReadingTuning& tuning)
 {
-    PageReading reading = ReadPage(photo);
+    PageReading reading = ReadPage(photo, tuning);
     if (const auto* refusal = std::get_if<PageRefusal>(&reading))
         return *refusal;
     auto& page = std::get<RectifiedPage>(reading);
     const auto rebuilt = RebuildPage(page.identity);
-    if (!rebuilt || !PrintedWhereLaidOut(page.image, *rebuilt)) {
+    if (!rebuilt || !PrintedWhereLaidOut(page.image, *rebuilt, tuning)) {
         qCDebug(GradingLog) << (rebuilt
                                     ? "the problems are not printed where the code lays them out"
                                     : "the code's page cannot be laid out again");
@@ -119,8 +115,8 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model)
         }
     }
     for (const std::size_t index : remainders)
-        rooms.push_back(LastLineOf(page.image, graded.answers[index].field.remainderArea));
-    std::vector<WrittenAnswer> written = ReadRooms(page, rooms, model);
+        rooms.push_back(LastLineOf(page.image, graded.answers[index].field.remainderArea, tuning));
+    std::vector<WrittenAnswer> written = ReadRooms(page, rooms, model, tuning);
     // A long division's quotient and the last line of its working make one answer.
     for (std::size_t step = 0; step < remainders.size(); ++step) {
         WrittenAnswer& quotient = written[remainders[step]];
@@ -136,8 +132,9 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model)
     for (std::size_t index = 0; index < graded.answers.size(); ++index) {
         GradedAnswer& answer = graded.answers[index];
         answer.written = std::move(written[index]);
-        answer.verdict = Judge(answer.written, answer.field.expected);
-        if (answer.verdict == Verdict::Wrong && ReachesEdge(answer.written.ink, rooms[index]))
+        answer.verdict = Judge(answer.written, answer.field.expected, tuning.judging);
+        if (answer.verdict == Verdict::Wrong &&
+            ReachesEdge(answer.written.ink, rooms[index], tuning.judging))
             answer.verdict = Verdict::Unsure;
         qCDebug(GradingLog) << "answer" << index + 1 << "expected" << answer.field.answer << "read"
                             << answer.written.text()
@@ -156,7 +153,7 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model)
         AnswerValue expected = answer.field.expected;
         if (auto* division = std::get_if<QuotientAnswer>(&expected))
             division->remainder = 0;
-        if (Judge(quotient, expected) != Verdict::Wrong)
+        if (Judge(quotient, expected, tuning.judging) != Verdict::Wrong)
             answer.verdict = Verdict::Unsure;
     }
     graded.nameField = NameFieldOf(rebuilt->sheet, rebuilt->sheetOrigin);
@@ -164,12 +161,12 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model)
     return graded;
 }
 
-PageGrading GradePage(const QImage& photo, DigitModel& model)
+PageGrading GradePage(const QImage& photo, DigitModel& model, const ReadingTuning& tuning)
 {
     const QImage grey = photo.convertToFormat(QImage::Format_Grayscale8);
     const cv::Mat view(grey.height(), grey.width(), CV_8UC1, const_cast<uchar*>(grey.constBits()),
                        static_cast<std::size_t>(grey.bytesPerLine()));
-    return GradePage(view, model);
+    return GradePage(view, model, tuning);
 }
 
 } // namespace mivora

@@ -38,7 +38,7 @@ using PageGrading = std::variant<GradedPage, PageRefusal>;
 
 // Finds the page in the photo (ReadPage), lays it out again from its code, reads every answer
 // and judges it.
-PageGrading GradePage(const cv::Mat& photo, DigitModel& model);
-PageGrading GradePage(const QImage& photo, DigitModel& model);
+PageGrading GradePage(const cv::Mat& photo, DigitModel& model, const ReadingTuning& tuning = {});
+PageGrading GradePage(const QImage& photo, DigitModel& model, const ReadingTuning& tuning = {});
 
 } // namespace mivora

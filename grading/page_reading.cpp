@@ -15,11 +15,6 @@
 namespace mivora {
 namespace {
 
-// The code is looked for beside each corner square in turn, within this many times the square's
-// side: the largest code a paper of several groups takes, and its gap to the square.
-constexpr double CodeSearchSquares = 12;
-constexpr double ModulePixelsToRead = 6;
-
 cv::Mat GreyOf(const cv::Mat& photo)
 {
     if (photo.channels() == 1)
@@ -32,16 +27,17 @@ cv::Mat GreyOf(const cv::Mat& photo)
 // The code printed beside a square, read from the photo around it; nothing where none reads.
 // The decoder's binarization depends on the crop and fares better with modules several pixels
 // wide: small ones are read enlarged first, then as they are.
-std::optional<QByteArray> CodeBeside(const cv::Mat& evened, cv::Point2d square, double side)
+std::optional<QByteArray> CodeBeside(const cv::Mat& evened, cv::Point2d square, double side,
+                                     const ReadingTuning::Marks& tuning)
 {
-    const int reach = cvRound(CodeSearchSquares * side);
+    const int reach = cvRound(tuning.codeSearchSquares * side);
     const cv::Rect around =
         cv::Rect(cvRound(square.x) - reach, cvRound(square.y) - reach, 2 * reach, 2 * reach) &
         cv::Rect(0, 0, evened.cols, evened.rows);
     const double modulePixels = side * CodeModule / CornerMarkSide;
     std::vector<cv::Mat> crops;
-    if (modulePixels < ModulePixelsToRead) {
-        const double scale = ModulePixelsToRead / modulePixels;
+    if (modulePixels < tuning.modulePixelsToRead) {
+        const double scale = tuning.modulePixelsToRead / modulePixels;
         cv::resize(evened(around), crops.emplace_back(), cv::Size(), scale, scale, cv::INTER_CUBIC);
     }
     crops.push_back(evened(around));
@@ -69,11 +65,11 @@ QString RefusalMessage(PageRefusal refusal)
     return {};
 }
 
-PageReading ReadPage(const cv::Mat& photo)
+PageReading ReadPage(const cv::Mat& photo, const ReadingTuning& tuning)
 {
-    const cv::Mat evened = EvenLight(GreyOf(photo));
+    const cv::Mat evened = EvenLight(GreyOf(photo), tuning.light);
     bool squaresSeen = false;
-    const auto squares = FindCornerSquares(evened, &squaresSeen);
+    const auto squares = FindCornerSquares(evened, tuning.marks, &squaresSeen);
     if (!squares) {
         qCDebug(GradingLog) << "no four corner squares; squares seen:" << squaresSeen;
         return squaresSeen ? PageRefusal::TooBlurred : PageRefusal::NoMarks;
@@ -84,7 +80,8 @@ PageReading ReadPage(const cv::Mat& photo)
     // all in view (another sheet's, at the photo's edge) leaves the others to be tried.
     PageRefusal refusal = PageRefusal::TooBlurred;
     for (std::size_t bottomRight = 0; bottomRight < squares->centres.size(); ++bottomRight) {
-        const auto payload = CodeBeside(evened, squares->centres[bottomRight], squares->side);
+        const auto payload =
+            CodeBeside(evened, squares->centres[bottomRight], squares->side, tuning.marks);
         if (!payload)
             continue;
         const IdentityReading reading = DecodeIdentity(*payload);
@@ -100,8 +97,8 @@ PageReading ReadPage(const cv::Mat& photo)
         page.identity = std::get<PageIdentity>(reading);
         page.area = PageLayoutOf(page.identity.paper).paintRect(QPageLayout::Point).size();
         const MarkPlacement placement = PlaceMarks(page.area, symbol->side);
-        const auto corners =
-            FindPageCorners(squares->centres, bottomRight, evened, *symbol, placement);
+        const auto corners = FindPageCorners(squares->centres, bottomRight, evened, *symbol,
+                                             placement, tuning.marks);
         if (!corners) {
             qCDebug(GradingLog) << "the squares do not go round the code's page";
             refusal = squares->centres.size() > 4 ? PageRefusal::TwoSheets : PageRefusal::NoMarks;
@@ -122,12 +119,12 @@ PageReading ReadPage(const cv::Mat& photo)
     return refusal;
 }
 
-PageReading ReadPage(const QImage& photo)
+PageReading ReadPage(const QImage& photo, const ReadingTuning& tuning)
 {
     const QImage grey = photo.convertToFormat(QImage::Format_Grayscale8);
     const cv::Mat view(grey.height(), grey.width(), CV_8UC1, const_cast<uchar*>(grey.constBits()),
                        static_cast<std::size_t>(grey.bytesPerLine()));
-    return ReadPage(view);
+    return ReadPage(view, tuning);
 }
 
 } // namespace mivora

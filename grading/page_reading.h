@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grading/reading_tuning.h"
 #include "marks/page_identity.h"
 
 #include <QRectF>
@@ -51,7 +52,7 @@ using PageReading = std::variant<RectifiedPage, PageRefusal>;
 
 // Finds the code and the corner squares in a photo or scan (8-bit grey, BGR or BGRA, any
 // rotation, upside down, at an angle) and rectifies the page.
-PageReading ReadPage(const cv::Mat& photo);
-PageReading ReadPage(const QImage& photo);
+PageReading ReadPage(const cv::Mat& photo, const ReadingTuning& tuning = {});
+PageReading ReadPage(const QImage& photo, const ReadingTuning& tuning = {});
 
 } // namespace mivora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grading/reading_tuning.h"
+
 #include <opencv2/core.hpp>
 #include <vector>
 
@@ -21,8 +23,10 @@ struct Glyph
 };
 
 // The handwriting in an answer room cut from the rectified page (8-bit grey, paper white) at
-// `pixelsPerPoint`: printed lines and the edges of boxes taken out, specks left aside, strokes
-// that stand over one another taken as one glyph, digits that touch cut apart; left to right.
-std::vector<Glyph> GlyphsIn(const cv::Mat& room, double pixelsPerPoint);
+// `pixelsPerPoint`, by `tuning`: printed lines and the edges of boxes taken out, specks left aside,
+// strokes that stand over one another taken as one glyph, digits that touch cut apart; left to
+// right.
+std::vector<Glyph> GlyphsIn(const cv::Mat& room, double pixelsPerPoint,
+                            const ReadingTuning& tuning);
 
 } // namespace mivora

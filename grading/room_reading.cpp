@@ -84,7 +84,7 @@ Certainty CertaintyOf(const WrittenAnswer& answer, double threshold)
 }
 
 std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page, const std::vector<QRectF>& rooms,
-                                     DigitModel& model)
+                                     DigitModel& model, const ReadingTuning& tuning)
 {
     std::vector<WrittenAnswer> answers;
     std::vector<cv::Mat> inputs;
@@ -93,7 +93,8 @@ std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page, const std::vecto
     for (std::size_t index = 0; index < rooms.size(); ++index) {
         const QRectF& room = rooms[index];
         const cv::Rect pixels = RectifiedPixels(room) & whole;
-        const std::vector<Glyph> glyphs = GlyphsIn(page.image(pixels), RectifiedPixelsPerPoint);
+        const std::vector<Glyph> glyphs =
+            GlyphsIn(page.image(pixels), RectifiedPixelsPerPoint, tuning);
         std::vector<const Glyph*> number;
         std::vector<const Glyph*> remainder;
         answers.push_back(FormOf(glyphs, number, remainder));

@@ -2,6 +2,7 @@
 
 #include "grading/digit_model.h"
 #include "grading/page_reading.h"
+#include "grading/reading_tuning.h"
 
 #include <QRectF>
 #include <QString>
@@ -30,11 +31,6 @@ struct WrittenAnswer
     QString text() const;
 };
 
-// Below this a digit's reading is not trusted: the answer is shown to the teacher as "?" rather
-// than judged. On the held-out digits made scan-like, the model is at least this sure of 98 % of
-// them and right about 99.7 % of those (resources/grading/digit_model.json).
-inline constexpr double ConfidentDigit = 0.9;
-
 // The digits as read, most significant first: "82".
 QString DigitsText(const std::vector<DigitGuess>& digits);
 
@@ -42,11 +38,12 @@ enum class Certainty { Confident, Unsure };
 
 // Whether every digit of the answer was read at least `threshold` sure; an unreadable answer is
 // never sure, a blank one always.
-Certainty CertaintyOf(const WrittenAnswer& answer, double threshold = ConfidentDigit);
+Certainty CertaintyOf(const WrittenAnswer& answer,
+                      double threshold = ReadingTuning::Judging{}.confidentDigit);
 
 // What is written in each room (points of the printable area) of the page, in their order; the
 // page's digits go through the model in one run.
 std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page, const std::vector<QRectF>& rooms,
-                                     DigitModel& model);
+                                     DigitModel& model, const ReadingTuning& tuning = {});
 
 } // namespace mivora

@@ -14,7 +14,8 @@ namespace mivora {
 class ScanFile
 {
 public:
-    // A copier's usual resolution: the marks' modules are 4.7 pixels wide at 150 dpi.
+    // A copier's usual resolution, at which the code's modules are 6.3 pixels wide: as wide as
+    // the decoder reads without enlarging (ReadingTuning::Marks::modulePixelsToRead).
     static constexpr double ScanDotsPerInch = 200;
 
     // The file, or why it cannot be read, for the teacher: "无法读取 …：不是图片或 PDF 文件".

@@ -64,6 +64,7 @@ private slots:
     void inkAtARoomsEdgeIsNoEvidence();
     void printedPagesAreGraded_data();
     void printedPagesAreGraded();
+    void tuningReachesEveryStep();
     void defaultSheetStaysOnOnePage();
     void commandLineGradesFilesAndWritesCsv();
     void largePicturesAreReadScaledDown_data();
@@ -234,6 +235,43 @@ void PageGradingTest::printedPagesAreGraded()
 }
 
 // The marks share the footer's band: the default sheet of 100 problems still takes one page.
+// A tuning given to GradePage is the one its steps read: where no mark is dark enough the page
+// is not found; where no digit is ever sure enough nothing written is marked ✓; where no grey
+// is ink the problems are not seen printed; where every piece is dust every room is blank.
+void PageGradingTest::tuningReachesEveryStep()
+{
+    const auto filled = FillSecondSheet(
+        SheetRequest{Operation::Addition, {100, 100, 20}, false, {}}, PaperForm::Horizontal,
+        {1, 0, 0.3, 0, 90}, folder_.filePath(QStringLiteral("set.pdf")));
+    QVERIFY(filled);
+    ReadingTuning unseenMarks;
+    unseenMarks.marks.dark = 0;
+    const PageGrading unfound = GradePage(filled->photo, *model_, unseenMarks);
+    QVERIFY(std::holds_alternative<PageRefusal>(unfound));
+
+    ReadingTuning neverSure;
+    neverSure.judging.confidentDigit = 1.01;
+    const PageGrading unsure = GradePage(filled->photo, *model_, neverSure);
+    QVERIFY(std::holds_alternative<GradedPage>(unsure));
+    QCOMPARE(std::get<GradedPage>(unsure).count(Verdict::Right), 0);
+
+    ReadingTuning noInk;
+    noInk.ink = 0;
+    const PageGrading unprinted = GradePage(filled->photo, *model_, noInk);
+    QVERIFY(std::holds_alternative<PageRefusal>(unprinted));
+    QCOMPARE(std::get<PageRefusal>(unprinted), PageRefusal::NotGraded);
+
+    ReadingTuning allDust;
+    allDust.speckPoints = 1000;
+    const PageGrading blank = GradePage(filled->photo, *model_, allDust);
+    QVERIFY(std::holds_alternative<GradedPage>(blank));
+    for (const GradedAnswer& answer : std::get<GradedPage>(blank).answers)
+        QCOMPARE(answer.written.form, WrittenAnswer::Form::Blank);
+
+    const PageGrading shipped = GradePage(filled->photo, *model_);
+    QVERIFY(std::get<GradedPage>(shipped).count(Verdict::Right) > 0);
+}
+
 void PageGradingTest::defaultSheetStaysOnOnePage()
 {
     const SheetRequest request{Operation::Addition, {100, 100, 100}, false, {}};

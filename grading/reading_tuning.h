@@ -1,0 +1,106 @@
+#pragma once
+
+#include "marks/page_marks.h"
+
+#include <cstddef>
+
+namespace mivora {
+
+// Every threshold and measure that reading a page takes, in one place and by step, so that the
+// accuracy benchmark can try others: GradePage takes one. Greys are of the evened photo or page,
+// paper near 255 and ink near 0; lengths are in points of the printed page unless said. How a
+// digit is made into the model's input is not here: it is the preparation the model was trained
+// through (digit_crop), and changes with the model.
+struct ReadingTuning
+{
+    // Writing, wherever it is looked for: darker than this, pen and pencil, not paper or JPEG
+    // noise; and a piece under `speckPoints` a side is dust (a row of the page with no more ink
+    // is blank).
+    double ink = 170;
+    double speckPoints = 0.7;
+
+    // Evening out the light: the paper's light is found on a small copy, as shadows change over
+    // centimetres.
+    struct Light
+    {
+        double smallSide = 400; // pixels of the small copy's longer side
+        // The window in which some paper shows: a fortieth of the page's longer side, 7 mm on
+        // A4, wider than the corner squares and any stroke.
+        int paperWindow = 11; // pixels of the small copy
+        int smoothing = 21;
+    } light;
+
+    // Finding the corner squares, the code beside one, and the page they go round.
+    struct Marks
+    {
+        double dark = 128; // printed black: the squares and the code's modules
+        // A square, slanted and blurred, still fills most of the rectangle around it; at a steep
+        // angle it looks at most twice as long one way as the other.
+        double leastFill = 0.8;
+        double mostStretch = 2;
+        double sameSize = 2.0; // the largest area over the smallest of squares alike
+        int leastAlike = 3;    // squares alike enough to be marks, one being hidden
+        // Of the picture's area: a corner square of A4 is 4·10⁻⁴ of the page, and the page may
+        // fill as little as a fortieth of a photo.
+        double leastShare = CornerMarkSide * CornerMarkSide / (595.0 * 842.0) / 40;
+        // The code is looked for beside each corner square in turn, within this many times the
+        // square's side: the largest code a paper of several groups takes, and its gap to the
+        // square. The decoder fares better with modules of at least this many pixels.
+        double codeSearchSquares = 12;
+        double modulePixelsToRead = 6;
+        // The share of the code's modules that must be seen as printed where the page's corners
+        // put them. Blur and JPEG cost a few; a perspective from another sheet's squares puts the
+        // samples off the modules, where about half agree by chance.
+        double leastAgreement = 0.85;
+        // A photo holds one sheet's four squares and few others; past this many the rest are not
+        // tried.
+        std::size_t mostSquaresTried = 16;
+    } marks;
+
+    // Writing on the rectified page, and what is printed on it.
+    struct Page
+    {
+        double lineGap = 2; // of blank rows that part two written lines
+        // A printed problem's box is at least this share ink; at least this share of the boxes
+        // must have it, or the page was not rectified by its own marks.
+        double leastPrintedShare = 0.02;
+        double leastBoxesInked = 0.9;
+    } page;
+
+    // Cutting an answer room's writing into glyphs.
+    struct Glyphs
+    {
+        double lineLevel = 230;  // printed lines are light grey, and lighter still blurred
+        double lineShare = 0.5;  // a printed line spans at least this share of the room
+        double penContrast = 40; // how much darker a pen's stroke is than a printed line
+        double lineCore = 0.2;   // of a line's pixels, darkest first: few are a pen's crossing
+        double edgeShare = 0.8;  // a box's edge, of its height: taller than any digit
+        double overShare = 0.5;  // of the narrower piece: one glyph where they overlap so
+        double tallShare = 0.5;  // of the tallest piece: a digit's height, at least
+        double markShare = 0.3;  // of the digits' height: at most a dot's side, a dash's height
+        double dashFlatness = 2; // a dash is this many times as wide as high, at least
+        double footShare = 0.7;  // of the digits' height from their top: dots lie below
+        double barShare = 0.35;  // of the digits' height from their top: a 5's bar lies above
+        double barGap = 0.3;     // of the digits' height: how far a 5's bar may stand apart
+        // Two digits side by side are at least this many times as wide as high; one rarely is.
+        double digitWidthShare = 0.75;
+        int cropMargin = 2; // pixels of paper and of a stroke's blurred edge around a digit
+    } glyphs;
+
+    // Judging what was read.
+    struct Judging
+    {
+        // Below this a digit's reading is not trusted: the answer is shown to the teacher as "?"
+        // rather than judged. On the held-out digits made scan-like, the model is at least this
+        // sure of 98 % of them and right about 99.7 % of those
+        // (resources/grading/digit_model.json).
+        double confidentDigit = 0.9;
+        // A digit read as another makes the answer wrong only where the model gives the digit
+        // that should be there less than this: a correct answer is marked wrong only on strong
+        // evidence.
+        double rulesOutDigit = 0.01;
+        double edgeReach = 1; // inside a room's edge, where ink counts as touching it
+    } judging;
+};
+
+} // namespace mivora
