@@ -69,8 +69,13 @@ std::optional<AnswerValue> AcceptedPair(Operation operation, int a, int b, const
     }
     if (a == 0 || b == 0 || (rules.noTrivialFactors && b == 1))
         return std::nullopt;
-    if (rules.division == DivisionForm::Decimal)
+    if (rules.division == DivisionForm::Decimal) {
+        // The quotient within the result range, compared exactly: low·b ≤ a ≤ high·b.
+        const int high = std::min(rules.result.high, LargestNumber);
+        if (a < std::max(rules.result.low, 0) * b || a > high * b)
+            return std::nullopt;
         return DecimalAnswer{static_cast<double>(a) / static_cast<double>(b)};
+    }
     // With a remainder, as taught: the dividend at least the divisor, the quotient allowed.
     if (a < b || a % b == 0 || !ResultAllowed(a / b, rules))
         return std::nullopt;

@@ -137,6 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
                            r.division = DivisionForm::Decimal;
                            r.distinctOperands = true;
                        })},
+        GroupCase{"DecimalQuotientWithinTheResultRange", List(MultiplyDivideMixShapes),
+                  With(Rules({0, 50}, {2, 10}),
+                       [](auto& r) {
+                           r.otherOperands = {0, 10};
+                           r.division = DivisionForm::Decimal;
+                       })},
         GroupCase{"WholeTensDistinct", List(ThreeNumberAddSubtractShapes),
                   With(Rules({0, 90}, {0, 200}),
                        [](auto& r) {

@@ -107,8 +107,16 @@ public:
         if (a == 0 || b == 0 || (rules_.noTrivialFactors && b == 1))
             return std::nullopt;
         switch (rules_.division) {
-        case DivisionForm::Decimal:
-            return DecimalAnswer{double(a) / double(b)};
+        case DivisionForm::Decimal: {
+            // The quotient's whole part is at least low exactly where the quotient is; it is at
+            // most high where the whole part is below high, or equals it with nothing left.
+            const long whole = a / b;
+            const bool fits =
+                whole >= std::max(rules_.result.low, 0) &&
+                (whole < rules_.result.high || (whole == rules_.result.high && a % b == 0));
+            return fits ? std::optional<AnswerValue>(DecimalAnswer{double(a) / double(b)})
+                        : std::nullopt;
+        }
         case DivisionForm::Exact:
             if (a % b == 0 && ResultFits(a / b))
                 return QuotientAnswer{int(a / b), 0};
