@@ -70,9 +70,9 @@ std::optional<AnswerValue> AcceptedPair(Operation operation, int a, int b, const
     if (a == 0 || b == 0 || (rules.noTrivialFactors && b == 1))
         return std::nullopt;
     if (rules.division == DivisionForm::Decimal) {
-        // The quotient within the result range, compared exactly: low·b ≤ a ≤ high·b.
-        const int high = std::min(rules.result.high, LargestNumber);
-        if (a < std::max(rules.result.low, 0) * b || a > high * b)
+        // The quotient lies from its whole part up to the next whole number, or is its whole
+        // part: both ends within the result range.
+        if (!ResultAllowed(a / b, rules) || (a % b != 0 && !ResultAllowed(a / b + 1, rules)))
             return std::nullopt;
         return DecimalAnswer{static_cast<double>(a) / static_cast<double>(b)};
     }

@@ -55,21 +55,20 @@ std::string SpellRows(std::span<const Problem> problems, std::string_view lineBr
 
 } // namespace
 
-std::string BracketsBeside(const ProblemShape& shape, int place, bool opening)
+NumberBrackets BracketsOf(const ProblemShape& shape)
 {
     const std::array<WorkedStep, MostSteps> worked = WorkedSteps(shape);
     const std::array<int, MostSteps> depths = BracketDepths(shape);
-    std::string brackets;
+    NumberBrackets brackets;
     // Turn by turn, the inner steps come first.
     for (int turn = 0; turn < shape.steps; ++turn) {
-        const auto index = static_cast<std::size_t>(turn);
-        if (depths[index] == 0 || place != (opening ? worked[index].from : worked[index].to))
+        const auto depth = static_cast<std::size_t>(depths[static_cast<std::size_t>(turn)]);
+        if (depth == 0)
             continue;
-        const char bracket = Brackets[static_cast<std::size_t>(depths[index])][opening ? 0 : 1];
-        if (opening)
-            brackets.insert(brackets.begin(), bracket);
-        else
-            brackets += bracket;
+        const WorkedStep& step = worked[static_cast<std::size_t>(turn)];
+        std::string& opening = brackets.before[static_cast<std::size_t>(step.from)];
+        opening.insert(opening.begin(), Brackets[depth][0]);
+        brackets.after[static_cast<std::size_t>(step.to)] += Brackets[depth][1];
     }
     return brackets;
 }

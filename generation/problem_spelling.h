@@ -30,20 +30,26 @@ inline constexpr SignTable PaperSigns{
 // The blank of a 填空 wherever it is written.
 inline constexpr std::string_view BlankText = "(    )";
 
-// The brackets written just before (`opening`) or just after the number at `place` of `shape`,
-// outermost first: round ones around a step worked before the usual order of operations would
-// work it, square ones around those.
-std::string BracketsBeside(const ProblemShape& shape, int place, bool opening);
+// The brackets written just before and just after each number of a shape, outermost first: round
+// ones around a step worked before the usual order of operations would work it, square ones
+// around those.
+struct NumberBrackets
+{
+    std::array<std::string, MostNumbers> before;
+    std::array<std::string, MostNumbers> after;
+};
+NumberBrackets BracketsOf(const ProblemShape& shape);
 
 // `shape` written with `signs` and its brackets, each number by `writeNumber(text, place)`.
 template <typename WriteNumber>
 void AppendShape(std::string& text, const ProblemShape& shape, const SignTable& signs,
                  WriteNumber writeNumber)
 {
+    const NumberBrackets brackets = BracketsOf(shape);
     for (int place = 0; place < NumberCount(shape); ++place) {
-        text += BracketsBeside(shape, place, true);
+        text += brackets.before[static_cast<std::size_t>(place)];
         writeNumber(text, place);
-        text += BracketsBeside(shape, place, false);
+        text += brackets.after[static_cast<std::size_t>(place)];
         if (place < shape.steps)
             text += signs[static_cast<std::size_t>(OperationAt(shape, place))];
     }
