@@ -23,20 +23,43 @@ using namespace mivora::test;
 
 namespace {
 
+// Which of the printed sets a condition fills.
+enum class Pages {
+    Every,      // the six sets below: operations, forms, papers, class sets
+    Remainders, // divisions with remainders, 横式 and long division
+    Vertical,   // 竖式 of every operation
+};
+
 struct Condition
 {
     const char* name;
     Distortion distortion;
+    Habits habits = {};
+    Pages pages = Pages::Every;
+    bool secondSheet = false; // another filled sheet lies beside it, half in the photo
 };
+
+constexpr Distortion Scan300{0.5, 0, 0.3, 0, 0, false, 1.5};
+constexpr Distortion Photo15{15, 0.05, 0.8, 0.5, 70};
 
 // Photographed pages are made from a 200 dpi drawing; `scale` gives the other resolutions.
 const Condition Conditions[] = {
-    {"scan 300 dpi", {0.5, 0, 0.3, 0, 0, false, 1.5}},
+    {"scan 300 dpi", Scan300},
     {"scan 150 dpi, JPEG 60", {-1, 0, 0.4, 0, 60, false, 0.75}},
-    {"photo 200 dpi, turned 15°, perspective, shade, JPEG 70", {15, 0.05, 0.8, 0.5, 70}},
+    {"photo 200 dpi, turned 15°, perspective, shade, JPEG 70", Photo15},
     {"photo 200 dpi, turned -15°, perspective, shade, JPEG 70", {-15, 0.05, 0.8, 0.5, 70}},
     {"scan 300 dpi, blurred (σ 2 px), JPEG 90", {3, 0, 2, 0.2, 90, false, 1.5}},
     {"photo 200 dpi, upside down, turned 8°, JPEG 50", {-8, 0.03, 0.6, 0.3, 50, true}},
+    {"digits across the line, scan 300 dpi", Scan300, {.crossing = 0.35}},
+    {"digits across the line, photo 15°", Photo15, {.crossing = 0.35}},
+    {"flagged 1, scan 300 dpi", Scan300, {.flaggedOne = true}},
+    {"touching digits, scan 300 dpi", Scan300, {.touching = true}},
+    {"touching digits, photo 15°", Photo15, {.touching = true}},
+    {"pencil, scan 300 dpi", Scan300, {.pencil = true}},
+    {"pencil, photo 15°", Photo15, {.pencil = true}},
+    {"remainders in pencil, scan 300 dpi", Scan300, {.pencil = true}, Pages::Remainders},
+    {"竖式, digits past the room, scan 300 dpi", Scan300, {.crossing = 0.35}, Pages::Vertical},
+    {"two sheets in the photo, 15°", Photo15, {}, Pages::Every, true},
 };
 
 QPageLayout Paper(QPageSize::PageSizeId size, QPageLayout::Orientation orientation)
@@ -45,10 +68,38 @@ QPageLayout Paper(QPageSize::PageSizeId size, QPageLayout::Orientation orientati
                        QPageLayout::Millimeter);
 }
 
-std::vector<PrintedSet> Sets()
+std::vector<PrintedSet> Sets(Pages pages)
 {
     const ProblemOptions remainders{{}, {}, DivisionForm::Remainder, false};
     const ProblemOptions exact{{}, {}, DivisionForm::Exact, false};
+    const PrintedSet longDivision{{Operation::Division, {100, 100, 24}, false, remainders},
+                                  PaperForm::Vertical,
+                                  2,
+                                  1,
+                                  SheetPageLayout()};
+    switch (pages) {
+    case Pages::Remainders:
+        return {longDivision,
+                {{Operation::Division, {100, 10, 100}, false, remainders},
+                 PaperForm::Horizontal,
+                 1,
+                 0,
+                 SheetPageLayout()}};
+    case Pages::Vertical:
+        return {longDivision,
+                {{Operation::Addition, {999, 999, 40}, false, {}},
+                 PaperForm::Vertical,
+                 1,
+                 0,
+                 SheetPageLayout()},
+                {{Operation::Multiplication, {99, 9, 40}, false, {}},
+                 PaperForm::Vertical,
+                 1,
+                 0,
+                 Paper(QPageSize::A5, QPageLayout::Portrait)}};
+    case Pages::Every:
+        break;
+    }
     return {
         {{Operation::Addition, {100, 100, 100}, false, {}},
          PaperForm::Horizontal,
@@ -70,17 +121,26 @@ std::vector<PrintedSet> Sets()
          2,
          0,
          Paper(QPageSize::Letter, QPageLayout::Landscape)},
-        {{Operation::Division, {100, 100, 24}, false, remainders},
-         PaperForm::Vertical,
-         2,
-         1,
-         SheetPageLayout()},
+        longDivision,
         {{Operation::Division, {100, 100, 100}, false, exact},
          PaperForm::Horizontal,
          1,
          0,
          Paper(QPageSize::B5, QPageLayout::Portrait)},
     };
+}
+
+// The page photographed with another beside it on the table, on its right, half in view.
+cv::Mat WithSecondSheet(const cv::Mat& page, const cv::Mat& other, const Distortion& distortion)
+{
+    constexpr int TableGrey = 90;
+    const int gap = page.cols / 20;
+    cv::Mat table(std::max(page.rows, other.rows) + 2 * gap, 2 * gap + page.cols + other.cols / 2,
+                  CV_8UC1, cv::Scalar(TableGrey));
+    page.copyTo(table(cv::Rect({gap, gap}, page.size())));
+    other(cv::Rect(0, 0, other.cols / 2, other.rows))
+        .copyTo(table(cv::Rect({2 * gap + page.cols, gap}, cv::Size(other.cols / 2, other.rows))));
+    return Photograph(table, distortion).image;
 }
 
 struct Tally
@@ -150,8 +210,11 @@ void Grade(Tally& tally, const std::vector<FilledPage>& pages, DigitModel& model
         const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
         tally.seconds += seconds;
         tally.slowest = std::max(tally.slowest, seconds);
-        if (const auto* graded = std::get_if<GradedPage>(&grading))
+        const auto* graded = std::get_if<GradedPage>(&grading);
+        if (graded && graded->page.identity == filled.identity)
             Count(tally, filled, *graded, tellMistakes);
+        else if (graded)
+            std::fputs("a page graded as another sheet\n", stderr);
     }
 }
 
@@ -213,24 +276,29 @@ int main(int argc, char* argv[])
         std::fputs("the digit model or a temporary folder is missing\n", stderr);
         return 1;
     }
-    std::vector<PrintedSet> sets = Sets();
+    const QString pdf = folder.filePath(QStringLiteral("set.pdf"));
     if (argc > 2 && QByteArray(argv[1]) == "--example") {
-        const auto filled = FillSheet(sets.front(), {4, 0.03, 0.6, 0.35, 85},
-                                      folder.filePath(QStringLiteral("set.pdf")));
+        const auto filled = FillSheet(Sets(Pages::Every).front(), {4, 0.03, 0.6, 0.35, 85}, pdf);
         return filled && cv::imwrite(argv[2], filled->photo) ? 0 : 1;
     }
-    if (quick)
-        sets.resize(1);
     std::vector<std::vector<FilledPage>> byCondition;
     for (const Condition& condition : Conditions) {
         std::vector<FilledPage>& pages = byCondition.emplace_back();
-        for (const PrintedSet& set : sets) {
-            auto filled =
-                FillSheet(set, condition.distortion, folder.filePath(QStringLiteral("set.pdf")));
-            if (!filled) {
+        std::vector<PrintedSet> sets = Sets(condition.pages);
+        if (quick)
+            sets.resize(1);
+        for (std::size_t index = 0; index < sets.size(); ++index) {
+            auto filled = FillSheet(sets[index], condition.distortion, pdf, condition.habits);
+            const auto beside = condition.secondSheet
+                                    ? FillSheet(sets[(index + 1) % sets.size()], {}, pdf)
+                                    : std::nullopt;
+            if (!filled || (condition.secondSheet && !beside)) {
                 std::fputs("a set could not be printed\n", stderr);
                 return 1;
             }
+            if (beside)
+                filled->photo =
+                    WithSecondSheet(filled->printed, beside->printed, condition.distortion);
             pages.push_back(std::move(*filled));
         }
     }

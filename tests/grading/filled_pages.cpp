@@ -71,10 +71,10 @@ namespace {
 // Writes the answers into the printed picture; a long division's remainder goes at the foot of
 // its working, under a line of working.
 std::vector<QString> FillIn(PrintedPicture& printed, const std::vector<AnswerField>& fields,
-                            QPointF origin)
+                            QPointF origin, const Habits& habits)
 {
     std::vector<QString> written(fields.size());
-    Handwriting handwriting;
+    Handwriting handwriting(habits);
     for (std::size_t index = 0; index < fields.size(); ++index) {
         const AnswerField& field = fields[index];
         const Writes writes = WhatIsWritten(index);
@@ -110,7 +110,7 @@ std::optional<FilledPage> FillSecondSheet(const SheetRequest& request, PaperForm
 }
 
 std::optional<FilledPage> FillSheet(const PrintedSet& set, const Distortion& distortion,
-                                    const QString& pdfPath)
+                                    const QString& pdfPath, const Habits& habits)
 {
     const PaperSettings settings{set.form, set.copies, AnswerPlacement::AfterEachSheet};
     const auto marks = GradingMarks::For(set.request, SetStart, settings);
@@ -136,9 +136,10 @@ std::optional<FilledPage> FillSheet(const PrintedSet& set, const Distortion& dis
         GreyOf(drawn),
         PrintedPixelsPerPoint,
         {area.left() * PrintedPixelsPerPoint, area.top() * PrintedPixelsPerPoint}};
-    FilledPage filled{{}, identity, rebuilt->sheet.answerFields.size(), {}};
-    filled.written = FillIn(printed, rebuilt->sheet.answerFields, rebuilt->sheetOrigin);
+    FilledPage filled{{}, {}, identity, rebuilt->sheet.answerFields.size(), {}};
+    filled.written = FillIn(printed, rebuilt->sheet.answerFields, rebuilt->sheetOrigin, habits);
     filled.photo = Photograph(printed.image, distortion).image;
+    filled.printed = printed.image;
     return filled;
 }
 

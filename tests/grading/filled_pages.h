@@ -32,6 +32,7 @@ Writes WhatIsWritten(std::size_t index);
 struct FilledPage
 {
     cv::Mat photo;
+    cv::Mat printed; // the filled page before it was photographed, at 200 dpi
     PageIdentity identity;
     std::size_t answers = 0;
     std::vector<QString> written; // what each answer field holds; empty where nothing
@@ -48,10 +49,10 @@ struct PrintedSet
 };
 
 // The first page of the set's sheet `copy`, its PDF written at `pdfPath`, drawn at 200 dpi as a
-// copier does, filled in as WhatIsWritten says (a long division's remainder at the foot of its
-// working, under a line of working) and photographed with `distortion`.
+// copier does, filled in as WhatIsWritten says with `habits` (a long division's remainder at the
+// foot of its working, under a line of working) and photographed with `distortion`.
 std::optional<FilledPage> FillSheet(const PrintedSet& set, const Distortion& distortion,
-                                    const QString& pdfPath);
+                                    const QString& pdfPath, const Habits& habits = {});
 // The second sheet's of a set of two on A4.
 std::optional<FilledPage> FillSecondSheet(const SheetRequest& request, PaperForm form,
                                           const Distortion& distortion, const QString& pdfPath);

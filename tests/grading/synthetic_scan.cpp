@@ -14,6 +14,8 @@ namespace {
 constexpr int DigitCell = 28;        // the fixture's images
 constexpr double DigitBox = 20;      // the digit's height within them
 constexpr int Pen = 50;              // the darkest ink, a blue ballpoint in grey
+constexpr int Pencil = 140;          // an HB pencil's grey, pressed as children press it
+constexpr double PencilGrain = 0.45; // the share of a pencil's grey that the paper's grain takes
 constexpr int TableGrey = 90;        // what lies around the page in a photo
 constexpr double RoomLead = 3;       // points from a room's left to the first digit
 constexpr double DigitGap = 0.5;     // points between digits, beyond their own side bearings
@@ -22,8 +24,10 @@ constexpr double RoomDepth = 3;      // points below that line, so that it lies 
 constexpr double DigitAdvance = 0.9; // of the digits' height, from one digit to the next
 constexpr double DotPitch = 1.6;     // points from one dot of "……" to the next
 constexpr double DotRadius = 0.45;
-constexpr double DashLength = 0.7;  // of the digits' height, with the gap after it
-constexpr double LargestDigit = 15; // points: 5 mm, as children write in a 10 mm row
+constexpr double DashLength = 0.7;       // of the digits' height, with the gap after it
+constexpr double TouchingAdvance = 0.62; // of the digits' height: a stroke's width overlaps
+constexpr double FlagReach = 6;          // pixels of the fixture's 28, down and left from a 1's top
+constexpr double LargestDigit = 15;      // points: 5 mm, as children write in a 10 mm row
 
 cv::Mat ImageOf(const QImage& image)
 {
@@ -33,18 +37,20 @@ cv::Mat ImageOf(const QImage& image)
         .clone();
 }
 
-// Darkens the page with white-on-black ink `ink` placed at `at` (pixels, top-left), clipped.
-void Darken(cv::Mat& page, const cv::Mat& ink, cv::Point at)
+// A 1 as many are taught to write it: a short stroke leading in to its top from the left.
+cv::Mat Flagged(const cv::Mat& one)
 {
-    const cv::Rect target = cv::Rect(at, ink.size()) & cv::Rect(0, 0, page.cols, page.rows);
-    for (int y = target.y; y < target.y + target.height; ++y) {
-        for (int x = target.x; x < target.x + target.width; ++x) {
-            const int amount = ink.at<uchar>(y - at.y, x - at.x);
-            const int written = 255 - amount * (255 - Pen) / 255;
-            uchar& pixel = page.at<uchar>(y, x);
-            pixel = static_cast<uchar>(std::min<int>(pixel, written));
-        }
-    }
+    cv::Mat flagged = one.clone();
+    cv::Point top;
+    for (int y = 0; y < one.rows && top == cv::Point(); ++y)
+        for (int x = 0; x < one.cols; ++x)
+            if (one.at<uchar>(y, x) > 128) {
+                top = {x, y};
+                break;
+            }
+    const cv::Point from(top.x - FlagReach, top.y + FlagReach);
+    cv::line(flagged, from, top, cv::Scalar(255), 2, cv::LINE_AA);
+    return flagged;
 }
 
 } // namespace
@@ -69,7 +75,24 @@ PrintedPicture Print(const RebuiltPage& page, const QByteArray& payload, const Q
     return {ImageOf(image), scale, {area.left() * scale, area.top() * scale}};
 }
 
-Handwriting::Handwriting()
+// Darkens the page with white-on-black ink `ink` placed at `at` (pixels, top-left), clipped.
+void Handwriting::darken(cv::Mat& page, const cv::Mat& ink, cv::Point at)
+{
+    const int darkest = habits_.pencil ? Pencil : Pen;
+    const cv::Rect target = cv::Rect(at, ink.size()) & cv::Rect(0, 0, page.cols, page.rows);
+    for (int y = target.y; y < target.y + target.height; ++y) {
+        for (int x = target.x; x < target.x + target.width; ++x) {
+            double amount = ink.at<uchar>(y - at.y, x - at.x) / 255.0;
+            if (habits_.pencil)
+                amount *= 1 - grain_.uniform(0.0, PencilGrain);
+            const int written = 255 - cvRound(amount * (255 - darkest));
+            uchar& pixel = page.at<uchar>(y, x);
+            pixel = static_cast<uchar>(std::min<int>(pixel, written));
+        }
+    }
+}
+
+Handwriting::Handwriting(const Habits& habits) : habits_(habits)
 {
     const QImage fixture(QStringLiteral(MIVORA_FIXTURES "/grading/held_out_digits.png"));
     if (!fixture.isNull())
@@ -91,37 +114,42 @@ void Handwriting::write(PrintedPicture& page, const QRectF& room, const QString&
     const double dash = text.startsWith(u'-') ? DashLength : 0;
     // The last digit takes its whole box, the others their advance.
     const double gaps = DigitGap * static_cast<double>(digits);
+    const double advance = habits_.touching ? TouchingAdvance : DigitAdvance;
     const double height =
         std::min(LargestDigit, (room.width() - 2 * RoomLead - dots - gaps) /
-                                   (DigitAdvance * static_cast<double>(digits - 1) + 1 + dash));
+                                   (advance * static_cast<double>(digits - 1) + 1 + dash));
     const double toPixels = page.pixelsPerPoint;
-    const double baseline = room.bottom() - RoomDepth - 1.5; // just above the printed line
+    // Just above the printed line, or across it.
+    const double baseline =
+        room.bottom() - RoomDepth + (habits_.crossing > 0 ? habits_.crossing * height : -1.5);
     double x = room.left() + RoomLead;
     const auto pixel = [&](double pointX, double pointY) {
         return cv::Point(cvRound(page.areaOrigin.x + pointX * toPixels),
                          cvRound(page.areaOrigin.y + pointY * toPixels));
     };
     const int stroke = std::max(1, cvRound(0.6 * toPixels)); // a ballpoint's line, 0.2 mm
+    const cv::Scalar pen(habits_.pencil ? Pencil : Pen);
     for (const QChar character : text) {
         if (character.isDigit()) {
             const double cellPoints = height * DigitCell / DigitBox;
             cv::Mat ink;
             const int side = cvRound(cellPoints * toPixels);
-            cv::resize(next(character.digitValue()), ink, cv::Size(side, side), 0, 0,
-                       cv::INTER_CUBIC);
+            const int digit = character.digitValue();
+            cv::resize(habits_.flaggedOne && digit == 1 ? Flagged(next(digit)) : next(digit), ink,
+                       cv::Size(side, side), 0, 0, cv::INTER_CUBIC);
             // The image's own margin is a quarter of its side on either hand.
             const double margin = cellPoints * (DigitCell - DigitBox) / 2 / DigitCell;
-            Darken(page.image, ink, pixel(x - margin, baseline - height - margin));
-            x += DigitAdvance * height + DigitGap;
+            darken(page.image, ink, pixel(x - margin, baseline - height - margin));
+            x += advance * height + (habits_.touching ? 0 : DigitGap);
         } else if (character == u'-') {
             cv::line(page.image, pixel(x, baseline - height / 2),
-                     pixel(x + height * DashLength * 0.7, baseline - height / 2), cv::Scalar(Pen),
-                     stroke, cv::LINE_AA);
+                     pixel(x + height * DashLength * 0.7, baseline - height / 2), pen, stroke,
+                     cv::LINE_AA);
             x += height * DashLength;
         } else if (character == u'…') {
             for (int dot = 0; dot < 3; ++dot) {
                 cv::circle(page.image, pixel(x + DotPitch / 2, baseline - DotPitch / 2),
-                           std::max(1, cvRound(DotRadius * toPixels)), cv::Scalar(Pen), cv::FILLED,
+                           std::max(1, cvRound(DotRadius * toPixels)), pen, cv::FILLED,
                            cv::LINE_AA);
                 x += DotPitch;
             }

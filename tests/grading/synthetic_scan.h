@@ -24,11 +24,20 @@ struct PrintedPicture
 PrintedPicture Print(const RebuiltPage& page, const QByteArray& payload, const QPageLayout& layout,
                      double dpi);
 
-// Held-out handwritten digits (tests/fixtures/grading), handed out in turn.
+// What children do when they write, beyond the shapes of their digits.
+struct Habits
+{
+    double crossing = 0;     // of the digits' height, how far their feet run below the line
+    bool flaggedOne = false; // a 1 with a lead-in stroke at its top, as taught in class
+    bool touching = false;   // digits written so close that their strokes meet
+    bool pencil = false;     // a pencil's grey, grainy line
+};
+
+// Held-out handwritten digits (tests/fixtures/grading), handed out in turn, written with `habits`.
 class Handwriting
 {
 public:
-    Handwriting(); // empty where the fixture cannot be read
+    explicit Handwriting(const Habits& habits = {}); // empty where the fixture cannot be read
     bool loaded() const { return !digits_.empty(); }
 
     // Writes `text` (digits, "-", "……") into `room` (points of the printable area), starting
@@ -37,8 +46,11 @@ public:
 
 private:
     cv::Mat next(int digit);
+    void darken(cv::Mat& page, const cv::Mat& ink, cv::Point at);
 
-    cv::Mat digits_; // ten rows, row d holding the images of digit d
+    Habits habits_;
+    cv::RNG grain_{20261214}; // the pencil's, the same every run
+    cv::Mat digits_;          // ten rows, row d holding the images of digit d
     std::vector<int> used_ = std::vector<int>(10, 0);
 };
 
