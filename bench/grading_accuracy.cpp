@@ -189,6 +189,10 @@ void Count(Tally& tally, const FilledPage& filled, const GradedPage& graded, boo
                          qPrintable(answer.field.problem), qPrintable(written),
                          qPrintable(answer.written.text()));
         tally.wrongMarkedRight += !right && answer.verdict == Verdict::Right;
+        if (tellMistakes && !right && answer.verdict == Verdict::Right)
+            std::fprintf(stderr, "mistake marked right: %s wrote \"%s\", read \"%s\"\n",
+                         qPrintable(answer.field.problem), qPrintable(written),
+                         qPrintable(answer.written.text()));
     }
 }
 

@@ -18,7 +18,7 @@ using namespace mivora;
 struct FilledPhoto
 {
     cv::Mat photo;
-    std::vector<QRectF> rooms;
+    std::vector<ReadingRoom> rooms;
 };
 
 // Pages are painted with their fonts, which a GUI application provides.
@@ -43,7 +43,7 @@ FilledPhoto Filled(double dpi)
     FilledPhoto filled;
     for (const test::AnswerRoom& room : test::HorizontalRooms(*page)) {
         handwriting.write(printed, room.room, test::AnswerOf(room.expression, false));
-        filled.rooms.push_back(room.room);
+        filled.rooms.push_back({room.room, ReadingTuning{}.glyphs.belowRoom});
     }
     filled.photo = test::Photograph(printed.image, {8, 0.02, 0.8, 0.3, 80}).image;
     return filled;

@@ -73,8 +73,9 @@ bool ReachesEdge(const QRectF& ink, const QRectF& room, const ReadingTuning::Jud
     return !ink.isEmpty() && !inside.contains(ink);
 }
 
-Verdict Judge(const WrittenAnswer& written, const AnswerValue& expected,
-              const ReadingTuning::Judging& tuning)
+// One reading of the answer judged.
+static Verdict JudgeReading(const WrittenAnswer& written, const AnswerValue& expected,
+                            const ReadingTuning::Judging& tuning)
 {
     switch (written.form) {
     case WrittenAnswer::Form::Blank:
@@ -125,6 +126,20 @@ Verdict Judge(const WrittenAnswer& written, const AnswerValue& expected,
         return Verdict::Wrong;
     return number == Verdict::Unsure || remainder == Verdict::Unsure ? Verdict::Unsure
                                                                      : Verdict::Right;
+}
+
+Verdict Judge(const WrittenAnswer& written, const AnswerValue& expected,
+              const ReadingTuning::Judging& tuning)
+{
+    const Verdict verdict = JudgeReading(written, expected, tuning);
+    if (verdict != Verdict::Wrong)
+        return verdict;
+    // Touching digits cut another way, nearly as well, read the answer otherwise: not evidence
+    // enough against it.
+    for (const WrittenAnswer& other : written.otherReadings())
+        if (JudgeReading(other, expected, tuning) != Verdict::Wrong)
+            return Verdict::Unsure;
+    return verdict;
 }
 
 } // namespace mivora

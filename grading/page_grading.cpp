@@ -102,20 +102,23 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model, const ReadingTuni
         return PageRefusal::NotGraded;
     }
     GradedPage graded;
-    std::vector<QRectF> rooms;
+    std::vector<ReadingRoom> rooms;
     std::vector<std::size_t> remainders; // the answers whose remainder is read apart
     for (const AnswerField& field : rebuilt->sheet.answerFields) {
         graded.answers.push_back({field, {}, Verdict::Unsure});
         AnswerField& placed = graded.answers.back().field;
         placed.area.translate(rebuilt->sheetOrigin);
-        rooms.push_back(placed.area);
+        // A quotient's room has the bar and the dividend below it.
+        rooms.push_back(
+            {placed.area, placed.remainderArea.isEmpty() ? tuning.glyphs.belowRoom : qreal(0)});
         if (!placed.remainderArea.isEmpty()) {
             placed.remainderArea.translate(rebuilt->sheetOrigin);
             remainders.push_back(graded.answers.size() - 1);
         }
     }
     for (const std::size_t index : remainders)
-        rooms.push_back(LastLineOf(page.image, graded.answers[index].field.remainderArea, tuning));
+        rooms.push_back(
+            {LastLineOf(page.image, graded.answers[index].field.remainderArea, tuning), 0});
     std::vector<WrittenAnswer> written = ReadRooms(page, rooms, model, tuning);
     // A long division's quotient and the last line of its working make one answer.
     for (std::size_t step = 0; step < remainders.size(); ++step) {
@@ -134,7 +137,7 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model, const ReadingTuni
         answer.written = std::move(written[index]);
         answer.verdict = Judge(answer.written, answer.field.expected, tuning.judging);
         if (answer.verdict == Verdict::Wrong &&
-            ReachesEdge(answer.written.ink, rooms[index], tuning.judging))
+            ReachesEdge(answer.written.ink, rooms[index].reach(), tuning.judging))
             answer.verdict = Verdict::Unsure;
         qCDebug(GradingLog) << "answer" << index + 1 << "expected" << answer.field.answer << "read"
                             << answer.written.text()

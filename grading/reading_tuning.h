@@ -70,10 +70,31 @@ struct ReadingTuning
     // Cutting an answer room's writing into glyphs.
     struct Glyphs
     {
-        double lineLevel = 230;  // printed lines are light grey, and lighter still blurred
-        double lineShare = 0.5;  // a printed line spans at least this share of the room
-        double penContrast = 40; // how much darker a pen's stroke is than a printed line
-        double lineCore = 0.2;   // of a line's pixels, darkest first: few are a pen's crossing
+        // Points below an answer's room where figures that start in it are still read: a
+        // child's digits cross the line by up to half their height, and the next row's writing
+        // starts lower (its room reaches up to 6 pt below this line).
+        double belowRoom = 8;
+        // Of a room's height: ink that starts at its top edge and ends this high is the foot of
+        // a figure of the row above, run across that row's line.
+        double aboveFeet = 0.3;
+        // A pencil's line is light and grainy: on white paper, what is this much darker than
+        // the paper and no lighter than `pencilInk` is writing too; the grain is smoothed over
+        // this many points first.
+        double paperContrast = 50;
+        double pencilInk = 205;
+        double grainPoints = 0.3;
+        // Writing is a pen's where this share of what a pencil's reading finds, darkest first,
+        // is darker than `penCore`: a pencil's darkest grey is lighter.
+        double strokeCore = 0.1;
+        double lineBandPoints = 1; // beside a printed line, where its edge looks like pencil
+        double penCore = 130;
+        double lineLevel = 230;      // printed lines are light grey, and lighter still blurred
+        double lineShare = 0.5;      // a printed line spans at least this share of the room
+        double lineLeftPoints = 1.5; // what its blurred edge leaves, taken out, is no thicker
+        double penContrast = 40;     // how much darker a pen's stroke is than a printed line
+        // Of a line's pixels, darkest first: where its own grey is. A pen's stroke along the
+        // line darkens a part of it, the blur's lighter fringe another.
+        double lineCore = 0.2;
         double edgeShare = 0.8;  // a box's edge, of its height: taller than any digit
         double overShare = 0.5;  // of the narrower piece: one glyph where they overlap so
         double tallShare = 0.5;  // of the tallest piece: a digit's height, at least
@@ -84,6 +105,11 @@ struct ReadingTuning
         double barGap = 0.3;     // of the digits' height: how far a 5's bar may stand apart
         // Two digits side by side are at least this many times as wide as high; one rarely is.
         double digitWidthShare = 0.75;
+        // Of `digitWidthShare`: a piece this wide may be one digit or two touching; the model's
+        // readings choose, each cut being worth the mean log of its digits' confidence less
+        // `cutPrior` for each digit it differs from what the width suggests.
+        double twoFrom = 1.3;
+        double cutPrior = 0.5;
         int cropMargin = 2; // pixels of paper and of a stroke's blurred edge around a digit
     } glyphs;
 
@@ -100,6 +126,9 @@ struct ReadingTuning
         // evidence.
         double rulesOutDigit = 0.01;
         double edgeReach = 1; // inside a room's edge, where ink counts as touching it
+        // A cut of touching digits scoring within this of the best (RoomGlyphs' `cutPrior`) is
+        // another reading of them.
+        double doubtfulCut = 0.25;
     } judging;
 };
 

@@ -9,30 +9,33 @@ namespace {
 
 using Tuning = ReadingTuning::Glyphs;
 
+// Children's answers run to four digits; a piece of more touching digits is not tried further.
+constexpr int MostDigitsInAPiece = 4;
+
 // The long straight lines of the ink, printed ones, and what borders them.
-cv::Mat PrintedLines(const cv::Mat& ink, const Tuning& tuning)
+cv::Mat PrintedLines(const cv::Mat& ink, int ownRows, const Tuning& tuning)
 {
     cv::Mat lines;
     cv::Mat vertical;
     const int across = std::max(3, static_cast<int>(tuning.lineShare * ink.cols));
-    const int down = std::max(3, static_cast<int>(tuning.edgeShare * ink.rows));
+    const int down = std::max(3, static_cast<int>(tuning.edgeShare * ownRows));
     cv::morphologyEx(ink, lines, cv::MORPH_OPEN,
                      cv::getStructuringElement(cv::MORPH_RECT, {across, 1}));
     cv::morphologyEx(ink, vertical, cv::MORPH_OPEN,
                      cv::getStructuringElement(cv::MORPH_RECT, {1, down}));
-    lines |= vertical;
-    cv::dilate(lines, lines, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
-    return lines;
+    return lines | vertical;
 }
 
-// The lines without the pen's strokes that cross them: where a stroke crosses, the ink is
-// darker than the printed line's own grey.
-cv::Mat PenLeftOn(const cv::Mat& room, const cv::Mat& lines, const Tuning& tuning)
+// The lines and the grey around them, without the pen's strokes that cross them or run along
+// them: where a stroke is, the ink is darker than the printed line's own grey.
+cv::Mat PenLeftOn(const cv::Mat& room, const cv::Mat& printed, const Tuning& tuning)
 {
+    cv::Mat lines;
+    cv::dilate(printed, lines, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
     std::vector<uchar> greys;
     for (int y = 0; y < room.rows; ++y)
         for (int x = 0; x < room.cols; ++x)
-            if (lines.at<uchar>(y, x) && room.at<uchar>(y, x) < tuning.lineLevel)
+            if (printed.at<uchar>(y, x))
                 greys.push_back(room.at<uchar>(y, x));
     if (greys.empty())
         return lines;
@@ -55,14 +58,24 @@ bool Overlap(const cv::Rect& one, const cv::Rect& other, const Tuning& tuning)
     return shared > tuning.overShare * std::min(one.width, other.width);
 }
 
-std::vector<Piece> Sorted(const cv::Mat& stats, int count, double speck)
+// The pieces that start in the room's own rows, left to right; specks left aside, and the feet of
+// the row above's figures, which cross its line into the top of this room.
+std::vector<Piece> Sorted(const cv::Mat& stats, int count, cv::Size room, int ownRows,
+                          double pixelsPerPoint, const ReadingTuning& reading)
 {
+    const Tuning& tuning = reading.glyphs;
     std::vector<Piece> pieces;
+    const double speck = reading.speckPoints * pixelsPerPoint;
+    const double feet = tuning.aboveFeet * ownRows;
     for (int label = 1; label < count; ++label) {
         const cv::Rect box(
             stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
             stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
-        if (std::max(box.width, box.height) >= speck)
+        const bool fromAbove = box.y == 0 && box.br().y <= feet;
+        // What the printed line's blurred edge leaves where it is taken out: long and thin.
+        const bool lineLeft = box.width >= tuning.lineShare * room.width &&
+                              box.height <= tuning.lineLeftPoints * pixelsPerPoint;
+        if (std::max(box.width, box.height) >= speck && box.y < ownRows && !fromAbove && !lineLeft)
             pieces.push_back({box, {label}});
     }
     std::sort(pieces.begin(), pieces.end(),
@@ -79,10 +92,12 @@ void Join(Piece& piece, const Piece& other)
 // Pieces that stand over one another, as the bar and the bow of a 5, are one glyph; and so is a
 // fragment, too large for a dot and too short for a digit, with the piece nearest to it, as the
 // loop of a 6 written apart from its stem.
-std::vector<Piece> Pieces(const cv::Mat& stats, int count, double speck, const Tuning& tuning)
+std::vector<Piece> Pieces(const cv::Mat& stats, int count, cv::Size room, int ownRows,
+                          double pixelsPerPoint, const ReadingTuning& reading)
 {
+    const Tuning& tuning = reading.glyphs;
     std::vector<Piece> merged;
-    for (Piece& piece : Sorted(stats, count, speck)) {
+    for (Piece& piece : Sorted(stats, count, room, ownRows, pixelsPerPoint, reading)) {
         if (!merged.empty() && Overlap(merged.back().box, piece.box, tuning))
             Join(merged.back(), piece);
         else
@@ -167,10 +182,9 @@ cv::Mat CropOf(const cv::Mat& room, const cv::Mat& labels, const Piece& piece, c
     return crop;
 }
 
-// Digits written touching: cut where the least ink stands between them.
-std::vector<cv::Rect> CutApart(const cv::Mat& ink, const cv::Rect& box, const Tuning& tuning)
+// A piece cut into `count` digits where the least ink stands between them.
+std::vector<cv::Rect> CutApart(const cv::Mat& ink, const cv::Rect& box, int count)
 {
-    const int count = static_cast<int>(box.width / (tuning.digitWidthShare * box.height));
     if (count < 2)
         return {box};
     std::vector<cv::Rect> parts;
@@ -220,21 +234,74 @@ void JoinStrayPieces(std::vector<Piece>& pieces, const WritingLine& line, const 
     }
 }
 
+// How many digits a piece may be: the count its width suggests first, then one fewer and one
+// more where a digit could be that wide; a piece narrower than two digits side by side is tried
+// as two only where it is wider than most single digits.
+std::vector<int> CountsOf(const cv::Rect& box, const Tuning& tuning)
+{
+    const double digits = box.width / (tuning.digitWidthShare * box.height);
+    const int suggested = std::max(1, static_cast<int>(digits));
+    std::vector<int> counts{suggested};
+    if (suggested > 1)
+        counts.push_back(suggested - 1);
+    if (suggested < MostDigitsInAPiece && digits >= tuning.twoFrom)
+        counts.push_back(suggested + 1);
+    return counts;
+}
+
+// The room's paper: most of a room is.
+double PaperOf(const cv::Mat& room)
+{
+    std::vector<uchar> greys(room.begin<uchar>(), room.end<uchar>());
+    const auto middle = greys.begin() + static_cast<std::ptrdiff_t>(greys.size() / 2);
+    std::nth_element(greys.begin(), middle, greys.end());
+    return greys.empty() ? 255 : *middle;
+}
+
+// What is written: darker than `ink`, or than the paper by `paperContrast` where a pencil's light
+// grey shows on white paper; its grain smoothed, so that a grey stroke stays whole.
+cv::Mat InkOf(const cv::Mat& clean, const cv::Mat& lines, double pixelsPerPoint,
+              const ReadingTuning& reading)
+{
+    const Tuning& tuning = reading.glyphs;
+    const double level = std::clamp(PaperOf(clean) - tuning.paperContrast, reading.ink,
+                                    std::max(reading.ink, tuning.pencilInk));
+    cv::Mat smooth;
+    cv::GaussianBlur(clean, smooth, {}, tuning.grainPoints * pixelsPerPoint);
+    // Near a printed line its blurred edge is as light as a pencil: only the dark is read there.
+    cv::Mat near;
+    const int band = 2 * cvRound(tuning.lineBandPoints * pixelsPerPoint) + 1;
+    cv::dilate(lines, near, cv::getStructuringElement(cv::MORPH_RECT, {band, band}));
+    const cv::Mat light = ((smooth < level) & ~near) | (clean < reading.ink);
+    std::vector<uchar> greys;
+    for (auto pixel = clean.begin<uchar>(); pixel != clean.end<uchar>(); ++pixel)
+        if (light.at<uchar>(pixel.pos()))
+            greys.push_back(*pixel);
+    // A pen's strokes have a dark core, even blurred or at a low resolution: read as before,
+    // unsmoothed, as smoothing would only grow them and join dots.
+    const auto core = greys.begin() + static_cast<std::ptrdiff_t>(
+                                          tuning.strokeCore * static_cast<double>(greys.size()));
+    if (core != greys.end())
+        std::nth_element(greys.begin(), core, greys.end());
+    return core == greys.end() || *core < tuning.penCore ? clean < reading.ink : light;
+}
+
 } // namespace
 
-std::vector<Glyph> GlyphsIn(const cv::Mat& room, double pixelsPerPoint,
+std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, double pixelsPerPoint,
                             const ReadingTuning& reading)
 {
     const Tuning& tuning = reading.glyphs;
-    const cv::Mat lines = PenLeftOn(room, PrintedLines(room < tuning.lineLevel, tuning), tuning);
+    const cv::Mat lines =
+        PenLeftOn(room, PrintedLines(room < tuning.lineLevel, ownRows, tuning), tuning);
     cv::Mat clean = room.clone();
     clean.setTo(255, lines);
-    const cv::Mat ink = clean < reading.ink;
+    const cv::Mat ink = InkOf(clean, lines, pixelsPerPoint, reading);
     cv::Mat labels;
     cv::Mat stats;
     cv::Mat centroids;
     const int count = cv::connectedComponentsWithStats(ink, labels, stats, centroids, 8);
-    std::vector<Piece> pieces = Pieces(stats, count, reading.speckPoints * pixelsPerPoint, tuning);
+    std::vector<Piece> pieces = Pieces(stats, count, room.size(), ownRows, pixelsPerPoint, reading);
     const WritingLine line = LineOf(pieces, tuning);
     JoinStrayPieces(pieces, line, tuning);
     std::vector<Glyph> glyphs;
@@ -244,8 +311,12 @@ std::vector<Glyph> GlyphsIn(const cv::Mat& room, double pixelsPerPoint,
             glyphs.push_back({shape, piece.box, {}});
             continue;
         }
-        for (const cv::Rect& part : CutApart(ink, piece.box, tuning))
-            glyphs.push_back({shape, part, CropOf(clean, labels, piece, part, tuning.cropMargin)});
+        Glyph& glyph = glyphs.emplace_back(Glyph{shape, piece.box, {}});
+        for (const int count : CountsOf(piece.box, tuning)) {
+            std::vector<DigitCrop>& cut = glyph.cuts.emplace_back();
+            for (const cv::Rect& part : CutApart(ink, piece.box, count))
+                cut.push_back(CropOf(clean, labels, piece, part, tuning.cropMargin));
+        }
     }
     return glyphs;
 }

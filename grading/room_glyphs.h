@@ -15,18 +15,24 @@ enum class GlyphShape {
     Dot,   // one of the dots of "……" before a remainder
 };
 
+// One digit's ink alone on white paper, for PrepareDigit.
+using DigitCrop = cv::Mat;
+
 struct Glyph
 {
     GlyphShape shape = GlyphShape::Digit;
     cv::Rect box; // in the room's pixels
-    cv::Mat crop; // a digit's ink alone on white paper, for PrepareDigit; empty for the others
+    // A digit piece's ways of being cut into digits, left to right in each: first as many as
+    // its width suggests, then the counts around it, for the model to choose between. Touching
+    // digits are one piece. Empty for the others.
+    std::vector<std::vector<DigitCrop>> cuts;
 };
 
 // The handwriting in an answer room cut from the rectified page (8-bit grey, paper white) at
 // `pixelsPerPoint`, by `tuning`: printed lines and the edges of boxes taken out, specks left aside,
 // strokes that stand over one another taken as one glyph, digits that touch cut apart; left to
-// right.
-std::vector<Glyph> GlyphsIn(const cv::Mat& room, double pixelsPerPoint,
+// right. The room's own rows are the first `ownRows`; below them only what starts above is read.
+std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, double pixelsPerPoint,
                             const ReadingTuning& tuning);
 
 } // namespace mivora

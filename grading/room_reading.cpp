@@ -4,18 +4,16 @@
 #include "grading/room_glyphs.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
 
 namespace mivora {
 namespace {
 
-// Where each digit of a room goes once the model has read it.
-struct Pending
-{
-    std::size_t room = 0;
-    bool remainder = false;
-};
-
-// The answer the glyphs make, its digits still to be read: [−] digits [dots digits].
+// The answer the glyphs make, its digits still to be read: [−] digits [dots digits]; the
+// pieces of digits of the number and of the remainder, left to right.
 WrittenAnswer FormOf(const std::vector<Glyph>& glyphs, std::vector<const Glyph*>& number,
                      std::vector<const Glyph*>& remainder)
 {
@@ -39,10 +37,69 @@ WrittenAnswer FormOf(const std::vector<Glyph>& glyphs, std::vector<const Glyph*>
     if (glyph != glyphs.end() || number.empty() || !(whole || divided)) {
         number.clear();
         remainder.clear();
-        return {WrittenAnswer::Form::Unreadable, false, {}, {}, {}};
+        return {WrittenAnswer::Form::Unreadable, false, {}, {}, {}, {}};
     }
     answer.form = whole ? WrittenAnswer::Form::Number : WrittenAnswer::Form::Remainder;
     return answer;
+}
+
+// A reading's confidence is never taken as less, so that its logarithm stays finite.
+constexpr double MostUnlikely = 1e-9;
+
+// A piece of digits waiting for the model: where its cuts' inputs start in the page's run.
+struct PendingPiece
+{
+    std::size_t room = 0;
+    bool remainder = false;
+    std::vector<std::size_t> firstInput; // a cut's first input; none for a cut with a blank part
+    std::vector<std::size_t> counts;
+    double suggested = 0; // digits its width suggests
+};
+
+// The digits of the piece's best cut, and of the others nearly as good.
+struct ChosenCut
+{
+    std::vector<DigitGuess> digits;
+    std::vector<std::vector<DigitGuess>> others;
+};
+
+// The suggested cut (the first) is the reading where it could be read at all: the model reads
+// the halves of one digit surely too, so a better score elsewhere is no proof of two digits. The
+// other cuts read surely, or scoring nearly as well, are other readings, which keep a reading
+// that does not match from being marked wrong.
+ChosenCut Choose(const PendingPiece& piece, const std::vector<DigitGuess>& guesses,
+                 const ReadingTuning& tuning)
+{
+    struct Scored
+    {
+        double score = 0;
+        bool sure = true;
+        std::vector<DigitGuess> digits;
+    };
+    std::vector<Scored> cuts;
+    for (std::size_t cut = 0; cut < piece.counts.size(); ++cut) {
+        if (piece.firstInput[cut] == SIZE_MAX)
+            continue;
+        Scored& scored = cuts.emplace_back();
+        const auto first = guesses.begin() + static_cast<std::ptrdiff_t>(piece.firstInput[cut]);
+        scored.digits.assign(first, first + static_cast<std::ptrdiff_t>(piece.counts[cut]));
+        double logs = 0;
+        for (const DigitGuess& digit : scored.digits) {
+            logs += std::log(std::max(digit.confidence, MostUnlikely));
+            scored.sure = scored.sure && digit.confidence >= tuning.judging.confidentDigit;
+        }
+        const double count = static_cast<double>(scored.digits.size());
+        scored.score = logs / count - tuning.glyphs.cutPrior * std::abs(count - piece.suggested);
+    }
+    if (cuts.empty())
+        return {};
+    ChosenCut chosen{cuts.front().digits, {}};
+    for (std::size_t cut = 1; cut < cuts.size(); ++cut) {
+        const bool near = cuts.front().score - cuts[cut].score < tuning.judging.doubtfulCut;
+        if (cuts[cut].sure || near)
+            chosen.others.push_back(std::move(cuts[cut].digits));
+    }
+    return chosen;
 }
 
 } // namespace
@@ -70,6 +127,22 @@ QString WrittenAnswer::text() const
     return {};
 }
 
+std::vector<WrittenAnswer> WrittenAnswer::otherReadings() const
+{
+    std::vector<WrittenAnswer> readings;
+    for (const OtherCut& cut : otherCuts) {
+        WrittenAnswer reading = *this;
+        reading.otherCuts.clear();
+        std::vector<DigitGuess>& digits = cut.remainder ? reading.remainder : reading.number;
+        const auto at = digits.begin() + static_cast<std::ptrdiff_t>(cut.at);
+        digits.erase(at, at + static_cast<std::ptrdiff_t>(cut.replaces));
+        digits.insert(digits.begin() + static_cast<std::ptrdiff_t>(cut.at), cut.digits.begin(),
+                      cut.digits.end());
+        readings.push_back(std::move(reading));
+    }
+    return readings;
+}
+
 Certainty CertaintyOf(const WrittenAnswer& answer, double threshold)
 {
     if (answer.form == WrittenAnswer::Form::Unreadable)
@@ -83,34 +156,48 @@ Certainty CertaintyOf(const WrittenAnswer& answer, double threshold)
                : Certainty::Unsure;
 }
 
-std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page, const std::vector<QRectF>& rooms,
-                                     DigitModel& model, const ReadingTuning& tuning)
+std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
+                                     const std::vector<ReadingRoom>& rooms, DigitModel& model,
+                                     const ReadingTuning& tuning)
 {
     std::vector<WrittenAnswer> answers;
     std::vector<cv::Mat> inputs;
-    std::vector<Pending> pending;
+    std::vector<PendingPiece> pending;
     const cv::Rect whole(0, 0, page.image.cols, page.image.rows);
     for (std::size_t index = 0; index < rooms.size(); ++index) {
-        const QRectF& room = rooms[index];
-        const cv::Rect pixels = RectifiedPixels(room) & whole;
+        const cv::Rect pixels = RectifiedPixels(rooms[index].reach()) & whole;
+        const cv::Rect own = RectifiedPixels(rooms[index].room) & whole;
         const std::vector<Glyph> glyphs =
-            GlyphsIn(page.image(pixels), RectifiedPixelsPerPoint, tuning);
+            GlyphsIn(page.image(pixels), own.br().y - pixels.y, RectifiedPixelsPerPoint, tuning);
         std::vector<const Glyph*> number;
         std::vector<const Glyph*> remainder;
         answers.push_back(FormOf(glyphs, number, remainder));
         bool blankDigit = false;
         for (const auto& [part, isRemainder] : {std::pair{&number, false}, {&remainder, true}}) {
             for (const Glyph* glyph : *part) {
-                if (auto input = PrepareDigit(glyph->crop)) {
-                    inputs.push_back(std::move(*input));
-                    pending.push_back({index, isRemainder});
-                } else {
-                    blankDigit = true;
+                PendingPiece& piece = pending.emplace_back();
+                piece.room = index;
+                piece.remainder = isRemainder;
+                piece.suggested = glyph->box.width /
+                                  (tuning.glyphs.digitWidthShare * std::max(glyph->box.height, 1));
+                bool anyCut = false;
+                for (const std::vector<DigitCrop>& cut : glyph->cuts) {
+                    std::vector<cv::Mat> prepared;
+                    for (const DigitCrop& crop : cut)
+                        if (auto input = PrepareDigit(crop))
+                            prepared.push_back(std::move(*input));
+                    piece.counts.push_back(cut.size());
+                    const bool whole = prepared.size() == cut.size();
+                    piece.firstInput.push_back(whole ? inputs.size() : SIZE_MAX);
+                    if (whole)
+                        std::move(prepared.begin(), prepared.end(), std::back_inserter(inputs));
+                    anyCut = anyCut || whole;
                 }
+                blankDigit = blankDigit || !anyCut;
             }
         }
         if (blankDigit) // too faint to read, though strokes were seen
-            answers.back() = {WrittenAnswer::Form::Unreadable, false, {}, {}, {}};
+            answers.back() = {WrittenAnswer::Form::Unreadable, false, {}, {}, {}, {}};
         constexpr double Point = 1 / RectifiedPixelsPerPoint;
         for (const Glyph& glyph : glyphs)
             answers.back().ink |=
@@ -118,10 +205,18 @@ std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page, const std::vecto
                        glyph.box.width * Point, glyph.box.height * Point);
     }
     const std::vector<DigitGuess> guesses = model.guess(inputs);
-    for (std::size_t index = 0; index < guesses.size(); ++index) {
-        WrittenAnswer& answer = answers[pending[index].room];
-        if (answer.form != WrittenAnswer::Form::Unreadable)
-            (pending[index].remainder ? answer.remainder : answer.number).push_back(guesses[index]);
+    for (const PendingPiece& piece : pending) {
+        WrittenAnswer& answer = answers[piece.room];
+        if (answer.form == WrittenAnswer::Form::Unreadable)
+            continue;
+        ChosenCut chosen = Choose(piece, guesses, tuning);
+        std::vector<DigitGuess>& digits = piece.remainder ? answer.remainder : answer.number;
+        // Another cut nearly as good reads the answer otherwise: the digits before this piece,
+        // the other cut's, and those after it, read below, are added as they come.
+        for (std::vector<DigitGuess>& other : chosen.others)
+            answer.otherCuts.push_back(
+                {piece.remainder, digits.size(), chosen.digits.size(), std::move(other)});
+        digits.insert(digits.end(), chosen.digits.begin(), chosen.digits.end());
     }
     return answers;
 }

@@ -26,6 +26,20 @@ struct WrittenAnswer
     std::vector<DigitGuess> remainder;
     QRectF ink; // around every stroke read, in points of the printable area; empty for a blank
 
+    // Where touching digits cut another way read nearly as well: in the number or the
+    // remainder, from digit `at`, the `replaces` digits read there, and what that cut read.
+    struct OtherCut
+    {
+        bool remainder = false;
+        std::size_t at = 0;
+        std::size_t replaces = 0;
+        std::vector<DigitGuess> digits;
+    };
+    std::vector<OtherCut> otherCuts;
+
+    // The answer as each other cut reads it.
+    std::vector<WrittenAnswer> otherReadings() const;
+
     // As the answers are written on paper ("-12", "7……3"); empty for a blank room, "?" for an
     // unreadable one.
     QString text() const;
@@ -41,9 +55,20 @@ enum class Certainty { Confident, Unsure };
 Certainty CertaintyOf(const WrittenAnswer& answer,
                       double threshold = ReadingTuning::Judging{}.confidentDigit);
 
-// What is written in each room (points of the printable area) of the page, in their order; the
-// page's digits go through the model in one run.
-std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page, const std::vector<QRectF>& rooms,
-                                     DigitModel& model, const ReadingTuning& tuning = {});
+// Where an answer is read: its room and, below it, a strip in which only what starts in the room
+// is read, as figures whose feet run across the line; points of the printable area.
+struct ReadingRoom
+{
+    QRectF room;
+    qreal below = 0;
+
+    QRectF reach() const { return room.adjusted(0, 0, 0, below); }
+};
+
+// What is written in each room of the page, in their order; the page's digits go through the
+// model in one run.
+std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
+                                     const std::vector<ReadingRoom>& rooms, DigitModel& model,
+                                     const ReadingTuning& tuning = {});
 
 } // namespace mivora

@@ -2,7 +2,7 @@
 
 A clean image (white ink on black, 20x20 or 28x28) is enlarged as a scan of a larger digit
 would be, its stroke made thinner or thicker, turned, sheared and stretched a little, blurred,
-then printed as dark ink on light, noisy paper. That crop goes through digit_crop.prepare like
+then printed as dark ink (or a pencil's grainy grey) on light, noisy paper. That crop goes through digit_crop.prepare like
 any crop the grader cuts out, and the result is moved and scaled by a pixel or two, as a crop
 whose box was not quite right would be. All amounts are modest: a digit stays the digit it was.
 """
@@ -11,6 +11,7 @@ import cv2
 import numpy as np
 
 import digit_crop
+import habits
 
 ENLARGEMENT = (1.5, 3.5)
 STROKE_CHANGE_CHANCE = (0.2, 0.25)  # thinner, thicker
@@ -21,6 +22,9 @@ BLUR_CHANCE = 0.5
 BLUR_SIGMA_PER_ENLARGEMENT = (0.2, 0.7)
 PAPER_LEVEL = (170, 255)
 INK_LEVEL = (0, 110)
+PENCIL_CHANCE = 0.25
+PENCIL_LEVEL = (110, 170)  # an HB pencil's grey, as children press it
+PENCIL_GRAIN = 0.45  # the share of the pencil's grey the paper's grain may take
 NOISE_SIGMA = (0.0, 10.0)
 MARGIN = 0.25
 JITTER_CHANCE = 0.5
@@ -40,8 +44,13 @@ def scanned(image, random):
     if random.random() < BLUR_CHANCE:
         big = cv2.GaussianBlur(big, (0, 0), random.uniform(*BLUR_SIGMA_PER_ENLARGEMENT) * factor)
     paper = random.uniform(*PAPER_LEVEL)
-    ink = random.uniform(INK_LEVEL[0], min(INK_LEVEL[1], paper - 2 * digit_crop.MINIMUM_CONTRAST))
-    gray = paper - big.astype(np.float32) * ((paper - ink) / 255.0)
+    amount = big.astype(np.float32) / 255.0
+    if random.random() < PENCIL_CHANCE:
+        ink = random.uniform(PENCIL_LEVEL[0], max(PENCIL_LEVEL[0], min(PENCIL_LEVEL[1], paper - 2 * digit_crop.MINIMUM_CONTRAST)))
+        amount *= 1 - random.uniform(0, PENCIL_GRAIN, amount.shape).astype(np.float32)
+    else:
+        ink = random.uniform(INK_LEVEL[0], min(INK_LEVEL[1], paper - 2 * digit_crop.MINIMUM_CONTRAST))
+    gray = paper - amount * (paper - ink)
     gray += random.normal(0.0, random.uniform(*NOISE_SIGMA), gray.shape)
     return np.clip(np.rint(gray), 0, 255).astype(np.uint8)
 
@@ -81,8 +90,11 @@ def jittered(image, random):
     return cv2.warpAffine(image, matrix, (digit_crop.SIDE, digit_crop.SIDE), flags=cv2.INTER_LINEAR, borderValue=0)
 
 
-def training_image(image, random):
-    """One augmented, prepared 28x28 training image of a white-on-black digit image."""
+def training_image(image, random, label=None, neighbours=()):
+    """One augmented, prepared 28x28 training image of a white-on-black digit image; with its
+    label, children's habits (habits.py) first."""
+    if label is not None:
+        image = habits.childlike(image, label, random, neighbours)
     prepared = digit_crop.prepare(scanned(image, random))
     if prepared is None:  # too faint after all: the plain image instead
         prepared = digit_crop.prepare(255 - image)

@@ -1,4 +1,8 @@
-"""Trains the digit classifier on the training part of both digit sets, in chunks of epochs.
+"""Trains the digit classifier on the training part of every digit source, in chunks of epochs.
+
+The sources: MNIST's and OpenCV's digits (digit_data.py), Debian's handwriting fonts and digits
+drawn from strokes (drawn_digits.py), each with children's habits (habits.py) and a scan's or a
+photo's look (augment.py).
 
     nice -n 19 /usr/bin/python3 train.py CACHE WORK [--until EPOCH]
 
@@ -21,6 +25,7 @@ from torch import nn
 import augment
 import digit_crop
 import digit_data
+import drawn_digits
 from digit_network import DigitNetwork
 
 SEED = 20261213
@@ -29,6 +34,8 @@ BATCH = 64
 LEARNING_RATE = 3e-3
 WEIGHT_DECAY = 1e-4
 CLEAN_SHARE = 0.2  # of the images each epoch, shown as they are (only prepared)
+FONT_REPEATS = 20  # a font gives one image of each digit: each is drawn this many times an epoch
+STROKE_WRITERS = 300
 
 
 def seeded(epoch):
@@ -38,19 +45,34 @@ def seeded(epoch):
 
 
 def training_set(cache):
+    """MNIST's and OpenCV's training digits, the training fonts' (each FONT_REPEATS times, drawn
+    anew each time by the augmentation) and the training stroke writers'."""
     parts = digit_data.load(cache)
-    images = list(parts[("mnist", "train")][0]) + list(parts[("opencv", "train")][0])
-    labels = np.concatenate([parts[("mnist", "train")][1], parts[("opencv", "train")][1]])
+    fonts, font_labels, _ = drawn_digits.font_digits(drawn_digits.TRAINING_FONTS)
+    writers = range(drawn_digits.TRAINING_WRITERS_FROM, drawn_digits.TRAINING_WRITERS_FROM + STROKE_WRITERS)
+    strokes, stroke_labels = drawn_digits.stroke_digits(writers)
+    images = (
+        list(parts[("mnist", "train")][0])
+        + list(parts[("opencv", "train")][0])
+        + list(fonts) * FONT_REPEATS
+        + list(strokes)
+    )
+    labels = np.concatenate(
+        [parts[("mnist", "train")][1], parts[("opencv", "train")][1]]
+        + [font_labels] * FONT_REPEATS
+        + [stroke_labels]
+    )
     return images, labels
 
 
-def epoch_inputs(images, random_source):
+def epoch_inputs(images, labels, random_source):
     prepared = []
-    for image in images:
+    for image, label in zip(images, labels):
         if random_source.random() < CLEAN_SHARE:
             prepared.append(digit_crop.prepare(255 - image))
         else:
-            prepared.append(augment.training_image(image, random_source))
+            neighbour = images[random_source.integers(len(images))]
+            prepared.append(augment.training_image(image, random_source, int(label), [neighbour]))
     return torch.from_numpy(digit_crop.as_input(prepared))
 
 
@@ -80,7 +102,7 @@ def train(cache, work, until):
     for epoch in range(first, min(until, EPOCHS)):
         started = time.monotonic()
         random_source = seeded(epoch + 1)
-        inputs = epoch_inputs(images, random_source)
+        inputs = epoch_inputs(images, labels, random_source)
         order = torch.from_numpy(random_source.permutation(len(images)))
         network.train()
         total_loss, right = 0.0, 0

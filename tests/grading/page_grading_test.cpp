@@ -47,7 +47,7 @@ DigitGuess Read(int digit, double sure = 0.99, int other = -1)
 
 WrittenAnswer Number(std::vector<DigitGuess> digits, bool negative = false)
 {
-    return {WrittenAnswer::Form::Number, negative, std::move(digits), {}, {}};
+    return {WrittenAnswer::Form::Number, negative, std::move(digits), {}, {}, {}};
 }
 
 } // namespace
@@ -109,14 +109,14 @@ void PageGradingTest::answersAreJudged_data()
     QTest::newRow("nothing written")
         << WrittenAnswer{} << AnswerValue(WholeAnswer{82}) << Verdict::Wrong;
     QTest::newRow("unreadable strokes")
-        << WrittenAnswer{WrittenAnswer::Form::Unreadable, false, {}, {}, {}}
+        << WrittenAnswer{WrittenAnswer::Form::Unreadable, false, {}, {}, {}, {}}
         << AnswerValue(WholeAnswer{82}) << Verdict::Unsure;
     QTest::newRow("the minus forgotten")
         << Number({Read(5)}) << AnswerValue(WholeAnswer{-5}) << Verdict::Wrong;
     QTest::newRow("negative, right")
         << Number({Read(5)}, true) << AnswerValue(WholeAnswer{-5}) << Verdict::Right;
     QTest::newRow("remainder right")
-        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(2)}, {}}
+        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(2)}, {}, {}}
         << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Right;
     QTest::newRow("remainder forgotten")
         << Number({Read(3)}) << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Wrong;
@@ -134,13 +134,18 @@ void PageGradingTest::answersAreJudged_data()
     QTest::newRow("two digits too many, read surely")
         << Number({Read(1), Read(0), Read(0)}) << AnswerValue(WholeAnswer{1}) << Verdict::Wrong;
     QTest::newRow("a remainder's touching digits read as one")
-        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(1)}, {Read(6)}, {}}
+        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(1)}, {Read(6)}, {}, {}}
         << AnswerValue(QuotientAnswer{1, 40}) << Verdict::Unsure;
     QTest::newRow("a remainder a digit too long, read surely")
-        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(1), Read(2)}, {}}
+        << WrittenAnswer{WrittenAnswer::Form::Remainder,
+                         false,
+                         {Read(3)},
+                         {Read(1), Read(2)},
+                         {},
+                         {}}
         << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Wrong;
     QTest::newRow("remainder wrong")
-        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(1)}, {}}
+        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(1)}, {}, {}}
         << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Wrong;
 }
 

@@ -147,9 +147,9 @@ void PageReadingTest::filledPagesAreReadBack()
     QVERIFY(read.identity == identity);
     const auto rebuilt = RebuildPage(read.identity);
     QVERIFY(rebuilt);
-    std::vector<QRectF> rooms;
+    std::vector<ReadingRoom> rooms;
     for (const AnswerRoom& room : HorizontalRooms(*rebuilt))
-        rooms.push_back(room.room);
+        rooms.push_back({room.room, ReadingTuning{}.glyphs.belowRoom});
     QCOMPARE(rooms.size(), written.size());
     const std::vector<WrittenAnswer> answers = ReadRooms(read, rooms, *model_);
     const qint64 elapsed = timer.elapsed();
@@ -320,7 +320,7 @@ void PageReadingTest::roomsAreReadByShape()
     Handwriting().write(page, room, written);
     RectifiedPage rectified;
     rectified.image = page.image;
-    const std::vector<WrittenAnswer> answers = ReadRooms(rectified, {room}, *model_);
+    const std::vector<WrittenAnswer> answers = ReadRooms(rectified, {{room, 0}}, *model_);
     QCOMPARE(answers.size(), std::size_t{1});
     QCOMPARE(answers.front().text(), read);
     QCOMPARE(CertaintyOf(answers.front()) == Certainty::Confident, sure);
