@@ -130,19 +130,6 @@ std::vector<PrintedSet> Sets(Pages pages)
     };
 }
 
-// The page photographed with another beside it on the table, on its right, half in view.
-cv::Mat WithSecondSheet(const cv::Mat& page, const cv::Mat& other, const Distortion& distortion)
-{
-    constexpr int TableGrey = 90;
-    const int gap = page.cols / 20;
-    cv::Mat table(std::max(page.rows, other.rows) + 2 * gap, 2 * gap + page.cols + other.cols / 2,
-                  CV_8UC1, cv::Scalar(TableGrey));
-    page.copyTo(table(cv::Rect({gap, gap}, page.size())));
-    other(cv::Rect(0, 0, other.cols / 2, other.rows))
-        .copyTo(table(cv::Rect({2 * gap + page.cols, gap}, cv::Size(other.cols / 2, other.rows))));
-    return Photograph(table, distortion).image;
-}
-
 struct Tally
 {
     int pages = 0, identified = 0;
@@ -301,8 +288,9 @@ int main(int argc, char* argv[])
                 return 1;
             }
             if (beside)
-                filled->photo =
-                    WithSecondSheet(filled->printed, beside->printed, condition.distortion);
+                filled->photo = Photograph(SheetsOnTable(filled->printed, beside->printed, 0.5),
+                                           condition.distortion)
+                                    .image;
             pages.push_back(std::move(*filled));
         }
     }

@@ -239,7 +239,7 @@ void JoinStrayPieces(std::vector<Piece>& pieces, const WritingLine& line, const 
 // as two only where it is wider than most single digits.
 std::vector<int> CountsOf(const cv::Rect& box, const Tuning& tuning)
 {
-    const double digits = box.width / (tuning.digitWidthShare * box.height);
+    const double digits = WidthInDigits(box, tuning);
     const int suggested = std::max(1, static_cast<int>(digits));
     std::vector<int> counts{suggested};
     if (suggested > 1)
@@ -287,6 +287,11 @@ cv::Mat InkOf(const cv::Mat& clean, const cv::Mat& lines, double pixelsPerPoint,
 }
 
 } // namespace
+
+double WidthInDigits(const cv::Rect& box, const ReadingTuning::Glyphs& tuning)
+{
+    return box.width / (tuning.digitWidthShare * std::max(box.height, 1));
+}
 
 std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, double pixelsPerPoint,
                             const ReadingTuning& reading)

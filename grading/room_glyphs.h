@@ -28,6 +28,9 @@ struct Glyph
     std::vector<std::vector<DigitCrop>> cuts;
 };
 
+// How many digits side by side a piece of writing is as wide as: what its width suggests it holds.
+double WidthInDigits(const cv::Rect& box, const ReadingTuning::Glyphs& tuning);
+
 // The handwriting in an answer room cut from the rectified page (8-bit grey, paper white) at
 // `pixelsPerPoint`, by `tuning`: printed lines and the edges of boxes taken out, specks left aside,
 // strokes that stand over one another taken as one glyph, digits that touch cut apart; left to

@@ -4,10 +4,9 @@
 #include "grading/room_glyphs.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstdint>
 #include <iterator>
+#include <optional>
 
 namespace mivora {
 namespace {
@@ -51,7 +50,8 @@ struct PendingPiece
 {
     std::size_t room = 0;
     bool remainder = false;
-    std::vector<std::size_t> firstInput; // a cut's first input; none for a cut with a blank part
+    // Each cut's first input; none for a cut with a part too faint to read.
+    std::vector<std::optional<std::size_t>> firstInput;
     std::vector<std::size_t> counts;
     double suggested = 0; // digits its width suggests
 };
@@ -78,10 +78,10 @@ ChosenCut Choose(const PendingPiece& piece, const std::vector<DigitGuess>& guess
     };
     std::vector<Scored> cuts;
     for (std::size_t cut = 0; cut < piece.counts.size(); ++cut) {
-        if (piece.firstInput[cut] == SIZE_MAX)
+        if (!piece.firstInput[cut])
             continue;
         Scored& scored = cuts.emplace_back();
-        const auto first = guesses.begin() + static_cast<std::ptrdiff_t>(piece.firstInput[cut]);
+        const auto first = guesses.begin() + static_cast<std::ptrdiff_t>(*piece.firstInput[cut]);
         scored.digits.assign(first, first + static_cast<std::ptrdiff_t>(piece.counts[cut]));
         double logs = 0;
         for (const DigitGuess& digit : scored.digits) {
@@ -178,8 +178,7 @@ std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
                 PendingPiece& piece = pending.emplace_back();
                 piece.room = index;
                 piece.remainder = isRemainder;
-                piece.suggested = glyph->box.width /
-                                  (tuning.glyphs.digitWidthShare * std::max(glyph->box.height, 1));
+                piece.suggested = WidthInDigits(glyph->box, tuning.glyphs);
                 bool anyCut = false;
                 for (const std::vector<DigitCrop>& cut : glyph->cuts) {
                     std::vector<cv::Mat> prepared;
@@ -188,7 +187,7 @@ std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
                             prepared.push_back(std::move(*input));
                     piece.counts.push_back(cut.size());
                     const bool whole = prepared.size() == cut.size();
-                    piece.firstInput.push_back(whole ? inputs.size() : SIZE_MAX);
+                    piece.firstInput.push_back(whole ? std::optional(inputs.size()) : std::nullopt);
                     if (whole)
                         std::move(prepared.begin(), prepared.end(), std::back_inserter(inputs));
                     anyCut = anyCut || whole;

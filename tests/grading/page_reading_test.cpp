@@ -261,19 +261,15 @@ void PageReadingTest::twoSheetsInOnePhoto()
         QVERIFY(page);
         sheets.push_back(Print(*page, EncodeIdentity(identity), SheetPageLayout(), Dpi));
     }
-    const cv::Size sheet = sheets[0].image.size();
-    const int gap = sheet.width / 20;
-    cv::Mat table(sheet.height + 2 * gap, 2 * sheet.width + 3 * gap, CV_8UC1, cv::Scalar(90));
-    sheets[0].image.copyTo(table(cv::Rect({gap, gap}, sheet)));
-    sheets[1].image.copyTo(table(cv::Rect({2 * gap + sheet.width, gap}, sheet)));
-
-    const cv::Mat partly = table(cv::Rect(0, 0, 2 * gap + sheet.width * 3 / 2, table.rows));
+    const cv::Mat partly = SheetsOnTable(sheets[0].image, sheets[1].image, 0.5);
     const PageReading one = ReadPage(Photograph(partly, {3, 0.02, 0.6, 0.2, 80}).image);
     if (const auto* refusal = std::get_if<PageRefusal>(&one))
         QFAIL(qPrintable(RefusalMessage(*refusal)));
     QVERIFY(std::get<RectifiedPage>(one).identity == addition);
 
-    const PageReading both = ReadPage(Photograph(table, {-4, 0.02, 0.6, 0.2, 80}).image);
+    const PageReading both = ReadPage(
+        Photograph(SheetsOnTable(sheets[0].image, sheets[1].image), {-4, 0.02, 0.6, 0.2, 80})
+            .image);
     QVERIFY(std::holds_alternative<PageRefusal>(both));
     QCOMPARE(RefusalMessage(std::get<PageRefusal>(both)),
              QStringLiteral("照片里有两张纸，请一张一张拍"));

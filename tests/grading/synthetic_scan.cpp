@@ -206,6 +206,18 @@ Photo Photograph(const cv::Mat& printed, const Distortion& distortion)
     return photo;
 }
 
+cv::Mat SheetsOnTable(const cv::Mat& left, const cv::Mat& right, double rightShown)
+{
+    const int gap = left.cols / 20;
+    const int shown = static_cast<int>(right.cols * rightShown);
+    const int width = 2 * gap + left.cols + shown + (shown < right.cols ? 0 : gap);
+    cv::Mat table(std::max(left.rows, right.rows) + 2 * gap, width, CV_8UC1, cv::Scalar(TableGrey));
+    left.copyTo(table(cv::Rect({gap, gap}, left.size())));
+    right(cv::Rect(0, 0, shown, right.rows))
+        .copyTo(table(cv::Rect({2 * gap + left.cols, gap}, cv::Size(shown, right.rows))));
+    return table;
+}
+
 std::vector<AnswerRoom> HorizontalRooms(const RebuiltPage& page)
 {
     std::vector<AnswerRoom> rooms;

@@ -74,6 +74,10 @@ struct Photo
 
 Photo Photograph(const cv::Mat& printed, const Distortion& distortion);
 
+// Two printed sheets side by side on a table, seen from above: `left` whole and the left
+// `rightShown` share of `right`, a twentieth of the left one's width apart and around them.
+cv::Mat SheetsOnTable(const cv::Mat& left, const cv::Mat& right, double rightShown = 1);
+
 // The rooms where a 横式 page's answers are written: above the line after each "=", with the
 // expression before it.
 struct AnswerRoom
