@@ -49,6 +49,27 @@ void ReadGroups(JsonFields& fields, std::vector<ProblemGroup>& groups)
     }
 }
 
+// The shares each shape gives, "份数": [2, 1, 1], one whole number from 1 up for each shape.
+void ReadWeights(JsonFields& fields, ProblemGroup& group)
+{
+    const auto given = fields.present(keys::Weights);
+    if (!given)
+        return;
+    const QJsonArray items = given->toArray();
+    const auto refusal = QStringLiteral("“%1”应当为每种题目写一个 1 到 %2 的整数，如 [2, 1, 1]")
+                             .arg(keys::Weights)
+                             .arg(MostShapeWeight);
+    if (!given->isArray() || static_cast<std::size_t>(items.size()) != group.shapes.size())
+        return fields.refuse(refusal);
+    for (const QJsonValue& item : items) {
+        const double weight = item.toDouble();
+        if (!item.isDouble() || weight != static_cast<int>(weight) || weight < 1 ||
+            weight > MostShapeWeight)
+            return fields.refuse(refusal);
+        group.weights.push_back(static_cast<int>(weight));
+    }
+}
+
 } // namespace
 
 QJsonObject GroupToJson(const ProblemGroup& group)
@@ -57,7 +78,7 @@ QJsonObject GroupToJson(const ProblemGroup& group)
     for (const ProblemShape& shape : group.shapes)
         shapes.append(ShapePattern(shape));
     const GroupRules& rules = group.rules;
-    return {
+    QJsonObject object{
         {Key(keys::Shapes), shapes},
         {Key(keys::FirstOperand), RangeToJson(rules.firstOperand)},
         {Key(keys::OtherOperands), RangeToJson(rules.otherOperands)},
@@ -66,21 +87,31 @@ QJsonObject GroupToJson(const ProblemGroup& group)
         {Key(keys::WholeTens), rules.wholeTens},
         {Key(keys::Distinct), rules.distinctOperands},
         {Key(keys::TrivialFactors), rules.noTrivialFactors},
+        {Key(keys::WithinTables), rules.withinTables},
         {Key(keys::Carry), ChoiceName(rules.carry, CarryNames)},
         {Key(keys::Borrow), ChoiceName(rules.borrow, BorrowNames)},
         {Key(keys::Division), ChoiceName(rules.division, DivisionNames)},
+        {Key(keys::DecimalPlaces), rules.decimalPlaces},
         {Key(keys::Count), group.problemCount},
         {Key(keys::AnswerPlace), ChoiceName(group.answerPlace, AnswerPlaceNames)},
         {Key(keys::Title), QString::fromStdString(group.title)},
     };
+    if (!group.weights.empty()) {
+        QJsonArray weights;
+        for (const int weight : group.weights)
+            weights.append(weight);
+        object.insert(Key(keys::Weights), weights);
+    }
+    return object;
 }
 
 std::optional<ProblemGroup> GroupFromJson(const QJsonObject& object, QString* problem)
 {
     JsonFields fields(object, {keys::Shapes, keys::FirstOperand, keys::OtherOperands, keys::Result,
                                keys::Negative, keys::WholeTens, keys::Distinct,
-                               keys::TrivialFactors, keys::Carry, keys::Borrow, keys::Division,
-                               keys::Count, keys::AnswerPlace, keys::Title});
+                               keys::TrivialFactors, keys::WithinTables, keys::Carry, keys::Borrow, keys::Division,
+                               keys::DecimalPlaces, keys::Count, keys::AnswerPlace, keys::Title,
+                               keys::Weights});
     ProblemGroup group;
     GroupRules& rules = group.rules;
     fields.read(keys::Shapes, group.shapes);
@@ -91,12 +122,20 @@ std::optional<ProblemGroup> GroupFromJson(const QJsonObject& object, QString* pr
     fields.read(keys::WholeTens, rules.wholeTens);
     fields.read(keys::Distinct, rules.distinctOperands);
     fields.read(keys::TrivialFactors, rules.noTrivialFactors);
+    fields.read(keys::WithinTables, rules.withinTables);
     fields.read(keys::Carry, rules.carry, CarryNames);
     fields.read(keys::Borrow, rules.borrow, BorrowNames);
     fields.read(keys::Division, rules.division, DivisionNames);
+    fields.read(keys::DecimalPlaces, rules.decimalPlaces, MostDecimalPlaces);
+    if (rules.decimalPlaces < FewestDecimalPlaces)
+        fields.refuse(QStringLiteral("“%1”应当是 %2 到 %3")
+                          .arg(keys::DecimalPlaces)
+                          .arg(FewestDecimalPlaces)
+                          .arg(MostDecimalPlaces));
     fields.read(keys::Count, group.problemCount, MostGroupProblems);
     fields.read(keys::AnswerPlace, group.answerPlace, AnswerPlaceNames);
     fields.read(keys::Title, group.title);
+    ReadWeights(fields, group);
     if (!fields.passed(problem))
         return std::nullopt;
     return group;

@@ -1,120 +1,257 @@
 #include "generation/composed_paper.h"
 
+#include "generation/distinct_problems.h"
+#include "generation/first_edition_paper.h"
 #include "generation/group_problems.h"
 #include "generation/group_rules_check.h"
-#include "generation/limits.h"
 #include "generation/problem_blank.h"
+#include "generation/shape_shares.h"
 
 #include <algorithm>
+#include <map>
+#include <numeric>
 #include <unordered_set>
 #include <utility>
 
 namespace mivora {
 namespace {
 
-constexpr std::uint64_t Power(std::uint64_t base, int exponent)
+int Wanted(const ProblemGroup& group)
 {
-    std::uint64_t power = 1;
-    for (int time = 0; time < exponent; ++time)
-        power *= base;
-    return power;
+    return std::max(group.problemCount, 0);
 }
 
-// A problem's shape and operands in one number, to tell whether the paper holds it already.
-std::uint64_t ProblemKey(const ShapedProblem& problem)
+template <typename Item>
+void Shuffle(std::vector<Item>& items, RandomSource& source)
 {
-    constexpr std::uint64_t OperationValues = Operations.size();
-    constexpr std::uint64_t TurnValues = MostSteps;
-    constexpr std::uint64_t OperandValues = LargestNumber + 1;
-    static_assert((MostSteps + 1) * Power(OperationValues * TurnValues, MostSteps) *
-                      Power(OperandValues, MostNumbers) <
-                  (std::uint64_t{1} << 63));
-    const ProblemShape& shape = problem.shape;
-    auto key = static_cast<std::uint64_t>(shape.steps);
-    for (std::size_t place = 0; place < MostSteps; ++place) {
-        key = key * OperationValues + static_cast<std::uint64_t>(shape.operations[place]);
-        key = key * TurnValues + static_cast<std::uint64_t>(shape.turns[place]);
-    }
-    for (const int operand : problem.operands)
-        key = key * OperandValues + static_cast<std::uint64_t>(operand);
-    return key;
+    for (std::size_t left = items.size(); left > 1; --left)
+        std::swap(items[left - 1], items[DrawBelow(left, source)]);
 }
 
-std::uint64_t Wanted(const ProblemGroup& group)
-{
-    return static_cast<std::uint64_t>(std::max(group.problemCount, 0));
-}
-
-// The `drawn`-th problem of group `index`: 填空 for every one, or for every second one.
-Problem Composed(const ShapedProblem& problem, const ProblemGroup& group, int index, int drawn)
-{
-    Problem composed{0,
-                     index,
-                     problem.shape,
-                     problem.operands,
-                     *AnswerIfAcceptable(problem.shape, problem.operands, group.rules),
-                     std::nullopt};
-    const bool fillIn = group.answerPlace == AnswerPlace::FillIn ||
-                        (group.answerPlace == AnswerPlace::Half && drawn % 2 == 1);
-    if (fillIn)
-        composed.blank = ChosenBlank(composed, 0);
-    return composed;
-}
-
-class PaperDrawing
+// A group's problems shape by shape, with the weight of each different shape.
+class GroupShapes
 {
 public:
-    PaperDrawing(const PaperRequest& request, RandomSource& source)
-        : request_(request), source_(source), paper_{request, {}}
+    explicit GroupShapes(const ProblemGroup& group)
+        // A group of no problems needs none: its shapes are not gone through.
+        : found_(Wanted(group) > 0 ? group.shapes : std::vector<ProblemShape>{}, group.rules),
+          weights_(found_.shapes().size(), 0)
+    {
+        const auto& different = found_.shapes();
+        for (std::size_t listed = 0; listed < group.shapes.size() && !different.empty(); ++listed) {
+            const auto shape = std::ranges::find(different, group.shapes[listed]);
+            weights_[static_cast<std::size_t>(shape - different.begin())] +=
+                WeightOf(group, listed);
+        }
+        for (std::size_t shape = 0; shape < different.size(); ++shape)
+            counts_.push_back(found_.ProblemsOf(shape).count());
+    }
+
+    std::uint64_t count() const { return found_.count(); }
+    std::uint64_t CountOf(std::size_t shape) const { return counts_[shape]; }
+    std::vector<int> Shares(int wanted, bool capped) const
+    {
+        return ShapeShares(wanted, weights_, counts_, capped);
+    }
+    ShapedProblem ProblemOf(std::size_t shape, std::uint64_t index) const
+    {
+        return {found_.shapes()[shape], found_.ProblemsOf(shape).OperandsAt(index)};
+    }
+
+private:
+    GroupProblems found_;
+    std::vector<int> weights_;
+    std::vector<std::uint64_t> counts_;
+};
+
+// Every problem of a shape of a group, listed, where the shape has fewer than the paper asks
+// for: only such shapes can run short for want of problems the others take (Hall's condition:
+// a shape with at least as many problems as the whole paper always keeps enough).
+struct ShapeList
+{
+    std::vector<ShapedProblem> problems;
+    std::vector<std::uint64_t> keys; // of the problems, in the same order
+};
+
+// A composed paper without repeats, decided and drawn shape by shape.
+class DistinctPaper
+{
+public:
+    DistinctPaper(const PaperRequest& request, const std::vector<GroupShapes>& groups)
+        : request_(request), groups_(groups),
+          paperCount_(static_cast<std::uint64_t>(PaperProblemCount(request)))
     {
     }
 
-    // Draws group `index`'s problems onto the paper, each uniformly from its problems; without
-    // repeats, from those the paper does not hold yet. Refuses where too few of them are left.
-    std::optional<GroupRefusal> DrawGroup(int index, const GroupProblems& found)
+    // The first group that cannot be served beside the groups before it, whatever they draw.
+    std::optional<GroupRefusal> FirstRefusal()
     {
-        const ProblemGroup& group = request_.groups[static_cast<std::size_t>(index)];
-        const std::uint64_t available = found.count();
-        if (request_.noRepeats) {
-            const auto held = std::count_if(paper_.problems.begin(), paper_.problems.end(),
-                                            [&found](const Problem& p) {
-                                                return found.Holds({p.shape, p.operands});
-                                            });
-            const std::uint64_t left = available - static_cast<std::uint64_t>(held);
-            if (left < Wanted(group))
-                return GroupRefusal{index, static_cast<std::size_t>(left)};
-        }
-        for (int drawn = 0; drawn < group.problemCount; ++drawn) {
-            ShapedProblem problem = found.ProblemAt(DrawBelow(available, source_));
-            // Drawn again while the paper holds it: uniform among those left, of which there
-            // are at least as many as are still wanted.
-            while (request_.noRepeats && !taken_.insert(ProblemKey(problem)).second)
-                problem = found.ProblemAt(DrawBelow(available, source_));
-            paper_.problems.push_back(Composed(problem, group, index, drawn));
+        DistinctProblems served;
+        for (std::size_t group = 0; group < groups_.size(); ++group) {
+            const int wanted = Wanted(request_.groups[group]);
+            DistinctProblems tried = served;
+            if (Serves(group, wanted, tried)) {
+                served = std::move(tried);
+                continue;
+            }
+            // One more problem never takes one from any shape, so the counts that fit end at
+            // one place.
+            int fits = 0;
+            for (int unfit = wanted; unfit - fits > 1;) {
+                const int middle = fits + (unfit - fits) / 2;
+                DistinctProblems trial = served;
+                (Serves(group, middle, trial) ? fits : unfit) = middle;
+            }
+            return GroupRefusal{static_cast<int>(group), static_cast<std::size_t>(fits),
+                                static_cast<std::size_t>(groups_[group].count())};
         }
         return std::nullopt;
     }
 
-    // Every problem of the paper, its order kept or shuffled, numbered from 1.
-    ComposedPaper Finished()
+    // Each group's problems, shape by shape as its shares say; the paper can be served.
+    std::vector<std::vector<ShapedProblem>> Drawn(RandomSource& source)
     {
-        std::vector<Problem>& problems = paper_.problems;
-        if (request_.order == GroupOrder::Shuffled) {
-            for (std::size_t left = problems.size(); left > 1; --left)
-                std::swap(problems[left - 1], problems[DrawBelow(left, source_)]);
+        std::vector<std::vector<ShapedProblem>> drawn(groups_.size());
+        DistinctProblems matching;
+        std::vector<std::pair<std::size_t, ShapeList*>> matched; // group and list, by asker
+        for (std::size_t group = 0; group < groups_.size(); ++group) {
+            const std::vector<int> shares = SharesOf(group, Wanted(request_.groups[group]));
+            for (std::size_t shape = 0; shape < shares.size(); ++shape) {
+                if (shares[shape] == 0 || !Short(group, shape))
+                    continue;
+                // Listed in a drawn order, a shape that shares no problem takes a uniform
+                // choice of its own.
+                ShapeList& list = ListOf(group, shape);
+                std::vector<std::size_t> order(list.keys.size());
+                std::iota(order.begin(), order.end(), std::size_t{0});
+                Shuffle(order, source);
+                ShapeList shuffled;
+                for (const std::size_t index : order) {
+                    shuffled.problems.push_back(list.problems[index]);
+                    shuffled.keys.push_back(list.keys[index]);
+                }
+                list = std::move(shuffled);
+                matching.Add(list.keys, shares[shape]);
+                matched.emplace_back(group, &list);
+            }
         }
-        int number = 0;
-        for (Problem& problem : problems)
-            problem.number = ++number;
-        return std::move(paper_);
+        std::unordered_set<std::uint64_t> taken;
+        for (std::size_t asker = 0; asker < matched.size(); ++asker) {
+            const auto& [group, list] = matched[asker];
+            for (const std::uint64_t key : matching.TakenBy(static_cast<int>(asker))) {
+                const auto at = std::ranges::find(list->keys, key) - list->keys.begin();
+                drawn[group].push_back(list->problems[static_cast<std::size_t>(at)]);
+                taken.insert(key);
+            }
+        }
+        DrawPlentiful(drawn, taken, source);
+        return drawn;
     }
 
 private:
+    std::vector<int> SharesOf(std::size_t group, int wanted) const
+    {
+        return groups_[group].Shares(wanted, true);
+    }
+
+    bool Short(std::size_t group, std::size_t shape) const
+    {
+        return groups_[group].CountOf(shape) < paperCount_;
+    }
+
+    ShapeList& ListOf(std::size_t group, std::size_t shape)
+    {
+        auto [list, added] = lists_.try_emplace({group, shape});
+        if (added) {
+            for (std::uint64_t index = 0; index < groups_[group].CountOf(shape); ++index) {
+                list->second.problems.push_back(groups_[group].ProblemOf(shape, index));
+                list->second.keys.push_back(ProblemKey(list->second.problems.back()));
+            }
+        }
+        return list->second;
+    }
+
+    // Whether `group` can take `wanted` problems beside those `matching` already serves.
+    bool Serves(std::size_t group, int wanted, DistinctProblems& matching)
+    {
+        const std::vector<int> shares = SharesOf(group, wanted);
+        if (std::accumulate(shares.begin(), shares.end(), 0) < wanted)
+            return false;
+        for (std::size_t shape = 0; shape < shares.size(); ++shape) {
+            if (shares[shape] > 0 && Short(group, shape) &&
+                !matching.Add(ListOf(group, shape).keys, shares[shape]))
+                return false;
+        }
+        return true;
+    }
+
+    // The shares of the shapes with as many problems as the paper or more, each drawn
+    // uniformly among those not yet taken: there are always some left.
+    void DrawPlentiful(std::vector<std::vector<ShapedProblem>>& drawn,
+                       std::unordered_set<std::uint64_t>& taken, RandomSource& source) const
+    {
+        for (std::size_t group = 0; group < groups_.size(); ++group) {
+            const std::vector<int> shares = SharesOf(group, Wanted(request_.groups[group]));
+            for (std::size_t shape = 0; shape < shares.size(); ++shape) {
+                if (Short(group, shape))
+                    continue;
+                for (int count = 0; count < shares[shape]; ++count) {
+                    ShapedProblem problem;
+                    do
+                        problem = groups_[group].ProblemOf(
+                            shape, DrawBelow(groups_[group].CountOf(shape), source));
+                    while (!taken.insert(ProblemKey(problem)).second);
+                    drawn[group].push_back(problem);
+                }
+            }
+        }
+    }
+
     const PaperRequest& request_;
-    RandomSource& source_;
-    ComposedPaper paper_;
-    std::unordered_set<std::uint64_t> taken_; // ProblemKey of each problem, without repeats
+    const std::vector<GroupShapes>& groups_;
+    std::uint64_t paperCount_;
+    std::map<std::pair<std::size_t, std::size_t>, ShapeList> lists_; // by group and shape
 };
+
+// Each group's problems, shape by shape as its shares say, repeats allowed.
+std::vector<std::vector<ShapedProblem>> DrawnWithRepeats(const PaperRequest& request,
+                                                         const std::vector<GroupShapes>& groups,
+                                                         RandomSource& source)
+{
+    std::vector<std::vector<ShapedProblem>> drawn(groups.size());
+    for (std::size_t group = 0; group < groups.size(); ++group) {
+        const std::vector<int> shares =
+            groups[group].Shares(Wanted(request.groups[group]), false);
+        for (std::size_t shape = 0; shape < shares.size(); ++shape) {
+            for (int count = 0; count < shares[shape]; ++count)
+                drawn[group].push_back(groups[group].ProblemOf(
+                    shape, DrawBelow(groups[group].CountOf(shape), source)));
+        }
+    }
+    return drawn;
+}
+
+// A group's drawn problems in a drawn order, so that its shapes mix; 填空 for every one, or
+// for every second one, its blank drawn.
+void AddGroup(ComposedPaper& paper, int index, std::vector<ShapedProblem> drawn,
+              RandomSource& source)
+{
+    const ProblemGroup& group = paper.request.groups[static_cast<std::size_t>(index)];
+    Shuffle(drawn, source);
+    for (std::size_t place = 0; place < drawn.size(); ++place) {
+        const ShapedProblem& shaped = drawn[place];
+        Problem problem{0,
+                        index,
+                        shaped.shape,
+                        shaped.operands,
+                        *AnswerIfAcceptable(shaped.shape, shaped.operands, group.rules),
+                        std::nullopt};
+        if (group.answerPlace == AnswerPlace::FillIn ||
+            (group.answerPlace == AnswerPlace::Half && place % 2 == 1))
+            problem.blank = DrawnBlank(problem, source);
+        paper.problems.push_back(std::move(problem));
+    }
+}
 
 } // namespace
 
@@ -122,7 +259,7 @@ std::uint64_t PaperProblemCount(const PaperRequest& request)
 {
     std::uint64_t count = 0;
     for (const ProblemGroup& group : request.groups)
-        count += Wanted(group);
+        count += static_cast<std::uint64_t>(Wanted(group));
     return count;
 }
 
@@ -133,25 +270,39 @@ std::uint64_t AcceptableProblemCount(const ProblemGroup& group)
 
 PaperOutcome ComposePaper(const PaperRequest& request, RandomSource& source)
 {
-    // Every group is looked at before anything is drawn.
-    std::vector<GroupProblems> found;
-    found.reserve(request.groups.size());
-    for (const ProblemGroup& group : request.groups) {
-        // A group of no problems needs none: its shapes are not gone through.
-        found.emplace_back(Wanted(group) > 0 ? group.shapes : std::vector<ProblemShape>{},
-                           group.rules);
-        const std::uint64_t available = found.back().count();
-        if (Wanted(group) > 0 &&
-            (available == 0 || (request.noRepeats && available < Wanted(group))))
-            return GroupRefusal{static_cast<int>(found.size() - 1),
-                                static_cast<std::size_t>(available)};
-    }
-    PaperDrawing drawing(request, source);
-    for (std::size_t index = 0; index < found.size(); ++index) {
-        if (auto refusal = drawing.DrawGroup(static_cast<int>(index), found[index]))
+    if (request.edition == PaperEdition::First)
+        return ComposeFirstEdition(request, source);
+    std::vector<GroupShapes> groups;
+    groups.reserve(request.groups.size());
+    for (const ProblemGroup& group : request.groups)
+        groups.emplace_back(group);
+    std::vector<std::vector<ShapedProblem>> drawn;
+    if (request.noRepeats) {
+        DistinctPaper distinct(request, groups);
+        if (auto refusal = distinct.FirstRefusal())
             return *refusal;
+        drawn = distinct.Drawn(source);
+    } else {
+        for (std::size_t group = 0; group < groups.size(); ++group) {
+            if (Wanted(request.groups[group]) > 0 && groups[group].count() == 0)
+                return GroupRefusal{static_cast<int>(group), 0, 0};
+        }
+        drawn = DrawnWithRepeats(request, groups, source);
     }
-    return drawing.Finished();
+    ComposedPaper paper{request, {}};
+    for (std::size_t group = 0; group < drawn.size(); ++group)
+        AddGroup(paper, static_cast<int>(group), std::move(drawn[group]), source);
+    ShuffleAndNumber(paper, source);
+    return paper;
+}
+
+void ShuffleAndNumber(ComposedPaper& paper, RandomSource& source)
+{
+    if (paper.request.order == GroupOrder::Shuffled)
+        Shuffle(paper.problems, source);
+    int number = 0;
+    for (Problem& problem : paper.problems)
+        problem.number = ++number;
 }
 
 } // namespace mivora

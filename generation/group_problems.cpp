@@ -7,6 +7,36 @@
 #include <memory>
 
 namespace mivora {
+namespace {
+
+constexpr std::uint64_t Power(std::uint64_t base, int exponent)
+{
+    std::uint64_t power = 1;
+    for (int time = 0; time < exponent; ++time)
+        power *= base;
+    return power;
+}
+
+} // namespace
+
+std::uint64_t ProblemKey(const ShapedProblem& problem)
+{
+    constexpr std::uint64_t OperationValues = Operations.size();
+    constexpr std::uint64_t TurnValues = MostSteps;
+    constexpr std::uint64_t OperandValues = LargestNumber + 1;
+    static_assert((MostSteps + 1) * Power(OperationValues * TurnValues, MostSteps) *
+                      Power(OperandValues, MostNumbers) <
+                  (std::uint64_t{1} << 63));
+    const ProblemShape& shape = problem.shape;
+    auto key = static_cast<std::uint64_t>(shape.steps);
+    for (std::size_t place = 0; place < MostSteps; ++place) {
+        key = key * OperationValues + static_cast<std::uint64_t>(shape.operations[place]);
+        key = key * TurnValues + static_cast<std::uint64_t>(shape.turns[place]);
+    }
+    for (const int operand : problem.operands)
+        key = key * OperandValues + static_cast<std::uint64_t>(operand);
+    return key;
+}
 
 GroupProblems::GroupProblems(const std::vector<ProblemShape>& shapes, const GroupRules& rules)
     : rules_(rules)

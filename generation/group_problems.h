@@ -17,6 +17,9 @@ struct ShapedProblem
     bool operator==(const ShapedProblem&) const = default;
 };
 
+// A problem's shape and operands in one number, to tell whether a paper holds it already.
+std::uint64_t ProblemKey(const ShapedProblem& problem);
+
 // Every problem a group's rules accept, of all its shapes, numbered from 0: the problems of
 // the first shape, then those of the next. Different shapes never give the same problem, so
 // the count is the sum of theirs.
@@ -33,6 +36,10 @@ public:
 
     // Whether `problem` is among them.
     bool Holds(const ShapedProblem& problem) const;
+
+    // The different shapes, in the group's order, and each one's problems.
+    const std::vector<ProblemShape>& shapes() const { return shapes_; }
+    const ShapeProblems& ProblemsOf(std::size_t shape) const { return byShape_[shape]; }
 
 private:
     GroupRules rules_;

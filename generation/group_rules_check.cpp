@@ -42,9 +42,12 @@ bool NoneAcceptedFrom(Operation operation, int fixed, int operand, bool growingO
         break;
     case Operation::Division:
         // A divisor above the dividend leaves a quotient of 0 and a remainder: never whole, and
-        // never a division with a remainder as taught. A dividend of 0 is never accepted.
-        if (!growingOnLeft)
-            return fixed == 0 || operand > std::abs(fixed);
+        // never a division with a remainder as taught. A dividend of 0 gives 0 with any divisor.
+        if (!growingOnLeft) {
+            if (fixed == 0)
+                return !step_rules::ZeroDividend(rules) || !ResultAllowed(0, rules);
+            return operand > std::abs(fixed);
+        }
         trend = sign;
         break;
     }
@@ -57,6 +60,22 @@ bool NoneAcceptedFrom(Operation operation, int fixed, int operand, bool growingO
     return (trend > 0 && value > high) || (trend < 0 && value < lowest);
 }
 
+bool DecimalEnds(int dividend, int divisor, int places)
+{
+    long long scaled = dividend;
+    for (int place = 0; place < places; ++place)
+        scaled *= DecimalBase;
+    return scaled % divisor == 0;
+}
+
+bool DecimalInRange(int dividend, int divisor, const GroupRules& rules)
+{
+    // low ≤ dividend ÷ divisor ≤ high, in whole numbers: dividends and divisors are positive.
+    const long long high = std::min(rules.result.high, LargestNumber);
+    const long long low = std::max(rules.result.low, 0);
+    return dividend >= low * divisor && dividend <= high * divisor;
+}
+
 std::optional<AnswerValue> AcceptedPair(Operation operation, int a, int b, const GroupRules& rules)
 {
     if (operation != Operation::Division || rules.division == DivisionForm::Exact) {
@@ -67,13 +86,18 @@ std::optional<AnswerValue> AcceptedPair(Operation operation, int a, int b, const
             return QuotientAnswer{*value, 0};
         return WholeAnswer{*value};
     }
-    if (a == 0 || b == 0 || (rules.noTrivialFactors && b == 1))
+    if (a == 0 || b == 0 || (rules.noTrivialFactors && b == 1) ||
+        (rules.withinTables && (!step_rules::InTables(b) || !step_rules::InTables(a / b))))
         return std::nullopt;
     if (rules.division == DivisionForm::Decimal) {
-        // The quotient lies from its whole part up to the next whole number, or is its whole
-        // part: both ends within the result range.
-        if (!ResultAllowed(a / b, rules) || (a % b != 0 && !ResultAllowed(a / b + 1, rules)))
+        if (rules.firstEdition) {
+            // The quotient lay from its whole part up to the next whole number, or was its
+            // whole part: both ends within the result range.
+            if (!ResultAllowed(a / b, rules) || (a % b != 0 && !ResultAllowed(a / b + 1, rules)))
+                return std::nullopt;
+        } else if (!DecimalEnds(a, b, rules.decimalPlaces) || !DecimalInRange(a, b, rules)) {
             return std::nullopt;
+        }
         return DecimalAnswer{static_cast<double>(a) / static_cast<double>(b)};
     }
     // With a remainder, as taught: the dividend at least the divisor, the quotient allowed.

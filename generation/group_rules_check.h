@@ -68,6 +68,19 @@ inline bool Trivial(int factor)
     return factor == 0 || factor == 1;
 }
 
+// Whether a factor, a divisor or a quotient lies in the multiplication tables: 1–9.
+inline bool InTables(int number)
+{
+    constexpr int LargestInTables = 9;
+    return number >= 1 && number <= LargestInTables;
+}
+
+// Whether 0÷b may be asked: as 0×b may, unless the paper is drawn again as first printed.
+inline bool ZeroDividend(const GroupRules& rules)
+{
+    return !rules.noTrivialFactors && !rules.firstEdition;
+}
+
 // Whether the step's own rules pass, before its result is looked at.
 inline bool Hold(Operation operation, int left, int right, const GroupRules& rules)
 {
@@ -77,10 +90,12 @@ inline bool Hold(Operation operation, int left, int right, const GroupRules& rul
     case Operation::Subtraction:
         return ColumnRuleHolds(rules.borrow, Borrows, left, right);
     case Operation::Multiplication:
-        return !rules.noTrivialFactors || (!Trivial(left) && !Trivial(right));
+        return (!rules.noTrivialFactors || (!Trivial(left) && !Trivial(right))) &&
+               (!rules.withinTables || (InTables(left) && InTables(right)));
     case Operation::Division:
-        return left != 0 && right != 0 && (!rules.noTrivialFactors || right != 1) &&
-               left % right == 0;
+        return (left != 0 || ZeroDividend(rules)) && right != 0 &&
+               (!rules.noTrivialFactors || right != 1) && left % right == 0 &&
+               (!rules.withinTables || (InTables(right) && InTables(left / right)));
     }
     return false;
 }
@@ -106,6 +121,13 @@ inline std::optional<int> AcceptedStep(Operation operation, int left, int right,
 // For every step but a two-number ÷ as a decimal.
 bool NoneAcceptedFrom(Operation operation, int fixed, int operand, bool growingOnLeft,
                       const GroupRules& rules);
+
+// Whether dividend ÷ divisor (both above 0) ends within `places` decimal places.
+inline constexpr int DecimalBase = 10;
+bool DecimalEnds(int dividend, int divisor, int places);
+
+// Whether dividend ÷ divisor (both above 0) lies in the rules' result range.
+bool DecimalInRange(int dividend, int divisor, const GroupRules& rules);
 
 // The answer of the two-number problem a `operation` b where the rules accept its step; a
 // division follows the rules' division form.

@@ -21,4 +21,11 @@ inline constexpr int MostPaperGroups = 20;
 // The most problems one group asks for, as the window's 题数.
 inline constexpr int MostGroupProblems = 999;
 
+// The decimal places a 小数 quotient of a composed paper may end within.
+inline constexpr int FewestDecimalPlaces = 1;
+inline constexpr int MostDecimalPlaces = 3;
+
+// The most shares one shape of a group gives (ProblemGroup::weights).
+inline constexpr int MostShapeWeight = 99;
+
 } // namespace mivora

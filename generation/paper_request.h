@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generation/limits.h"
 #include "generation/problem_options.h"
 #include "generation/problem_shape.h"
 
@@ -29,9 +30,18 @@ struct GroupRules
     bool wholeTens = false;              // every operand a multiple of 10 above 0 (整十数)
     bool distinctOperands = false;       // no two operands of a problem equal
     bool noTrivialFactors = false;       // no factor 0 or 1, no divisor 1
+    // 表内乘除: every × within the multiplication tables (factors 1–9), every ÷ a divisor and a
+    // (whole) quotient of 1–9.
+    bool withinTables = false;
     CarryRule carry = CarryRule::Any;    // for every + step
     BorrowRule borrow = BorrowRule::Any; // for every − step
     DivisionForm division = DivisionForm::Exact; // a two-number ÷; inside three numbers, whole
+    // A 小数 quotient ends within this many decimal places, and the quotient itself lies in the
+    // result range.
+    int decimalPlaces = 2;
+    // Where a paper of the first edition is drawn again (PaperEdition): no 0÷b, and a 小数
+    // quotient as that edition took it, of any length, its whole part in the result range.
+    bool firstEdition = false;
 
     bool operator==(const GroupRules&) const = default;
 };
@@ -48,12 +58,29 @@ struct ProblemGroup
     int problemCount = 0;
     AnswerPlace answerPlace = AnswerPlace::Result;
     std::string title; // printed above the group: "20以内的进位加法"; may be empty
+    // How many shares of the group's problems each shape of `shapes` gives (ShapeShares), 1 to
+    // MostShapeWeight; empty where each gives one. A shape listed twice gives both.
+    std::vector<int> weights{};
 
     bool operator==(const ProblemGroup&) const = default;
 };
 
+// The shares the shape listed at `listed` gives: its own weight, or 1.
+inline int WeightOf(const ProblemGroup& group, std::size_t listed)
+{
+    return listed < group.weights.size() ? group.weights[listed] : 1;
+}
+
 // InTurn keeps the groups one after another; Shuffled mixes every problem of the paper.
 enum class GroupOrder { InTurn, Shuffled };
+
+// How a paper's problems are drawn. A page's code names the edition it was printed under, so
+// that the page is drawn again exactly as it was printed, whatever the program draws now.
+//   First: each problem of a group drawn from all of its problems, its shapes in the shares
+//   their counts make; the blank of a 填空 placed by its operands' sum; no 0÷b.
+//   Shares: each shape of a group gets its share of the group's problems (ShapeShares); a
+//   refusal decided before anything is drawn; the blank drawn among the places it may take.
+enum class PaperEdition { First, Shares };
 
 // A 组卷 as the teacher composed it.
 struct PaperRequest
@@ -61,6 +88,7 @@ struct PaperRequest
     std::vector<ProblemGroup> groups;
     GroupOrder order = GroupOrder::InTurn;
     bool noRepeats = false; // 不出重复的题: no two problems of the paper the same
+    PaperEdition edition = PaperEdition::Shares;
 
     bool operator==(const PaperRequest&) const = default;
 };

@@ -79,4 +79,16 @@ BlankSlot ChosenBlank(const Problem& problem, int salt)
     return told ? static_cast<BlankSlot>(place) : BlankSlot::Result;
 }
 
+BlankSlot DrawnBlank(const Problem& problem, RandomSource& source)
+{
+    std::array<BlankSlot, MostNumbers + 1> places{};
+    std::size_t count = 0;
+    for (int place = 0; place < NumberCount(problem.shape); ++place) {
+        if (OperandTold(problem, place))
+            places[count++] = static_cast<BlankSlot>(place);
+    }
+    places[count++] = BlankSlot::Result;
+    return places[static_cast<std::size_t>(DrawBelow(count, source))];
+}
+
 } // namespace mivora

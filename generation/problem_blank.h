@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation/problem.h"
+#include "generation/random_source.h"
 
 namespace mivora {
 
@@ -10,5 +11,10 @@ namespace mivora {
 // decimal quotient, a factor 0, or a quotient of 0: 7÷(    )=0……7), the result otherwise. A
 // paper passes 0, so that the problem alone decides; a plain sheet passes the problem's number.
 BlankSlot ChosenBlank(const Problem& problem, int salt);
+
+// The number a 填空 leaves out of a composed paper's `problem`, drawn from `source` with every
+// place alike among those it may take: the result, and each operand the rest of the problem
+// determines as one whole number.
+BlankSlot DrawnBlank(const Problem& problem, RandomSource& source);
 
 } // namespace mivora

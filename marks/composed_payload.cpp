@@ -3,6 +3,8 @@
 #include "composition/paper_json.h"
 #include "generation/limits.h"
 
+#include <algorithm>
+
 namespace mivora {
 namespace {
 
@@ -19,7 +21,9 @@ constexpr unsigned NegativeFlag = 1;
 constexpr unsigned WholeTensFlag = 2;
 constexpr unsigned DistinctFlag = 4;
 constexpr unsigned TrivialFactorsFlag = 8;
-constexpr int EveryRuleFlag = 15;
+constexpr int EveryFirstEditionFlag = 15;
+constexpr unsigned WithinTablesFlag = 16; // papers in shares only
+constexpr int EveryRuleFlag = 31;
 // The paper's.
 constexpr unsigned ShuffledFlag = 1;
 constexpr unsigned NoRepeatsFlag = 2;
@@ -63,7 +67,7 @@ NumberRange ReadRange(PayloadReader& reader)
     return range;
 }
 
-void WriteGroup(const ProblemGroup& group, PayloadWriter& writer)
+void WriteGroup(const ProblemGroup& group, PaperEdition edition, PayloadWriter& writer)
 {
     writer.number(group.shapes.size());
     for (const ProblemShape& shape : group.shapes)
@@ -74,16 +78,36 @@ void WriteGroup(const ProblemGroup& group, PayloadWriter& writer)
     writer.number((rules.allowNegative ? NegativeFlag : 0u) |
                   (rules.wholeTens ? WholeTensFlag : 0u) |
                   (rules.distinctOperands ? DistinctFlag : 0u) |
-                  (rules.noTrivialFactors ? TrivialFactorsFlag : 0u));
+                  (rules.noTrivialFactors ? TrivialFactorsFlag : 0u) |
+                  (rules.withinTables ? WithinTablesFlag : 0u));
     writer.number(static_cast<std::uint64_t>(rules.carry));
     writer.number(static_cast<std::uint64_t>(rules.borrow));
     writer.number(static_cast<std::uint64_t>(rules.division));
     writer.number(static_cast<std::uint64_t>(group.problemCount));
     writer.number(static_cast<std::uint64_t>(group.answerPlace));
     writer.text(QByteArray::fromStdString(group.title));
+    if (edition == PaperEdition::First)
+        return;
+    writer.number(static_cast<std::uint64_t>(rules.decimalPlaces));
+    writer.number(group.weights.size());
+    for (const int weight : group.weights)
+        writer.number(static_cast<std::uint64_t>(weight));
 }
 
-ProblemGroup ReadGroup(PayloadReader& reader)
+// A group's decimal places and shape weights, where the paper is drawn in shares.
+void ReadShareFields(ProblemGroup& group, PayloadReader& reader)
+{
+    group.rules.decimalPlaces = reader.upTo(MostDecimalPlaces);
+    const int weights = reader.upTo(static_cast<int>(group.shapes.size()));
+    for (int index = 0; index < weights && !reader.fault(); ++index)
+        group.weights.push_back(reader.upTo(MostShapeWeight));
+    if (group.rules.decimalPlaces < FewestDecimalPlaces ||
+        (weights > 0 && static_cast<std::size_t>(weights) != group.shapes.size()) ||
+        std::ranges::count(group.weights, 0) > 0)
+        reader.fail(IdentityRefusal::Malformed);
+}
+
+ProblemGroup ReadGroup(PayloadReader& reader, PaperEdition edition)
 {
     ProblemGroup group;
     const int shapes = reader.upTo(static_cast<int>(ShapeCodes));
@@ -93,21 +117,30 @@ ProblemGroup ReadGroup(PayloadReader& reader)
     rules.firstOperand = ReadRange(reader);
     rules.otherOperands = ReadRange(reader);
     rules.result = ReadRange(reader);
-    const unsigned flags = static_cast<unsigned>(reader.upTo(EveryRuleFlag));
+    const unsigned flags = static_cast<unsigned>(
+        reader.upTo(edition == PaperEdition::First ? EveryFirstEditionFlag : EveryRuleFlag));
     rules.allowNegative = flags & NegativeFlag;
     rules.wholeTens = flags & WholeTensFlag;
     rules.distinctOperands = flags & DistinctFlag;
     rules.noTrivialFactors = flags & TrivialFactorsFlag;
+    rules.withinTables = flags & WithinTablesFlag;
     rules.carry = reader.choice<CarryRule>(CarryNames.size());
     rules.borrow = reader.choice<BorrowRule>(BorrowNames.size());
     rules.division = reader.choice<DivisionForm>(DivisionNames.size());
     group.problemCount = reader.upTo(MostGroupProblems);
     group.answerPlace = reader.choice<AnswerPlace>(AnswerPlaceNames.size());
     group.title = reader.utf8Text().toStdString();
+    if (edition == PaperEdition::Shares)
+        ReadShareFields(group, reader);
     return group;
 }
 
 } // namespace
+
+std::uint8_t ComposedFormat(const PaperRequest& request)
+{
+    return request.edition == PaperEdition::First ? PaperFieldsFormat : SharesFormat;
+}
 
 void WriteComposedFields(const ComposedOrigin& origin, PayloadWriter& writer)
 {
@@ -117,19 +150,21 @@ void WriteComposedFields(const ComposedOrigin& origin, PayloadWriter& writer)
                   (paper.noRepeats ? NoRepeatsFlag : 0u));
     writer.number(paper.groups.size());
     for (const ProblemGroup& group : paper.groups)
-        WriteGroup(group, writer);
+        WriteGroup(group, paper.edition, writer);
 }
 
-ComposedOrigin ReadComposedFields(PayloadReader& reader)
+ComposedOrigin ReadComposedFields(PayloadReader& reader, std::uint8_t format)
 {
     ComposedOrigin origin;
+    origin.request.edition =
+        format == PaperFieldsFormat ? PaperEdition::First : PaperEdition::Shares;
     origin.title = reader.utf8Text();
     const unsigned flags = static_cast<unsigned>(reader.upTo(EveryPaperFlag));
     origin.request.order = flags & ShuffledFlag ? GroupOrder::Shuffled : GroupOrder::InTurn;
     origin.request.noRepeats = flags & NoRepeatsFlag;
     const int groups = reader.upTo(MostPaperGroups);
     for (int index = 0; index < groups && !reader.fault(); ++index)
-        origin.request.groups.push_back(ReadGroup(reader));
+        origin.request.groups.push_back(ReadGroup(reader, origin.request.edition));
     return origin;
 }
 

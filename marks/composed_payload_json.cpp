@@ -60,6 +60,7 @@ ComposedOrigin ReadComposedJson(PayloadReader& reader)
         reader.fail(IdentityRefusal::Malformed);
     else
         origin.request = *request;
+    origin.request.edition = PaperEdition::First;
     return origin;
 }
 

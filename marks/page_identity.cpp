@@ -147,7 +147,8 @@ QByteArray EncodeIdentity(const PageIdentity& identity)
 {
     PayloadWriter writer;
     const bool composed = std::holds_alternative<ComposedOrigin>(identity.origin);
-    writer.byte(composed ? PaperFieldsFormat : FirstIdentityFormat);
+    writer.byte(composed ? ComposedFormat(std::get<ComposedOrigin>(identity.origin).request)
+                         : FirstIdentityFormat);
     writer.byte(Bits(composed, 0) | Bits(identity.settings.form, FormShift) |
                 Bits(identity.settings.answers, AnswersShift) |
                 Bits(identity.paper.landscape, LandscapeShift));
@@ -169,7 +170,7 @@ IdentityReading DecodeIdentity(const QByteArray& payload)
     if (payload.isEmpty())
         return IdentityRefusal::Truncated;
     const unsigned format = reader.byte();
-    if (format != FirstIdentityFormat && format != PaperFieldsFormat)
+    if (format != FirstIdentityFormat && format != PaperFieldsFormat && format != SharesFormat)
         return IdentityRefusal::ForeignFormat;
     PageIdentity identity;
     const unsigned flags = reader.byte();
@@ -187,8 +188,8 @@ IdentityReading DecodeIdentity(const QByteArray& payload)
     if (identity.copy >= identity.settings.copies)
         reader.fail(IdentityRefusal::Malformed);
     if (composed)
-        identity.origin =
-            format == PaperFieldsFormat ? ReadComposedFields(reader) : ReadComposedJson(reader);
+        identity.origin = format == FirstIdentityFormat ? ReadComposedJson(reader)
+                                                        : ReadComposedFields(reader, format);
     else
         identity.origin = ReadSheet(reader);
     if (!reader.atEnd())

@@ -77,8 +77,11 @@ bool AnswersGradable(const std::variant<SheetRequest, ComposedOrigin>& origin);
 // The first wrote a composed paper as its catalogue's JSON, so that renaming a key there would
 // have made every printed paper unreadable; the second writes it in fields of its own. A plain
 // sheet is written alike in both and keeps the first, so that its codes stay as they were printed.
+// The third holds a paper drawn in shares (PaperEdition::Shares), with each group's decimal
+// places and shape weights; a paper of the second format is drawn again as the first edition.
 inline constexpr std::uint8_t FirstIdentityFormat = 0x4D;
 inline constexpr std::uint8_t PaperFieldsFormat = 0x4E;
+inline constexpr std::uint8_t SharesFormat = 0x4F;
 
 // The identity as compact bytes for a QR code's byte mode: a plain sheet's takes 20 to 30.
 QByteArray EncodeIdentity(const PageIdentity& identity);

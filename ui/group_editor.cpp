@@ -3,6 +3,7 @@
 #include "composition/shape_pattern.h"
 #include "generation/composed_paper.h"
 #include "generation/limits.h"
+#include "generation/problem_spelling.h"
 #include "ui/choice_box.h"
 
 #include <QCheckBox>
@@ -27,9 +28,21 @@ struct ProblemKind
     std::vector<ProblemShape> shapes;
 };
 
-const std::array<ProblemKind, 4>& Kinds()
+// 混合运算 as 二年级下 teaches it: 同级 left to right, 先乘除后加减, and brackets.
+std::vector<ProblemShape> MixedShapes()
 {
-    static const std::array<ProblemKind, 4> kinds{{
+    std::vector<ProblemShape> shapes{
+        ThreeNumberAddSubtractShapes[0], ThreeNumberAddSubtractShapes[1],
+        ThreeNumbers(Operation::Multiplication, Operation::Division, StepOrder::LeftFirst),
+        ThreeNumbers(Operation::Division, Operation::Multiplication, StepOrder::LeftFirst)};
+    shapes.insert(shapes.end(), TwoStepShapes.begin(), TwoStepShapes.end());
+    shapes.insert(shapes.end(), BracketShapes.begin(), BracketShapes.end());
+    return shapes;
+}
+
+const std::array<ProblemKind, 5>& Kinds()
+{
+    static const std::array<ProblemKind, 5> kinds{{
         {QT_TRANSLATE_NOOP("mivora::GroupEditor", "两个数（一种运算，或几种混合）"),
          {TwoNumberShapes.begin(), TwoNumberShapes.end()}},
         {QT_TRANSLATE_NOOP("mivora::GroupEditor", "三个数（连加、连减、加减混合）"),
@@ -39,19 +52,43 @@ const std::array<ProblemKind, 4>& Kinds()
          {TwoStepShapes.begin(), TwoStepShapes.end()}},
         {QT_TRANSLATE_NOOP("mivora::GroupEditor", "带括号"),
          {BracketShapes.begin(), BracketShapes.end()}},
+        {QT_TRANSLATE_NOOP("mivora::GroupEditor", "混合运算（同级、先乘除后加减、带括号）"),
+         MixedShapes()},
     }};
     return kinds;
 }
 
+// The first kind that offers every shape of the group.
 int KindOf(const std::vector<ProblemShape>& shapes)
 {
     const auto& kinds = Kinds();
     for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
         const auto& offered = kinds[kind].shapes;
-        if (!shapes.empty() && std::ranges::find(offered, shapes.front()) != offered.end())
+        if (!shapes.empty() && std::ranges::all_of(shapes, [&offered](const ProblemShape& shape) {
+                return std::ranges::find(offered, shape) != offered.end();
+            }))
             return static_cast<int>(kind);
     }
     return 0;
+}
+
+// Five problems of the group's rules, to see what they give before the paper is made: drawn
+// from a stream of their own, never the one the papers are drawn from.
+constexpr int SampleCount = 5;
+QString Samples(ProblemGroup group, std::uint64_t streamPosition)
+{
+    group.problemCount = SampleCount;
+    group.answerPlace = AnswerPlace::Result;
+    DefaultRandomSource source(streamPosition);
+    const PaperOutcome outcome = ComposePaper({{group}, GroupOrder::InTurn, false}, source);
+    const auto* paper = std::get_if<ComposedPaper>(&outcome);
+    if (!paper)
+        return {};
+    QStringList written;
+    for (const Problem& problem : paper->problems)
+        written << QString::fromStdString(SpelledExpression(problem, PaperSigns) +
+                                          SpelledAnswer(problem.answer));
+    return written.join(QStringLiteral("　"));
 }
 
 QCheckBox* RuleBox(const QString& text, const char* objectName, QWidget* parent)
@@ -83,10 +120,18 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
     wholeTens_ = RuleBox(tr("整十数(&Z)"), "wholeTens", this);
     distinct_ = RuleBox(tr("运算项不相同(&B)"), "distinctOperands", this);
     noTrivialFactors_ = RuleBox(tr("不出×0、×1、÷1(&Y)"), "noTrivialFactors", this);
+    withinTables_ = RuleBox(tr("乘除在表内(&9)"), "withinTables", this);
+    withinTables_->setToolTip(tr("乘法的两个因数都是 1～9；除法的除数和商都是 1～9"));
     carry_ = ChoiceBox(CarryNames, carryChoice, 0, this);
     borrow_ = ChoiceBox(BorrowNames, borrowChoice, 0, this);
     division_ = ChoiceBox(DivisionNames, divisionChoice, 1, this);
     division_->setAccessibleDescription(tr("三个数的题里，除法总是整除"));
+    decimalPlaces_ = new QSpinBox(this);
+    decimalPlaces_->setRange(FewestDecimalPlaces, MostDecimalPlaces);
+    decimalPlaces_->setObjectName(QStringLiteral("decimalPlaces"));
+    decimalPlaces_->setAccessibleName(tr("小数的商最多几位小数"));
+    decimalPlaces_->setPrefix(tr("最多 "));
+    decimalPlaces_->setSuffix(tr(" 位小数"));
     count_ = new QSpinBox(this);
     count_->setRange(0, MostGroupProblems);
     count_->setObjectName(QStringLiteral("problemCount"));
@@ -100,6 +145,10 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
     title_->setPlaceholderText(tr("印在这一组上面，可以不填"));
     available_ = new QLabel(this);
     available_->setObjectName(QStringLiteral("available"));
+    samples_ = new QLabel(this);
+    samples_->setObjectName(QStringLiteral("samples"));
+    samples_->setWordWrap(true);
+    samples_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* form = new QFormLayout(this);
     form->addRow(kindChoice.label(), kind_);
@@ -121,14 +170,19 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
     rules->addWidget(wholeTens_, 0, 1);
     rules->addWidget(distinct_, 1, 0);
     rules->addWidget(noTrivialFactors_, 1, 1);
+    rules->addWidget(withinTables_, 2, 0);
     form->addRow(rules);
     form->addRow(carryChoice.label(), carry_);
     form->addRow(borrowChoice.label(), borrow_);
-    form->addRow(divisionChoice.label(), division_);
+    auto* division = new QHBoxLayout;
+    division->addWidget(division_, 1);
+    division->addWidget(decimalPlaces_);
+    form->addRow(divisionChoice.label(), division);
     form->addRow(tr("题数(&C)："), count_);
     form->addRow(answerChoice.label(), answerPlace_);
     form->addRow(tr("小标题(&H)："), title_);
     form->addRow(available_);
+    form->addRow(samples_);
 
     connect(kind_, &QComboBox::currentIndexChanged, this, [this](int kind) {
         if (!showing_)
@@ -136,9 +190,10 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
         report();
     });
     for (QSpinBox* box :
-         {first_.low, first_.high, others_.low, others_.high, result_.low, result_.high, count_})
+         {first_.low, first_.high, others_.low, others_.high, result_.low, result_.high, count_,
+          decimalPlaces_})
         connect(box, &QSpinBox::valueChanged, this, &GroupEditor::report);
-    for (QCheckBox* box : {allowNegative_, wholeTens_, distinct_, noTrivialFactors_})
+    for (QCheckBox* box : {allowNegative_, wholeTens_, distinct_, noTrivialFactors_, withinTables_})
         connect(box, &QCheckBox::toggled, this, &GroupEditor::report);
     for (QComboBox* box : {carry_, borrow_, division_, answerPlace_})
         connect(box, &QComboBox::currentIndexChanged, this, &GroupEditor::report);
@@ -178,6 +233,7 @@ void GroupEditor::makeShapeChoices(int kind, const std::vector<ProblemShape>& ti
 void GroupEditor::showGroup(const ProblemGroup& group)
 {
     showing_ = true;
+    shown_ = group;
     const int kind = KindOf(group.shapes);
     kind_->setCurrentIndex(kind);
     makeShapeChoices(kind, group.shapes);
@@ -192,6 +248,8 @@ void GroupEditor::showGroup(const ProblemGroup& group)
     wholeTens_->setChecked(rules.wholeTens);
     distinct_->setChecked(rules.distinctOperands);
     noTrivialFactors_->setChecked(rules.noTrivialFactors);
+    withinTables_->setChecked(rules.withinTables);
+    decimalPlaces_->setValue(rules.decimalPlaces);
     carry_->setCurrentIndex(static_cast<int>(rules.carry));
     borrow_->setCurrentIndex(static_cast<int>(rules.borrow));
     division_->setCurrentIndex(static_cast<int>(rules.division));
@@ -202,13 +260,20 @@ void GroupEditor::showGroup(const ProblemGroup& group)
     report();
 }
 
+// The group as the fields show it; each shape still ticked keeps the weight it came with.
 ProblemGroup GroupEditor::group() const
 {
     ProblemGroup group;
     for (std::size_t index = 0; index < shapeBoxes_.size(); ++index) {
-        if (shapeBoxes_[index]->isChecked())
-            group.shapes.push_back(shapesShown_[index]);
+        if (!shapeBoxes_[index]->isChecked())
+            continue;
+        const ProblemShape& shape = shapesShown_[index];
+        group.shapes.push_back(shape);
+        const auto listed = std::ranges::find(shown_.shapes, shape) - shown_.shapes.begin();
+        group.weights.push_back(WeightOf(shown_, static_cast<std::size_t>(listed)));
     }
+    if (std::ranges::all_of(group.weights, [](int weight) { return weight == 1; }))
+        group.weights.clear();
     GroupRules& rules = group.rules;
     rules.firstOperand = {first_.low->value(), first_.high->value()};
     rules.otherOperands = {others_.low->value(), others_.high->value()};
@@ -217,6 +282,8 @@ ProblemGroup GroupEditor::group() const
     rules.wholeTens = wholeTens_->isChecked();
     rules.distinctOperands = distinct_->isChecked();
     rules.noTrivialFactors = noTrivialFactors_->isChecked();
+    rules.withinTables = withinTables_->isChecked();
+    rules.decimalPlaces = decimalPlaces_->value();
     rules.carry = static_cast<CarryRule>(carry_->currentIndex());
     rules.borrow = static_cast<BorrowRule>(borrow_->currentIndex());
     rules.division = static_cast<DivisionForm>(division_->currentIndex());
@@ -238,6 +305,11 @@ void GroupEditor::report()
                              : tr("符合条件的不同题目：%1 道").arg(AcceptableProblemCount(shown));
     available_->setText(text);
     available_->setAccessibleName(text);
+    const bool decimals = static_cast<DivisionForm>(division_->currentIndex()) == DivisionForm::Decimal;
+    decimalPlaces_->setEnabled(decimals);
+    const QString samples = shown.shapes.empty() ? QString() : Samples(shown, ++samplesDrawn_);
+    samples_->setText(samples.isEmpty() ? QString() : tr("例如：") + samples);
+    samples_->setAccessibleName(samples_->text());
     emit changed();
 }
 

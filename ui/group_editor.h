@@ -53,6 +53,8 @@ private:
     QCheckBox* wholeTens_ = nullptr;
     QCheckBox* distinct_ = nullptr;
     QCheckBox* noTrivialFactors_ = nullptr;
+    QCheckBox* withinTables_ = nullptr;
+    QSpinBox* decimalPlaces_ = nullptr;
     QComboBox* carry_ = nullptr;
     QComboBox* borrow_ = nullptr;
     QComboBox* division_ = nullptr;
@@ -60,6 +62,9 @@ private:
     QComboBox* answerPlace_ = nullptr;
     QLineEdit* title_ = nullptr;
     QLabel* available_ = nullptr;
+    QLabel* samples_ = nullptr;
+    ProblemGroup shown_;            // as last shown: its shapes' weights are kept
+    std::uint64_t samplesDrawn_ = 0; // each change shows other samples
     bool showing_ = false; // while a group is put into the fields, not a change of the user's
 };
 

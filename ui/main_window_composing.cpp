@@ -20,15 +20,25 @@ namespace {
 
 QString RefusalOf(const GroupRefusal& refusal)
 {
-    return refusal.available == 0
-               ? QCoreApplication::translate("mivora::MainWindow",
-                                             "第 %1 组没有符合条件的题目，请放宽条件")
-                     .arg(refusal.group + 1)
-               : QCoreApplication::translate(
-                     "mivora::MainWindow",
-                     "第 %1 组符合条件的不同题目只有 %2 道，请减少题数或放宽条件")
-                     .arg(refusal.group + 1)
-                     .arg(refusal.available);
+    const auto text = [](const char* source) {
+        return QCoreApplication::translate("mivora::MainWindow", source);
+    };
+    const int group = refusal.group + 1;
+    if (refusal.acceptable == 0)
+        return text("第 %1 组没有符合条件的题目，请放宽条件").arg(group);
+    if (refusal.available == refusal.acceptable)
+        return text("第 %1 组符合条件的不同题目只有 %2 道，请减少题数或放宽条件")
+            .arg(group)
+            .arg(refusal.available);
+    if (refusal.available == 0)
+        return text("第 %1 组符合条件的 %2 道题，前面各组都要用到，请减少题数或放宽条件")
+            .arg(group)
+            .arg(refusal.acceptable);
+    return text("第 %1 组符合条件的题目有 %2 道，和前面各组不重复的最多只能出 %3 道，"
+                "请减少题数或放宽条件")
+        .arg(group)
+        .arg(refusal.acceptable)
+        .arg(refusal.available);
 }
 
 // Why a paper is too large to compose; nothing where it is not.

@@ -24,14 +24,17 @@ ProblemGroup Everything()
                      true,
                      true,
                      true,
+                     true,
                      CarryRule::Never,
                      BorrowRule::Always,
                      DivisionForm::Decimal};
+    rules.decimalPlaces = 3;
     return {{TwoNumbers(Operation::Division), BracketShapes[0], TwoStepShapes[7]},
             rules,
             37,
             AnswerPlace::FillIn,
-            "“引号”与 \"quotes\" 的标题"};
+            "“引号”与 \"quotes\" 的标题",
+            {2, 1, 1}};
 }
 
 ProblemGroup Other()
@@ -69,8 +72,8 @@ void PaperJsonTest::groupIsWrittenWithTheTeachersKeys()
         "题目": ["a÷b", "(a+b)×c", "a−b÷c"],
         "第一个数": [3, 40], "其余的数": [2, 9], "结果范围": [1, 500],
         "允许负值": true, "整十数": true, "运算项不相同": true, "不出乘0乘1除1": true,
-        "进位": "不进位", "退位": "必须退位", "除法": "小数",
-        "题数": 37, "答题": "填空", "标题": "“引号”与 \"quotes\" 的标题"})"));
+        "表内乘除": true, "进位": "不进位", "退位": "必须退位", "除法": "小数", "小数位数": 3,
+        "题数": 37, "答题": "填空", "标题": "“引号”与 \"quotes\" 的标题", "份数": [2, 1, 1]})"));
 }
 
 void PaperJsonTest::papersReadBackAsWritten()
@@ -123,6 +126,15 @@ void PaperJsonTest::wrongGroupsAreRefusedByKey_data()
         << QByteArray(R"({"题数": 1000})") << QStringLiteral("“题数”不是 0 到 999 的整数");
     QTest::newRow("problems as text")
         << QByteArray(R"({"题数": "20"})") << QStringLiteral("“题数”不是 0 到 999 的整数");
+    QTest::newRow("no decimal places")
+        << QByteArray(R"({"小数位数": 0})") << QStringLiteral("“小数位数”应当是 1 到 3");
+    const auto weights = QStringLiteral("“份数”应当为每种题目写一个 1 到 99 的整数，如 [2, 1, 1]");
+    QTest::newRow("a weight for each of fewer shapes")
+        << QByteArray(R"({"题目": ["a+b", "a−b"], "份数": [2, 1, 1]})") << weights;
+    QTest::newRow("a weight of 0")
+        << QByteArray(R"({"题目": ["a+b", "a−b"], "份数": [2, 0]})") << weights;
+    QTest::newRow("a weight of a half")
+        << QByteArray(R"({"题目": ["a+b", "a−b"], "份数": [1.5, 1]})") << weights;
     QTest::newRow("shapes as one text")
         << QByteArray(R"({"题目": "a+b"})")
         << QStringLiteral("“题目”不是一列题目，应当像 [\"a+b\", \"a−b\"]");
@@ -138,8 +150,8 @@ void PaperJsonTest::wrongGroupsAreRefusedByKey_data()
         << QByteArray(R"({"题数": 20, "结果范畴": [0, 10]})")
         << QStringLiteral(
                "不认识的键“结果范畴”（能用的有“题目”、“第一个数”、“其余的数”、“结果范围”、"
-               "“允许负值”、“整十数”、“运算项不相同”、“不出乘0乘1除1”、“进位”、“退位”、"
-               "“除法”、“题数”、“答题”、“标题”）");
+               "“允许负值”、“整十数”、“运算项不相同”、“不出乘0乘1除1”、“表内乘除”、“进位”、“退位”、"
+               "“除法”、“小数位数”、“题数”、“答题”、“标题”、“份数”）");
 }
 
 void PaperJsonTest::wrongGroupsAreRefusedByKey()

@@ -75,6 +75,12 @@ ProblemGroup ReadGroup(Bytes& bytes, const std::vector<ProblemShape>& every)
     rules.division = static_cast<DivisionForm>(more % 3);
     group.answerPlace = static_cast<AnswerPlace>(more / 3 % 3);
     group.problemCount = bytes.Next() % (MostProblems + 1);
+    rules.decimalPlaces = 1 + more / 9 % MostDecimalPlaces;
+    rules.withinTables = more / 27 % 2 == 1;
+    if (more >= 128) {
+        for (std::size_t s = 0; s < group.shapes.size(); ++s)
+            group.weights.push_back(1 + bytes.Next() % 3);
+    }
     return group;
 }
 
@@ -122,10 +128,127 @@ ComposedPaper ComposeFrom(const PaperRequest& request, unsigned alreadyDrawn)
     return std::get<ComposedPaper>(outcome);
 }
 
-// The refusal the request is due, if any: the first group that has too few problems of its
-// own; else, without repeats, the first that the groups before it leave too few.
-// `counts` are the oracle's, group by group.
+// The different shapes of a group with their weights summed, and each one's problems.
+struct OracleShape
+{
+    ProblemShape shape;
+    int weight = 0;
+    std::set<ProblemName> problems;
+};
+
+std::vector<OracleShape> OracleShapes(const ProblemGroup& group)
+{
+    std::vector<OracleShape> shapes;
+    for (std::size_t listed = 0; listed < group.shapes.size(); ++listed) {
+        const ProblemShape& shape = group.shapes[listed];
+        auto same = std::find_if(shapes.begin(), shapes.end(),
+                                 [&](const OracleShape& known) { return known.shape == shape; });
+        if (same == shapes.end()) {
+            shapes.push_back({shape, 0, {}});
+            for (const auto& operands : test::ReferenceProblems(shape, group.rules))
+                shapes.back().problems.insert(NameOf(shape, operands));
+            same = shapes.end() - 1;
+        }
+        same->weight += listed < group.weights.size() ? group.weights[listed] : 1;
+    }
+    return shapes;
+}
+
+// The shares as a paper is dealt: each problem in turn to the shape furthest below its
+// proportion, weight / (2 × share + 1) the largest, the first listed among equals; a shape
+// without problems, or (capped) with all of its problems given, takes none.
+std::vector<int> OracleShares(const std::vector<OracleShape>& shapes, int wanted, bool capped)
+{
+    std::vector<int> shares(shapes.size());
+    for (int given = 0; given < wanted; ++given) {
+        int best = -1;
+        for (std::size_t s = 0; s < shapes.size(); ++s) {
+            const bool full = shapes[s].problems.empty() ||
+                              (capped && std::size_t(shares[s]) == shapes[s].problems.size());
+            if (full)
+                continue;
+            if (best < 0 || long(shapes[s].weight) * (2 * shares[std::size_t(best)] + 1) >
+                                long(shapes[std::size_t(best)].weight) * (2 * shares[s] + 1))
+                best = int(s);
+        }
+        if (best < 0)
+            break;
+        ++shares[std::size_t(best)];
+    }
+    return shares;
+}
+
+// Hall's condition, every subset of the shapes asked for looked at: together they hold at
+// least as many different problems as their shares. A subset with a shape of as many problems
+// as all the shares holds it already: only the others are looked at.
+bool HallHolds(const std::vector<std::pair<const std::set<ProblemName>*, int>>& all)
+{
+    int total = 0;
+    for (const auto& [problems, share] : all)
+        total += share;
+    std::vector<std::pair<const std::set<ProblemName>*, int>> asked;
+    for (const auto& shape : all) {
+        if (shape.first->size() < std::size_t(total))
+            asked.push_back(shape);
+    }
+    for (unsigned subset = 1; subset < (1u << asked.size()); ++subset) {
+        std::set<ProblemName> together;
+        int wanted = 0;
+        for (std::size_t a = 0; a < asked.size(); ++a) {
+            if (subset >> a & 1) {
+                together.insert(asked[a].first->begin(), asked[a].first->end());
+                wanted += asked[a].second;
+            }
+        }
+        if (together.size() < std::size_t(wanted))
+            return false;
+    }
+    return true;
+}
+
+// The refusal a request drawn in shares is due, whatever the stream: the first group that
+// cannot be served, by its rules alone or (without repeats) beside the groups before it, with
+// the most problems it could have.
 std::optional<GroupRefusal> DueRefusal(const PaperRequest& request,
+                                       const std::vector<std::size_t>& counts)
+{
+    std::vector<std::vector<OracleShape>> shapes;
+    std::vector<std::pair<const std::set<ProblemName>*, int>> asked;
+    for (const ProblemGroup& group : request.groups)
+        shapes.push_back(OracleShapes(group));
+    for (std::size_t g = 0; g < request.groups.size(); ++g) {
+        const int wanted = request.groups[g].problemCount;
+        if (wanted > 0 && counts[g] == 0)
+            return GroupRefusal{static_cast<int>(g), 0, 0};
+        if (!request.noRepeats)
+            continue;
+        const auto with = [&](int count) {
+            auto more = asked;
+            const std::vector<int> shares = OracleShares(shapes[g], count, true);
+            int sum = 0;
+            for (std::size_t s = 0; s < shares.size(); ++s) {
+                sum += shares[s];
+                if (shares[s] > 0)
+                    more.emplace_back(&shapes[g][s].problems, shares[s]);
+            }
+            return sum == count && HallHolds(more) ? std::optional(more) : std::nullopt;
+        };
+        if (const auto served = with(wanted)) {
+            asked = *served;
+            continue;
+        }
+        int most = wanted - 1;
+        while (!with(most))
+            --most;
+        return GroupRefusal{static_cast<int>(g), std::size_t(most), counts[g]};
+    }
+    return std::nullopt;
+}
+
+// The refusal a request of the first edition is due, if any: the first group that has too few
+// problems of its own; else, without repeats, the first that the groups before it leave too
+// few. `counts` are the oracle's, group by group.
+std::optional<GroupRefusal> DueFirstEditionRefusal(const PaperRequest& request,
                                        const std::vector<std::size_t>& counts,
                                        unsigned alreadyDrawn)
 {
@@ -133,7 +256,7 @@ std::optional<GroupRefusal> DueRefusal(const PaperRequest& request,
         const ProblemGroup& group = request.groups[g];
         const auto wanted = static_cast<std::size_t>(group.problemCount);
         if (wanted > 0 && (counts[g] == 0 || (request.noRepeats && counts[g] < wanted)))
-            return GroupRefusal{static_cast<int>(g), counts[g]};
+            return GroupRefusal{static_cast<int>(g), counts[g], counts[g]};
     }
     if (!request.noRepeats)
         return std::nullopt;
@@ -141,13 +264,14 @@ std::optional<GroupRefusal> DueRefusal(const PaperRequest& request,
         // The groups before it drew what they draw in the whole paper.
         PaperRequest before{
             {request.groups.begin(), request.groups.begin() + long(g)}, GroupOrder::InTurn, true};
+        before.edition = PaperEdition::First;
         const auto earlier = ComposeFrom(before, alreadyDrawn).problems;
         const auto held = std::count_if(earlier.begin(), earlier.end(), [&](const auto& problem) {
             return GroupHolds(request.groups[g], problem);
         });
         const std::size_t left = counts[g] - static_cast<std::size_t>(held);
         if (left < static_cast<std::size_t>(request.groups[g].problemCount))
-            return GroupRefusal{static_cast<int>(g), left};
+            return GroupRefusal{static_cast<int>(g), left, counts[g]};
     }
     return std::nullopt;
 }
@@ -211,6 +335,12 @@ void FuzzComposedPaper(const std::uint8_t* data, std::size_t size)
     const int groups = 1 + bytes.Next() % MostGroups;
     for (int g = 0; g < groups; ++g)
         request.groups.push_back(ReadGroup(bytes, every));
+    if (head & 4) {
+        // Drawn again as first printed: the oracle judges by that edition's rules too.
+        request.edition = PaperEdition::First;
+        for (ProblemGroup& group : request.groups)
+            group.rules.firstEdition = true;
+    }
 
     std::vector<std::size_t> counts;
     for (const ProblemGroup& group : request.groups) {
@@ -221,7 +351,9 @@ void FuzzComposedPaper(const std::uint8_t* data, std::size_t size)
     for (unsigned i = 0; i < alreadyDrawn; ++i)
         source.NextDraw();
     const PaperOutcome outcome = ComposePaper(request, source);
-    const auto due = DueRefusal(request, counts, alreadyDrawn);
+    const auto due = request.edition == PaperEdition::First
+                         ? DueFirstEditionRefusal(request, counts, alreadyDrawn)
+                         : DueRefusal(request, counts);
     if (due) {
         Require(std::holds_alternative<GroupRefusal>(outcome) &&
                     std::get<GroupRefusal>(outcome) == *due,

@@ -104,7 +104,7 @@ TEST_P(GroupAgainstBruteForce, CountsDrawsEveryProblemAndRefusesExactly)
 
     request.groups[0].problemCount = static_cast<int>(oracle.size()) + 1;
     EXPECT_EQ(std::get<GroupRefusal>(ComposePaper(request, source)),
-              (GroupRefusal{0, oracle.size()}));
+              (GroupRefusal{0, oracle.size(), oracle.size()}));
 }
 
 const auto Small = Rules({0, 12}, {0, 30});
@@ -143,6 +143,34 @@ INSTANTIATE_TEST_SUITE_P(
                            r.otherOperands = {0, 10};
                            r.division = DivisionForm::Decimal;
                        })},
+        GroupCase{"DecimalsOfOnePlace",
+                  {TwoNumbers(Operation::Division)},
+                  With(Rules({0, 60}, {0, 9}),
+                       [](auto& r) {
+                           r.otherOperands = {1, 16};
+                           r.division = DivisionForm::Decimal;
+                           r.decimalPlaces = 1;
+                       })},
+        GroupCase{"DecimalsAsFirstPrinted",
+                  {TwoNumbers(Operation::Division)},
+                  With(Rules({0, 30}, {2, 5}),
+                       [](auto& r) {
+                           r.otherOperands = {1, 9};
+                           r.division = DivisionForm::Decimal;
+                           r.firstEdition = true;
+                       })},
+        GroupCase{"MixedWithinTheTables", List(TwoStepShapes),
+                  With(Rules({0, 30}, {0, 40}), [](auto& r) { r.withinTables = true; })},
+        GroupCase{"RemaindersWithinTheTables",
+                  {TwoNumbers(Operation::Division)},
+                  With(Rules({0, 12}, {0, 9}),
+                       [](auto& r) {
+                           r.firstOperand = {0, 99};
+                           r.division = DivisionForm::Remainder;
+                           r.withinTables = true;
+                       })},
+        GroupCase{"DividendsOfZeroInBrackets", {BracketShapes[3], BracketShapes[6]},
+                  Rules({0, 9}, {0, 20})},
         GroupCase{"WholeTensDistinct", List(ThreeNumberAddSubtractShapes),
                   With(Rules({0, 90}, {0, 200}),
                        [](auto& r) {
@@ -181,8 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
                   Rules({0, 0}, {0, 99})}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Chi-square of how often each acceptable problem is drawn, over papers from one stream: far
-// beyond what chance gives (six standard deviations) only where some problems are favoured.
+// Chi-square of how often each acceptable problem is drawn, over papers from one stream, against
+// its shape's share: far beyond what chance gives (six standard deviations) only where some
+// problems are favoured.
 class UniformDrawing : public testing::TestWithParam<GroupCase>
 {
 };
@@ -202,9 +231,16 @@ TEST_P(UniformDrawing, DrawsEveryProblemEquallyOften)
         for (const Problem& problem : PaperOf(ComposePaper(request, source)).problems)
             ++seen[NameOf(problem, row.shapes)];
     }
-    const double expected = double(Papers * ProblemsAPaper) / double(oracle.size());
+    // Shares of equal weight go round the shapes, the first listed first.
+    const auto shapes = row.shapes.size();
+    std::map<std::size_t, double> ofShape;
+    for (const ProblemName& problem : oracle)
+        ++ofShape[std::get<0>(problem)];
     double chiSquare = 0;
     for (const ProblemName& problem : oracle) {
+        const std::size_t shape = std::get<0>(problem);
+        const auto share = double(ProblemsAPaper / shapes + (shape < ProblemsAPaper % shapes));
+        const double expected = Papers * share / ofShape[shape];
         const double off = seen[problem] - expected;
         chiSquare += off * off / expected;
     }
@@ -246,7 +282,7 @@ TEST(ComposedPaper, RefusesWhatEarlierGroupsLeaveTooFewOfWithoutRepeats)
     DefaultRandomSource source;
     EXPECT_EQ(
         std::get<GroupRefusal>(ComposePaper({{first, second}, GroupOrder::InTurn, true}, source)),
-        (GroupRefusal{1, 7}));
+        (GroupRefusal{1, 7, 16}));
 
     auto fits = second;
     fits.problemCount = 7;
@@ -263,7 +299,7 @@ TEST(ComposedPaper, RefusesWhatEarlierGroupsLeaveTooFewOfWithoutRepeats)
         ComposePaper({{first, second}, GroupOrder::InTurn, false}, source)));
     EXPECT_EQ(
         std::get<GroupRefusal>(ComposePaper({{first, none}, GroupOrder::InTurn, false}, source)),
-        (GroupRefusal{1, 0}));
+        (GroupRefusal{1, 0, 0}));
     EXPECT_TRUE(PaperOf(ComposePaper({{Group({}, Small, 0)}, GroupOrder::InTurn, true}, source))
                     .problems.empty());
 }
@@ -301,7 +337,9 @@ TEST(ComposedPaper, ShuffledHoldsTheSameProblemsAsInTurnAndTheSameStreamTheSameP
     EXPECT_EQ(mixed, plain);
 }
 
-TEST(ComposedPaper, FillInLeavesOutANumberOnlyWhereTheRestDeterminesIt)
+// Every blank is one the rest of the problem determines, and each place it may take is drawn
+// about equally often: whole tens of a+b+c leave any of the four out.
+TEST(ComposedPaper, FillInLeavesOutANumberTheRestDeterminesAtAFairPlace)
 {
     std::vector<ProblemShape> every = List(TwoNumberShapes);
     for (const auto& list : {List(TwoStepShapes), List(BracketShapes)})
@@ -311,39 +349,189 @@ TEST(ComposedPaper, FillInLeavesOutANumberOnlyWhereTheRestDeterminesIt)
         r.division = DivisionForm::Remainder;
         r.allowNegative = true;
     });
+    const auto tens = With(Rules({10, 90}, {0, 270}), [](auto& r) { r.wholeTens = true; });
+    constexpr int Tens = 800;
     DefaultRandomSource source;
     const auto paper = PaperOf(ComposePaper(
-        {{Group(every, rules, 999, AnswerPlace::FillIn), Group(every, rules, 7, AnswerPlace::Half)},
+        {{Group(every, rules, 999 - Tens, AnswerPlace::FillIn),
+          Group({ChainedAdditionShape}, tens, Tens, AnswerPlace::Half)},
          GroupOrder::InTurn,
          false},
         source));
-    std::set<BlankSlot> slots;
+    std::map<BlankSlot, int> places;
     for (const Problem& problem : paper.problems) {
         if (problem.group == 1) {
-            EXPECT_EQ(problem.blank.has_value(), (problem.number - 999) % 2 == 0);
+            EXPECT_EQ(problem.blank.has_value(), (problem.number - (999 - Tens)) % 2 == 0);
+            if (problem.blank)
+                ++places[*problem.blank];
             continue;
         }
         ASSERT_TRUE(problem.blank.has_value());
-        slots.insert(*problem.blank);
-        const auto [a, b, c, d] = problem.operands;
-        // The place its numbers point to: one of three for two numbers, one of four for three.
-        const int pointed = problem.shape.steps > 1 ? (a + b + c) % 4
-                            : (a + b) % 3 == 2      ? 3
-                                                    : (a + b) % 3;
-        const std::string text = SpelledExpression(problem, FileSigns);
         if (*problem.blank == BlankSlot::Result) {
-            if (pointed < 3) {
-                EXPECT_GT(test::FittingNumbers(problem, std::size_t(pointed)), 1) << text;
-            }
             EXPECT_EQ(SoughtAnswer(problem), problem.answer);
-        } else {
-            EXPECT_EQ(int(*problem.blank), pointed);
-            EXPECT_EQ(test::FittingNumbers(problem, std::size_t(pointed)), 1) << text;
-            EXPECT_EQ(SoughtAnswer(problem), AnswerValue(WholeAnswer{problem.operands[pointed]}));
+            continue;
+        }
+        const auto place = std::size_t(*problem.blank);
+        EXPECT_EQ(test::FittingNumbers(problem, place), 1) << SpelledExpression(problem, FileSigns);
+        EXPECT_EQ(SoughtAnswer(problem), AnswerValue(WholeAnswer{problem.operands[place]}));
+    }
+    ASSERT_EQ(places.size(), 4u);
+    for (const auto& [place, count] : places) {
+        // A quarter of 400, within six standard deviations.
+        EXPECT_NEAR(count, Tens / 2 / 4, 6 * std::sqrt(Tens / 2 * 0.25 * 0.75)) << int(place);
+    }
+}
+
+// Each shape gives its share of the group, equal unless weighted, drawn anew each paper; where
+// a shape has fewer problems than its share and repeats are not wanted, the others give more.
+TEST(ComposedPaper, ShapesGiveTheirShares)
+{
+    struct Row
+    {
+        const char* name;
+        ProblemGroup group;
+        bool noRepeats;
+        std::vector<int> expected; // by listed shape
+    };
+    // 6 problems of a−b at 0–2 (no negative results), more of each of the others.
+    const auto few = Rules({0, 2}, {0, 2});
+    const std::vector<ProblemShape> mixed = {TwoNumbers(Operation::Subtraction),
+                                             ChainedAdditionShape, BracketShapes[0]};
+    ProblemGroup weighted = Group(mixed, Rules({0, 9}, {0, 99}), 20);
+    weighted.weights = {1, 2, 1};
+    const std::vector<Row> rows = {
+        {"EqualSharesTheFirstListedFirst", Group(mixed, Rules({0, 9}, {0, 99}), 20), true, {7, 7, 6}},
+        {"Weighted", weighted, false, {5, 10, 5}},
+        {"ASmallShapeGivesAllItHas", Group(mixed, few, 20), true, {6, 7, 7}},
+        {"WithRepeatsASmallShapeGivesItsShare", Group(mixed, few, 20), false, {7, 7, 6}},
+    };
+    for (const Row& row : rows) {
+        DefaultRandomSource source;
+        std::vector<int> seen(row.group.shapes.size());
+        const auto paper =
+            PaperOf(ComposePaper({{row.group}, GroupOrder::InTurn, row.noRepeats}, source));
+        for (const Problem& problem : paper.problems)
+            ++seen[std::size_t(std::ranges::find(row.group.shapes, problem.shape) -
+                               row.group.shapes.begin())];
+        EXPECT_EQ(seen, row.expected) << row.name;
+    }
+}
+
+// Whether a paper is refused, and what it names, is decided by the requests alone: the same at
+// every place in the stream.
+TEST(ComposedPaper, RefusalsDoNotDependOnTheDraw)
+{
+    const auto tenOrLess = Rules({0, 10}, {0, 10}); // 66 sums and 66 differences
+    const auto carrying = With(Rules({2, 9}, {11, 18}), [](auto& r) { r.carry = CarryRule::Always; });
+    const ProblemShape plus = TwoNumbers(Operation::Addition);
+    struct Row
+    {
+        const char* name;
+        std::vector<ProblemGroup> groups;
+        GroupRefusal expected;
+    };
+    const std::vector<Row> rows = {
+        {"SumsTheFirstGroupSharesTakeFromTheSecond",
+         {Group(List(AddSubtractMixShapes), tenOrLess, 20), Group({plus}, tenOrLess, 60)},
+         {1, 56, 66}},
+        {"TheFirstGroupThatCannotBeServed",
+         {Group({plus}, carrying, 20), Group({plus}, carrying, 20), Group({plus}, carrying, 50)},
+         {1, 16, 36}},
+        {"AllTakenBeforeIsNotNoneAcceptable",
+         {Group({plus}, carrying, 36), Group({plus}, carrying, 1)},
+         {1, 0, 36}},
+    };
+    for (const Row& row : rows) {
+        for (const std::uint64_t position : {0u, 1u, 99u, 4242u, 123457u}) {
+            DefaultRandomSource source(position);
+            const PaperOutcome outcome = ComposePaper({row.groups, GroupOrder::InTurn, true}, source);
+            ASSERT_TRUE(std::holds_alternative<GroupRefusal>(outcome)) << row.name << position;
+            EXPECT_EQ(std::get<GroupRefusal>(outcome), row.expected) << row.name << position;
         }
     }
-    EXPECT_EQ(slots.size(), 4u);
 }
+
+// Where groups share problems, those that fit are drawn so that every group keeps enough: the
+// second group's 16 sums are those the first did not take, whatever it drew.
+TEST(ComposedPaper, DrawsSoThatEveryGroupKeepsEnough)
+{
+    const auto carrying = With(Rules({2, 9}, {11, 18}), [](auto& r) { r.carry = CarryRule::Always; });
+    const auto nines = With(carrying, [](auto& r) { r.firstOperand = {9, 9}; }); // 8 of them
+    const ProblemShape plus = TwoNumbers(Operation::Addition);
+    for (const std::uint64_t position : {0u, 7u, 4242u}) {
+        DefaultRandomSource source(position);
+        const auto paper = PaperOf(ComposePaper(
+            {{Group({plus}, carrying, 28), Group({plus}, nines, 8)}, GroupOrder::InTurn, true},
+            source));
+        std::set<Operands> seen;
+        for (const Problem& problem : paper.problems) {
+            EXPECT_TRUE(seen.insert(problem.operands).second);
+            EXPECT_TRUE(problem.group == 0 || problem.operands[0] == 9);
+        }
+        EXPECT_EQ(seen.size(), 36u);
+    }
+}
+
+// Papers as the first edition drew them, text for text: a page printed then is drawn again
+// from its code exactly as it was printed, whatever the program draws now.
+struct FirstEditionCase
+{
+    const char* name;
+    PaperRequest request;
+    std::uint64_t streamPosition;
+    const char* panel; // the problems and answers, one line each, as the panel shows them
+};
+
+void PrintTo(const FirstEditionCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class FirstEdition : public testing::TestWithParam<FirstEditionCase>
+{
+};
+
+TEST_P(FirstEdition, DrawsThePaperAsItWasPrinted)
+{
+    const FirstEditionCase& row = GetParam();
+    DefaultRandomSource source(row.streamPosition);
+    const ComposedPaper paper = PaperOf(ComposePaper(row.request, source));
+    EXPECT_EQ(PanelText(paper.problems, "|"), row.panel);
+}
+
+PaperRequest FirstEditionOf(std::vector<ProblemGroup> groups, GroupOrder order, bool noRepeats)
+{
+    PaperRequest request{std::move(groups), order, noRepeats};
+    request.edition = PaperEdition::First;
+    return request;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, FirstEdition, testing::Values(
+    FirstEditionCase{"FourOperationsHalfFillInWithoutRepeats",
+                     FirstEditionOf({Group(List(TwoNumberShapes), Small, 12, AnswerPlace::Half)},
+                                    GroupOrder::InTurn, true),
+                     0,
+                     "1：2+7=     2：(    )-6=0     3：5-5=     4：1*(    )=12     5：2+10=     ||6：(    )+5=12     7：3*2=     8：(    )+9=12     9：12÷12=     10：(    )*2=20     ||11：8-6=     12：7-4=(    )     |1：(9)    2：(6)    3：(0)    4：(12)    5：(12)    ||6：(7)    7：(6)    8：(3)    9：(1)    10：(10)    ||11：(2)    12：(3)    "},
+    FirstEditionCase{"TwoStepsBracketsAndChainsShuffled",
+                     FirstEditionOf({Group(List(TwoStepShapes), Small, 6, AnswerPlace::FillIn),
+                                     Group(List(BracketShapes), Small, 6),
+                                     Group({ChainedAdditionShape}, Small, 3, AnswerPlace::FillIn)},
+                                    GroupOrder::Shuffled, false),
+                     777,
+                     "1：6+9+(    )=18     2：10+1*(    )=13     3：5*2-(    )=7     4：2+(    )+5=17     5：10*1+0=(    )     ||6：(    )÷1+0=7     7：(8+12)*1=     8：(9-9)*12=     9：5+4÷(    )=9     10：8+7+12=(    )     ||11：6÷(2-1)=     12：5*(11-11)=     13：4+7÷(    )=5     14：0*(1+12)=     15：(7-7)*11=     |||1：(3)    2：(3)    3：(3)    4：(10)    5：(10)    ||6：(7)    7：(20)    8：(0)    9：(1)    10：(27)    ||11：(6)    12：(0)    13：(7)    14：(0)    15：(0)    ||"},
+    FirstEditionCase{"DivisionWithDividendsFromZeroAndRemainders",
+                     FirstEditionOf({Group({TwoNumbers(Operation::Division)}, Small, 5, AnswerPlace::FillIn),
+                                     Group({TwoNumbers(Operation::Division)},
+                                           With(Rules({0, 9}, {0, 60}), [](auto& r) {
+                                               r.firstOperand = {0, 60};
+                                               r.division = DivisionForm::Remainder;
+                                           }), 5)},
+                                    GroupOrder::InTurn, false),
+                     4242,
+                     "1：(    )÷3=3     2：(    )÷6=2     3：(    )÷1=11     4：8÷(    )=4     5：(    )÷3=1     ||6：41÷2=     7：14÷6=     8：26÷5=     9：43÷2=     10：39÷5=     |||1：(9)    2：(12)    3：(11)    4：(2)    5：(3)    ||6：(20……1)    7：(2……2)    8：(5……1)    9：(21……1)    10：(7……4)    ||"}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 struct SpellingCase
 {

@@ -88,10 +88,15 @@ public:
         case Operation::Multiplication:
             if (rules_.noTrivialFactors && (x == 0 || x == 1 || y == 0 || y == 1))
                 return std::nullopt;
+            if (rules_.withinTables && (x < 1 || x > 9 || y < 1 || y > 9))
+                return std::nullopt;
             value = x * y;
             break;
         case Operation::Division:
-            if (y == 0 || x == 0 || (rules_.noTrivialFactors && y == 1) || x % y != 0)
+            if (y == 0 || (x == 0 && !ZeroDividend()) || (rules_.noTrivialFactors && y == 1) ||
+                x % y != 0)
+                return std::nullopt;
+            if (rules_.withinTables && (y > 9 || x / y < 1 || x / y > 9))
                 return std::nullopt;
             value = x / y;
             break;
@@ -104,10 +109,28 @@ public:
     // The answer of a ÷ b alone, by the division form.
     std::optional<AnswerValue> TwoNumberDivision(long a, long b) const
     {
-        if (a == 0 || b == 0 || (rules_.noTrivialFactors && b == 1))
+        if (b == 0 || (rules_.noTrivialFactors && b == 1))
+            return std::nullopt;
+        if (a == 0 && (rules_.division != DivisionForm::Exact || !ZeroDividend()))
+            return std::nullopt;
+        // In the tables, the divisor and the quotient's whole part lie in 1–9.
+        if (rules_.withinTables && (b > 9 || a / b < 1 || a / b > 9))
             return std::nullopt;
         switch (rules_.division) {
         case DivisionForm::Decimal: {
+            if (!rules_.firstEdition) {
+                // Worked to its places: a whole number of hundredths (or of the places'
+                // unit) with nothing left, between low and high in those units.
+                long unit = 1;
+                for (int place = 0; place < rules_.decimalPlaces; ++place)
+                    unit *= 10;
+                if (a * unit % b != 0)
+                    return std::nullopt;
+                const long scaled = a * unit / b;
+                if (scaled < rules_.result.low * unit || scaled > rules_.result.high * unit)
+                    return std::nullopt;
+                return DecimalAnswer{double(a) / double(b)};
+            }
             // The quotient's whole part is at least low exactly where the quotient is; it is at
             // most high where the whole part is below high, or equals it with nothing left.
             const long whole = a / b;
@@ -130,6 +153,9 @@ public:
     }
 
 private:
+    // 0÷b is asked as 0×b is, except on papers drawn again as first printed.
+    bool ZeroDividend() const { return !rules_.noTrivialFactors && !rules_.firstEdition; }
+
     GroupRules rules_;
 };
 

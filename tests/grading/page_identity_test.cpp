@@ -65,6 +65,13 @@ QByteArray FirstFormatPaperCode()
         "6d2c66f0d50200cd4390ea");
 }
 
+// The same, drawn again as the first edition drew it: as codes printed before shares read.
+ComposedOrigin FirstEdition(ComposedOrigin origin)
+{
+    origin.request.edition = PaperEdition::First;
+    return origin;
+}
+
 } // namespace
 
 class PageIdentityTest : public QObject
@@ -127,6 +134,15 @@ void PageIdentityTest::identitiesReadBackAsWritten_data()
     composed.paper = PaperOf(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
                                          QMarginsF(36, 36, 36, 36), QPageLayout::Point));
     QTest::newRow("a composed paper on Letter") << composed;
+    PageIdentity weighted = composed;
+    auto& mixed = std::get<ComposedOrigin>(weighted.origin).request.groups[1];
+    mixed.weights = {2, 1, 1};
+    mixed.rules.decimalPlaces = 3;
+    mixed.rules.withinTables = true;
+    QTest::newRow("shapes weighted, decimals of three places") << weighted;
+    PageIdentity firstEdition = composed;
+    firstEdition.origin = FirstEdition(TwoGroups());
+    QTest::newRow("a paper of the first edition") << firstEdition;
     PageIdentity untitled = DefaultSheet();
     untitled.origin = ComposedOrigin{{{TwoGroups().request.groups[0]}, {}, false}, {}};
     QTest::newRow("a composed paper of one group, untitled") << untitled;
@@ -179,7 +195,7 @@ void PageIdentityTest::malformedPayloadsAreRefused_data()
     QTest::newRow("another program's code")
         << QByteArray("https://example.org/page") << IdentityRefusal::ForeignFormat;
     QTest::newRow("a later format")
-        << changed(0, PaperFieldsFormat + 1) << IdentityRefusal::ForeignFormat;
+        << changed(0, SharesFormat + 1) << IdentityRefusal::ForeignFormat;
     QTest::newRow("a byte left over") << sheet + QByteArray(1, '\0') << IdentityRefusal::Malformed;
     QTest::newRow("an unknown form") << changed(1, 3 << 1) << IdentityRefusal::Malformed;
     QTest::newRow("unknown flags") << changed(1, '\x40') << IdentityRefusal::Malformed;
@@ -427,10 +443,16 @@ void PageIdentityTest::codesAlreadyPrintedStillRead_data()
     QTest::newRow("竖式, second page of the second copy")
         << QByteArray::fromHex("4d028906010201d304ca06f015f015f015f015030209641e") << vertical;
     PageIdentity paper = DefaultSheet();
-    paper.origin = TwoGroups();
+    paper.origin = FirstEdition(TwoGroups());
     paper.streamPosition = 4242;
     QTest::newRow("a paper of two groups, as its catalogue JSON")
         << FirstFormatPaperCode() << paper;
+    QTest::newRow("the same paper in fields, before shares")
+        << QByteArray::fromHex("4e019221000100d304ca06f015f015f015f01513e7acace4b889e58d95e585"
+                               "8320e6b58be9aa8c03020100006300630014000200011900173230e4bba5e5"
+                               "8685e79a84e8bf9be4bd8de58aa0e6b39503060d0300630063006408000002"
+                               "280200")
+        << paper;
 }
 
 void PageIdentityTest::codesAlreadyPrintedStillRead()
