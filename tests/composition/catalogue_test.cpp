@@ -183,36 +183,59 @@ void CatalogueTest::divisionWithRemainder()
     });
 }
 
+// 二年级下 · 混合运算: two steps, each a whole number within 100, every × and ÷ within the
+// tables; every paper of 20 has 同级 left to right, 先乘除后加减 and 小括号, each shape once.
 void CatalogueTest::mixedOperationsWithin100()
 {
     const std::vector<Preset> presets = BuiltInCatalogue();
     const auto preset =
         std::ranges::find(presets, QStringLiteral("二年级下 · 混合运算"), &Preset::name);
     QVERIFY(preset != presets.end());
-    std::set<std::pair<int, int>> offered, twoStepsAndBrackets;
-    const auto key = [](const ProblemShape& shape) {
-        return std::pair(int(OperationAt(shape, 0)) * 4 + int(OperationAt(shape, 1)),
-                         PlaceWorkedIn(shape, 0));
+    const auto tight = [](Operation operation) {
+        return operation == Operation::Multiplication || operation == Operation::Division;
     };
-    for (const ProblemShape& shape : preset->group.shapes)
-        offered.insert(key(shape));
-    for (const ProblemShape& shape : TwoStepShapes)
-        twoStepsAndBrackets.insert(key(shape));
-    for (const ProblemShape& shape : BracketShapes)
-        twoStepsAndBrackets.insert(key(shape));
-    QVERIFY(offered == twoStepsAndBrackets);
-
-    std::set<bool> bracketed;
+    enum Kind { SameLevel, TimesFirst, InBrackets };
+    const auto kindOf = [&](const ProblemShape& shape) {
+        if (Bracketed(shape))
+            return InBrackets;
+        return tight(OperationAt(shape, 0)) == tight(OperationAt(shape, 1)) ? SameLevel
+                                                                            : TimesFirst;
+    };
+    const auto inTables = [](int number) { return number >= 1 && number <= 9; };
     for (const Problem& problem : DrawnFrom(preset->name)) {
+        QVERIFY2(problem.shape.steps == 2, Spelled(problem));
+        const auto [a, b, c, d] = problem.operands;
         const auto [first, answer] = Steps(problem);
+        const bool rightFirst = PlaceWorkedIn(problem.shape, 0) == 1;
+        const Operation firstOperation = OperationAt(problem.shape, rightFirst ? 1 : 0);
+        const Operation secondOperation = OperationAt(problem.shape, rightFirst ? 0 : 1);
+        const std::array<std::array<int, 3>, 2> steps{
+            {{int(firstOperation), rightFirst ? b : a, rightFirst ? c : b},
+             {int(secondOperation), rightFirst ? a : first, rightFirst ? first : c}}};
+        for (const auto& [operation, left, right] : steps) {
+            if (operation == int(Operation::Multiplication))
+                QVERIFY2(inTables(left) && inTables(right), Spelled(problem));
+            if (operation == int(Operation::Division))
+                QVERIFY2(inTables(right) && left % right == 0 && inTables(left / right),
+                         Spelled(problem));
+        }
         QVERIFY2(std::ranges::all_of(WrittenOperands(problem),
-                                     [](int n) { return n >= 1 && n <= 100; }) &&
+                                     [](int n) { return n >= 0 && n <= 100; }) &&
                      first >= 0 && first <= 100 && answer >= 0 && answer <= 100 &&
                      problem.answer == AnswerValue(WholeAnswer{answer}),
                  Spelled(problem));
-        bracketed.insert(Bracketed(problem.shape));
     }
-    QCOMPARE(bracketed.size(), std::size_t(2));
+    for (const std::uint64_t position : {0u, 1000u, 77777u}) {
+        ProblemGroup group = preset->group;
+        group.problemCount = 20;
+        DefaultRandomSource source(position);
+        const auto paper = std::get<ComposedPaper>(
+            ComposePaper({{group}, GroupOrder::InTurn, false}, source));
+        std::array<int, 3> kinds{};
+        for (const Problem& problem : paper.problems)
+            ++kinds[std::size_t(kindOf(problem.shape))];
+        QCOMPARE(kinds, (std::array<int, 3>{4, 8, 8}));
+    }
 }
 
 void CatalogueTest::teacherFileAddsAndReplaces()
