@@ -177,7 +177,9 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
     auto* division = new QHBoxLayout;
     division->addWidget(division_, 1);
     division->addWidget(decimalPlaces_);
-    form->addRow(divisionChoice.label(), division);
+    auto* divisionLabel = new QLabel(divisionChoice.label(), this);
+    divisionLabel->setBuddy(division_);
+    form->addRow(divisionLabel, division);
     form->addRow(tr("题数(&C)："), count_);
     form->addRow(answerChoice.label(), answerPlace_);
     form->addRow(tr("小标题(&H)："), title_);
