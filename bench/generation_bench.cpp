@@ -170,6 +170,51 @@ mivora::PaperRequest EverydayPaper()
 }
 BENCHMARK_CAPTURE(ComposedRun, FourEverydayGroups, EverydayPaper())->Unit(benchmark::kMicrosecond);
 
+// Groups that share their problems, without repeats, where what one takes the next must not
+// need: 20以内的进位加法 (36 problems) as 20, then 16 more of them, then 9加几 (8), then 900
+// problems of every sum within 100 (which hold all of the others), so that every group's
+// shares are decided and drawn by matching.
+mivora::PaperRequest SharedProblemsPaper()
+{
+    using namespace mivora;
+    GroupRules carrying = Within(9, 18);
+    carrying.firstOperand = {2, 9};
+    carrying.otherOperands = {2, 9};
+    carrying.result = {11, 18};
+    carrying.carry = CarryRule::Always;
+    GroupRules nines = carrying;
+    nines.firstOperand = {9, 9};
+    const ProblemShape plus = TwoNumbers(Operation::Addition);
+    return {{{{plus}, carrying, 20, AnswerPlace::Result, {}},
+             {{plus}, carrying, 8, AnswerPlace::Result, {}},
+             {{plus}, nines, 8, AnswerPlace::Result, {}},
+             {{plus, TwoNumbers(Operation::Subtraction)}, Within(100, 100), 900,
+              AnswerPlace::Result, {}}},
+            GroupOrder::InTurn,
+            true};
+}
+BENCHMARK_CAPTURE(ComposedRun, GroupsSharingTheirProblems, SharedProblemsPaper())
+    ->Unit(benchmark::kMillisecond);
+
+// 二年级下 · 混合运算 as its preset asks, 999 problems without repeats: twenty shapes, every ×
+// and ÷ within the tables.
+mivora::PaperRequest MixedWithinTheTablesPaper()
+{
+    using namespace mivora;
+    std::vector<ProblemShape> shapes{
+        ThreeNumberAddSubtractShapes[0], ThreeNumberAddSubtractShapes[1],
+        ThreeNumbers(Operation::Multiplication, Operation::Division, StepOrder::LeftFirst),
+        ThreeNumbers(Operation::Division, Operation::Multiplication, StepOrder::LeftFirst)};
+    shapes.insert(shapes.end(), TwoStepShapes.begin(), TwoStepShapes.end());
+    shapes.insert(shapes.end(), BracketShapes.begin(), BracketShapes.end());
+    GroupRules rules = Within(100, 100);
+    rules.firstOperand.low = rules.otherOperands.low = 1;
+    rules.withinTables = true;
+    return {{{shapes, rules, 999, AnswerPlace::Half, {}}}, GroupOrder::InTurn, true};
+}
+BENCHMARK_CAPTURE(ComposedRun, MixedWithinTheTables, MixedWithinTheTablesPaper())
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
