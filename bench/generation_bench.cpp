@@ -201,12 +201,8 @@ BENCHMARK_CAPTURE(ComposedRun, GroupsSharingTheirProblems, SharedProblemsPaper()
 mivora::PaperRequest MixedWithinTheTablesPaper()
 {
     using namespace mivora;
-    std::vector<ProblemShape> shapes{
-        ThreeNumberAddSubtractShapes[0], ThreeNumberAddSubtractShapes[1],
-        ThreeNumbers(Operation::Multiplication, Operation::Division, StepOrder::LeftFirst),
-        ThreeNumbers(Operation::Division, Operation::Multiplication, StepOrder::LeftFirst)};
-    shapes.insert(shapes.end(), TwoStepShapes.begin(), TwoStepShapes.end());
-    shapes.insert(shapes.end(), BracketShapes.begin(), BracketShapes.end());
+    const std::vector<ProblemShape> shapes(MixedOperationShapes.begin(),
+                                           MixedOperationShapes.end());
     GroupRules rules = Within(100, 100);
     rules.firstOperand.low = rules.otherOperands.low = 1;
     rules.withinTables = true;

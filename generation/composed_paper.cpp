@@ -111,40 +111,34 @@ public:
     // Each group's problems, shape by shape as its shares say; the paper can be served.
     std::vector<std::vector<ShapedProblem>> Drawn(RandomSource& source)
     {
+        std::vector<std::vector<int>> shares;
+        for (std::size_t group = 0; group < groups_.size(); ++group)
+            shares.push_back(SharesOf(group, Wanted(request_.groups[group])));
         std::vector<std::vector<ShapedProblem>> drawn(groups_.size());
         DistinctProblems matching;
-        std::vector<std::pair<std::size_t, ShapeList*>> matched; // group and list, by asker
+        std::vector<std::pair<std::size_t, const ShapeList*>> matched; // group and list, by asker
         for (std::size_t group = 0; group < groups_.size(); ++group) {
-            const std::vector<int> shares = SharesOf(group, Wanted(request_.groups[group]));
-            for (std::size_t shape = 0; shape < shares.size(); ++shape) {
-                if (shares[shape] == 0 || !Short(group, shape))
+            for (std::size_t shape = 0; shape < shares[group].size(); ++shape) {
+                if (shares[group][shape] == 0 || !Short(group, shape))
                     continue;
                 // Listed in a drawn order, a shape that shares no problem takes a uniform
                 // choice of its own.
                 ShapeList& list = ListOf(group, shape);
-                std::vector<std::size_t> order(list.keys.size());
-                std::iota(order.begin(), order.end(), std::size_t{0});
-                Shuffle(order, source);
-                ShapeList shuffled;
-                for (const std::size_t index : order) {
-                    shuffled.problems.push_back(list.problems[index]);
-                    shuffled.keys.push_back(list.keys[index]);
-                }
-                list = std::move(shuffled);
-                matching.Add(list.keys, shares[shape]);
+                Shuffle(list.problems, source);
+                std::ranges::transform(list.problems, list.keys.begin(), ProblemKey);
+                matching.Add(list.keys, shares[group][shape]);
                 matched.emplace_back(group, &list);
             }
         }
         std::unordered_set<std::uint64_t> taken;
         for (std::size_t asker = 0; asker < matched.size(); ++asker) {
             const auto& [group, list] = matched[asker];
-            for (const std::uint64_t key : matching.TakenBy(static_cast<int>(asker))) {
-                const auto at = std::ranges::find(list->keys, key) - list->keys.begin();
-                drawn[group].push_back(list->problems[static_cast<std::size_t>(at)]);
-                taken.insert(key);
+            for (const std::size_t place : matching.TakenBy(static_cast<int>(asker))) {
+                drawn[group].push_back(list->problems[place]);
+                taken.insert(list->keys[place]);
             }
         }
-        DrawPlentiful(drawn, taken, source);
+        DrawPlentiful(shares, drawn, taken, source);
         return drawn;
     }
 
@@ -187,15 +181,15 @@ private:
 
     // The shares of the shapes with as many problems as the paper or more, each drawn
     // uniformly among those not yet taken: there are always some left.
-    void DrawPlentiful(std::vector<std::vector<ShapedProblem>>& drawn,
+    void DrawPlentiful(const std::vector<std::vector<int>>& shares,
+                       std::vector<std::vector<ShapedProblem>>& drawn,
                        std::unordered_set<std::uint64_t>& taken, RandomSource& source) const
     {
         for (std::size_t group = 0; group < groups_.size(); ++group) {
-            const std::vector<int> shares = SharesOf(group, Wanted(request_.groups[group]));
-            for (std::size_t shape = 0; shape < shares.size(); ++shape) {
+            for (std::size_t shape = 0; shape < shares[group].size(); ++shape) {
                 if (Short(group, shape))
                     continue;
-                for (int count = 0; count < shares[shape]; ++count) {
+                for (int count = 0; count < shares[group][shape]; ++count) {
                     ShapedProblem problem;
                     do
                         problem = groups_[group].ProblemOf(

@@ -35,13 +35,14 @@ bool DistinctProblems::Augment(int asker, std::unordered_set<std::uint64_t>& vis
     return false;
 }
 
-std::vector<std::uint64_t> DistinctProblems::TakenBy(int asker) const
+std::vector<std::size_t> DistinctProblems::TakenBy(int asker) const
 {
-    std::vector<std::uint64_t> taken;
-    for (const std::uint64_t key : *askers_[static_cast<std::size_t>(asker)]) {
-        const auto owner = owners_.find(key);
+    const std::vector<std::uint64_t>& keys = *askers_[static_cast<std::size_t>(asker)];
+    std::vector<std::size_t> taken;
+    for (std::size_t place = 0; place < keys.size(); ++place) {
+        const auto owner = owners_.find(keys[place]);
         if (owner != owners_.end() && owner->second == asker)
-            taken.push_back(key);
+            taken.push_back(place);
     }
     return taken;
 }

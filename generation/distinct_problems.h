@@ -20,8 +20,8 @@ public:
     // holds some partial assignment and takes no further askers.
     bool Add(const std::vector<std::uint64_t>& keys, int wanted);
 
-    // The keys the asker added `asker`-th (from 0) takes, in the order of its list.
-    std::vector<std::uint64_t> TakenBy(int asker) const;
+    // Where the keys the asker added `asker`-th (from 0) takes stand in its list, in order.
+    std::vector<std::size_t> TakenBy(int asker) const;
 
 private:
     bool Augment(int asker, std::unordered_set<std::uint64_t>& visited);

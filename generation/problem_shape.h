@@ -243,6 +243,20 @@ constexpr std::array<ProblemShape, 8> WithOperationsSwapped(std::array<ProblemSh
 }
 inline constexpr std::array<ProblemShape, 8> BracketShapes = WithOperationsSwapped(TwoStepShapes);
 
+// 混合运算 as 二年级下 teaches it: 同级 worked left to right (a+b−c, a−b+c, a×b÷c, a÷b×c),
+// then 先乘除后加减, then brackets.
+constexpr std::array<ProblemShape, 20> MixedOperationShapesOf()
+{
+    std::array<ProblemShape, 20> shapes{
+        ThreeNumberAddSubtractShapes[0], ThreeNumberAddSubtractShapes[1],
+        ThreeNumbers(Operation::Multiplication, Operation::Division, StepOrder::LeftFirst),
+        ThreeNumbers(Operation::Division, Operation::Multiplication, StepOrder::LeftFirst)};
+    std::copy(TwoStepShapes.begin(), TwoStepShapes.end(), shapes.begin() + 4);
+    std::copy(BracketShapes.begin(), BracketShapes.end(), shapes.begin() + 12);
+    return shapes;
+}
+inline constexpr std::array<ProblemShape, 20> MixedOperationShapes = MixedOperationShapesOf();
+
 static_assert(std::ranges::none_of(TwoStepShapes, Bracketed) &&
               std::ranges::all_of(BracketShapes, Bracketed));
 // Round and square brackets are enough: with four numbers, one step at most lies between the

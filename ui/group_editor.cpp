@@ -28,18 +28,6 @@ struct ProblemKind
     std::vector<ProblemShape> shapes;
 };
 
-// 混合运算 as 二年级下 teaches it: 同级 left to right, 先乘除后加减, and brackets.
-std::vector<ProblemShape> MixedShapes()
-{
-    std::vector<ProblemShape> shapes{
-        ThreeNumberAddSubtractShapes[0], ThreeNumberAddSubtractShapes[1],
-        ThreeNumbers(Operation::Multiplication, Operation::Division, StepOrder::LeftFirst),
-        ThreeNumbers(Operation::Division, Operation::Multiplication, StepOrder::LeftFirst)};
-    shapes.insert(shapes.end(), TwoStepShapes.begin(), TwoStepShapes.end());
-    shapes.insert(shapes.end(), BracketShapes.begin(), BracketShapes.end());
-    return shapes;
-}
-
 const std::array<ProblemKind, 5>& Kinds()
 {
     static const std::array<ProblemKind, 5> kinds{{
@@ -53,7 +41,7 @@ const std::array<ProblemKind, 5>& Kinds()
         {QT_TRANSLATE_NOOP("mivora::GroupEditor", "带括号"),
          {BracketShapes.begin(), BracketShapes.end()}},
         {QT_TRANSLATE_NOOP("mivora::GroupEditor", "混合运算（同级、先乘除后加减、带括号）"),
-         MixedShapes()},
+         {MixedOperationShapes.begin(), MixedOperationShapes.end()}},
     }};
     return kinds;
 }
