@@ -4,9 +4,10 @@
 // a condition: pages identified, answer rooms found, digits read right, decided answers judged
 // right, correct answers marked wrong, wrong answers marked right, the share left as "?", and
 // the time a page took; each correct answer marked wrong on the error stream. `--quick`: one page a
-// condition, to see that it runs; `--example FILE`: the first set's page photographed turned 4°
-// in uneven light, as a JPEG, to show grading with; `--sweep`: every page of every condition
-// graded again with each reading threshold moved either way (ReadingTuning), a row a change.
+// condition, to see that it runs; `--only TEXT`: the conditions whose name holds TEXT; `--example
+// FILE`: the first set's page photographed turned 4° in uneven light, as a JPEG, to show grading
+// with; `--sweep`: every page of every condition graded again with each reading threshold moved
+// either way (ReadingTuning), a row a change.
 #include "grading/page_grading.h"
 #include "tests/grading/filled_pages.h"
 #include "typeset/sheet_printing.h"
@@ -28,6 +29,7 @@ enum class Pages {
     Every,      // the six sets below: operations, forms, papers, class sets
     Remainders, // divisions with remainders, 横式 and long division
     Vertical,   // 竖式 of every operation
+    Composed,   // 组卷: 小数 quotients ending within two places, two-step problems
 };
 
 struct Condition
@@ -60,6 +62,8 @@ const Condition Conditions[] = {
     {"remainders in pencil, scan 300 dpi", Scan300, {.pencil = true}, Pages::Remainders},
     {"竖式, digits past the room, scan 300 dpi", Scan300, {.crossing = 0.35}, Pages::Vertical},
     {"two sheets in the photo, 15°", Photo15, {}, Pages::Every, true},
+    {"组卷 with 小数, scan 300 dpi", Scan300, {}, Pages::Composed},
+    {"组卷 with 小数, photo 15°", Photo15, {}, Pages::Composed},
 };
 
 QPageLayout Paper(QPageSize::PageSizeId size, QPageLayout::Orientation orientation)
@@ -68,65 +72,56 @@ QPageLayout Paper(QPageSize::PageSizeId size, QPageLayout::Orientation orientati
                        QPageLayout::Millimeter);
 }
 
+// Two composed papers: 小数 quotients beside additions, and two-step problems within 999.
+std::vector<PrintedSet> ComposedSets()
+{
+    ProblemGroup twoSteps;
+    twoSteps.shapes.assign(TwoStepShapes.begin(), TwoStepShapes.end());
+    twoSteps.rules.firstOperand = {0, 999};
+    twoSteps.rules.otherOperands = {0, 99};
+    twoSteps.rules.result = {0, 999};
+    twoSteps.problemCount = 40;
+    const ComposedOrigin twoStepPaper{{{twoSteps}, GroupOrder::Shuffled, true},
+                                      QStringLiteral("两步计算")};
+    return {{AdditionsAndDecimals(40), PaperForm::Horizontal, 2, 1, SheetPageLayout()},
+            {twoStepPaper, PaperForm::Horizontal, 1, 0, SheetPageLayout()}};
+}
+
 std::vector<PrintedSet> Sets(Pages pages)
 {
     const ProblemOptions remainders{{}, {}, DivisionForm::Remainder, false};
     const ProblemOptions exact{{}, {}, DivisionForm::Exact, false};
-    const PrintedSet longDivision{{Operation::Division, {100, 100, 24}, false, remainders},
-                                  PaperForm::Vertical,
-                                  2,
-                                  1,
-                                  SheetPageLayout()};
+    const PrintedSet longDivision{
+        SheetRequest{Operation::Division, {100, 100, 24}, false, remainders}, PaperForm::Vertical,
+        2, 1, SheetPageLayout()};
     switch (pages) {
     case Pages::Remainders:
         return {longDivision,
-                {{Operation::Division, {100, 10, 100}, false, remainders},
-                 PaperForm::Horizontal,
-                 1,
-                 0,
-                 SheetPageLayout()}};
+                {SheetRequest{Operation::Division, {100, 10, 100}, false, remainders},
+                 PaperForm::Horizontal, 1, 0, SheetPageLayout()}};
     case Pages::Vertical:
         return {longDivision,
-                {{Operation::Addition, {999, 999, 40}, false, {}},
-                 PaperForm::Vertical,
-                 1,
-                 0,
-                 SheetPageLayout()},
-                {{Operation::Multiplication, {99, 9, 40}, false, {}},
-                 PaperForm::Vertical,
-                 1,
-                 0,
-                 Paper(QPageSize::A5, QPageLayout::Portrait)}};
+                {SheetRequest{Operation::Addition, {999, 999, 40}, false, {}}, PaperForm::Vertical,
+                 1, 0, SheetPageLayout()},
+                {SheetRequest{Operation::Multiplication, {99, 9, 40}, false, {}},
+                 PaperForm::Vertical, 1, 0, Paper(QPageSize::A5, QPageLayout::Portrait)}};
+    case Pages::Composed:
+        return ComposedSets();
     case Pages::Every:
         break;
     }
     return {
-        {{Operation::Addition, {100, 100, 100}, false, {}},
-         PaperForm::Horizontal,
-         3,
-         2,
+        {SheetRequest{Operation::Addition, {100, 100, 100}, false, {}}, PaperForm::Horizontal, 3, 2,
          SheetPageLayout()},
-        {{Operation::Subtraction, {100, 100, 100}, false, {}},
-         PaperForm::FillIn,
-         2,
-         1,
+        {SheetRequest{Operation::Subtraction, {100, 100, 100}, false, {}}, PaperForm::FillIn, 2, 1,
          SheetPageLayout()},
-        {{Operation::Multiplication, {999, 40, 60}, false, {}},
-         PaperForm::Horizontal,
-         1,
-         0,
-         Paper(QPageSize::A5, QPageLayout::Portrait)},
-        {{Operation::Subtraction, {100, 100, 60}, true, {}},
-         PaperForm::Horizontal,
-         2,
-         0,
-         Paper(QPageSize::Letter, QPageLayout::Landscape)},
+        {SheetRequest{Operation::Multiplication, {999, 40, 60}, false, {}}, PaperForm::Horizontal,
+         1, 0, Paper(QPageSize::A5, QPageLayout::Portrait)},
+        {SheetRequest{Operation::Subtraction, {100, 100, 60}, true, {}}, PaperForm::Horizontal, 2,
+         0, Paper(QPageSize::Letter, QPageLayout::Landscape)},
         longDivision,
-        {{Operation::Division, {100, 100, 100}, false, exact},
-         PaperForm::Horizontal,
-         1,
-         0,
-         Paper(QPageSize::B5, QPageLayout::Portrait)},
+        {SheetRequest{Operation::Division, {100, 100, 100}, false, exact}, PaperForm::Horizontal, 1,
+         0, Paper(QPageSize::B5, QPageLayout::Portrait)},
     };
 }
 
@@ -144,7 +139,7 @@ struct Tally
 
 QString Digits(QString text)
 {
-    return text.remove(u'-').remove(u'…');
+    return text.remove(u'-').remove(u'…').remove(u'.');
 }
 
 void Count(Tally& tally, const FilledPage& filled, const GradedPage& graded, bool tellMistakes)
@@ -206,6 +201,9 @@ void Grade(Tally& tally, const std::vector<FilledPage>& pages, DigitModel& model
             Count(tally, filled, *graded, tellMistakes);
         else if (graded)
             std::fputs("a page graded as another sheet\n", stderr);
+        else
+            std::fprintf(stderr, "not graded: %s\n",
+                         qPrintable(RefusalMessage(std::get<PageRefusal>(grading))));
     }
 }
 
@@ -234,6 +232,8 @@ const Change Changes[] = {
     {"rules out digit 0.05", [](ReadingTuning& tuning) { tuning.judging.rulesOutDigit = 0.05; }},
     {"edge reach 0 pt", [](ReadingTuning& tuning) { tuning.judging.edgeReach = 0; }},
     {"edge reach 2 pt", [](ReadingTuning& tuning) { tuning.judging.edgeReach = 2; }},
+    {"faint contrast 8", [](ReadingTuning& tuning) { tuning.glyphs.faintContrast = 8; }},
+    {"faint contrast 30", [](ReadingTuning& tuning) { tuning.glyphs.faintContrast = 30; }},
 };
 
 void Sweep(const std::vector<std::vector<FilledPage>>& byCondition, DigitModel& model)
@@ -261,6 +261,9 @@ int main(int argc, char* argv[])
 {
     QGuiApplication application(argc, argv); // pages are laid out and painted with their fonts
     const bool quick = argc > 1 && QByteArray(argv[1]) == "--quick";
+    // Only the conditions whose name holds this text.
+    const QString only =
+        argc > 2 && QByteArray(argv[1]) == "--only" ? QString::fromUtf8(argv[2]) : QString();
     auto model = DigitModel::Load();
     QTemporaryDir folder;
     if (!model || !folder.isValid()) {
@@ -275,6 +278,8 @@ int main(int argc, char* argv[])
     std::vector<std::vector<FilledPage>> byCondition;
     for (const Condition& condition : Conditions) {
         std::vector<FilledPage>& pages = byCondition.emplace_back();
+        if (!QString::fromUtf8(condition.name).contains(only))
+            continue;
         std::vector<PrintedSet> sets = Sets(condition.pages);
         if (quick)
             sets.resize(1);
@@ -302,6 +307,8 @@ int main(int argc, char* argv[])
                 "judged right | correct marked wrong | wrong marked right | \"?\" | s a page "
                 "(mean / slowest) |\n|---|---|---|---|---|---|---|---|---|\n");
     for (std::size_t index = 0; index < byCondition.size(); ++index) {
+        if (byCondition[index].empty())
+            continue;
         Tally tally;
         Grade(tally, byCondition[index], *model, ReadingTuning{}, true);
         const Condition& condition = Conditions[index];

@@ -1,29 +1,34 @@
 #include "grading/answer_judging.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <cstdlib>
-#include <optional>
 
 namespace mivora {
 namespace {
 
-// An answer as the digits written: its sign, the whole number (or quotient) and the remainder.
+// An answer as the digits written: its sign, the whole number (or quotient) and the remainder
+// (or the digits after a decimal point).
 struct ExpectedDigits
 {
     bool negative = false;
     QString number;
     QString remainder;
+    bool decimal = false;
 };
 
-// Nothing for a decimal: its digits are not read.
-std::optional<ExpectedDigits> DigitsOf(const AnswerValue& answer)
+ExpectedDigits DigitsOf(const AnswerValue& answer)
 {
     if (const auto* whole = std::get_if<WholeAnswer>(&answer))
-        return ExpectedDigits{whole->value < 0, QString::number(std::abs(whole->value)), {}};
-    if (const auto* quotient = std::get_if<QuotientAnswer>(&answer))
-        return ExpectedDigits{false, QString::number(quotient->quotient),
-                              quotient->remainder != 0 ? QString::number(quotient->remainder)
-                                                       : QString()};
-    return std::nullopt;
+        return {whole->value < 0, QString::number(std::abs(whole->value)), {}};
+    if (std::holds_alternative<DecimalAnswer>(answer)) {
+        // Spelled as the answer pages write it: a decimal that ends, without trailing zeros.
+        const QStringList parts = QString::fromStdString(SpelledAnswer(answer)).split(u'.');
+        return {false, parts.value(0), parts.value(1), true};
+    }
+    const auto& quotient = std::get<QuotientAnswer>(answer);
+    return {false, QString::number(quotient.quotient),
+            quotient.remainder != 0 ? QString::number(quotient.remainder) : QString()};
 }
 
 // A 1 written with a lead-in stroke is read as a 7, surely: the two are never told apart on
@@ -50,6 +55,16 @@ Verdict Compare(const std::vector<DigitGuess>& read, const QString& expected,
         verdict = Verdict::Unsure;
     }
     return verdict;
+}
+
+// Whether the digits after a point read are `wanted` with zeros after them: "0.50" for 0.5.
+bool TrailingZerosOf(const std::vector<DigitGuess>& read, const QString& wanted)
+{
+    const QString digits = DigitsText(read);
+    if (digits.size() <= wanted.size() || !digits.startsWith(wanted))
+        return false;
+    return std::all_of(digits.begin() + wanted.size(), digits.end(),
+                       [](QChar digit) { return digit == u'0'; });
 }
 
 // Whether `shorter` is `longer` with one digit left out: what reading does where it takes two
@@ -84,18 +99,23 @@ static Verdict JudgeReading(const WrittenAnswer& written, const AnswerValue& exp
         return Verdict::Unsure;
     case WrittenAnswer::Form::Number:
     case WrittenAnswer::Form::Remainder:
+    case WrittenAnswer::Form::Decimal:
         break;
     }
-    const auto digits = DigitsOf(expected);
-    if (!digits)
+    const ExpectedDigits wanted = DigitsOf(expected);
+    // A remainder's dots may come out as one, which reads as a point; a decimal's point with a
+    // speck beside it as several dots: either is left to the teacher where a decimal is asked.
+    const bool separated = written.form != WrittenAnswer::Form::Number;
+    if (wanted.decimal && separated && written.form != WrittenAnswer::Form::Decimal)
         return Verdict::Unsure;
-    const ExpectedDigits& wanted = *digits;
-    // Dots where no remainder is asked for are specks far more often than a pupil's "……".
-    if (written.form == WrittenAnswer::Form::Remainder && wanted.remainder.isEmpty())
+    // Dots where no remainder is asked for are specks far more often than a pupil's "……"; and
+    // "2.0" or "0.50" are the decimal asked for, with zeros the answer pages leave out.
+    if (separated && wanted.remainder.isEmpty())
+        return Verdict::Unsure;
+    if (wanted.decimal && TrailingZerosOf(written.remainder, wanted.remainder))
         return Verdict::Unsure;
     const bool sameShape =
-        written.negative == wanted.negative &&
-        (written.form == WrittenAnswer::Form::Remainder) == !wanted.remainder.isEmpty() &&
+        written.negative == wanted.negative && separated == !wanted.remainder.isEmpty() &&
         written.number.size() == static_cast<std::size_t>(wanted.number.size()) &&
         written.remainder.size() == static_cast<std::size_t>(wanted.remainder.size());
     if (!sameShape) {
@@ -106,10 +126,9 @@ static Verdict JudgeReading(const WrittenAnswer& written, const AnswerValue& exp
             (OneDigitApart(read, wanted.number) || OneDigitApart(wanted.number, read));
         // Fewer digits than asked for: a figure run past the room's edge, or faint, is cut off;
         // so are a remainder's digits that touch ("1……40" read as 1……6).
-        const bool shorter =
-            read.size() < wanted.number.size() ||
-            (written.form == WrittenAnswer::Form::Remainder &&
-             written.remainder.size() < static_cast<std::size_t>(wanted.remainder.size()));
+        const bool shorter = read.size() < wanted.number.size() ||
+                             (separated && written.remainder.size() <
+                                               static_cast<std::size_t>(wanted.remainder.size()));
         // "3……8" with its dots unseen, or one of them taken for a digit.
         const QString quotientAndRemainder = wanted.number + wanted.remainder;
         const bool dotsUnseen =

@@ -87,6 +87,12 @@ struct ReadingTuning
         // is darker than `penCore`: a pencil's darkest grey is lighter.
         double strokeCore = 0.1;
         double lineBandPoints = 1; // beside a printed line, where its edge looks like pencil
+        // Writing too light for any of the above: strokes at least this much darker than the
+        // paper around them (within `faintReachPoints`), together at least `faintPoints` tall.
+        // A room with such strokes and nothing read is left to the teacher, not marked blank.
+        double faintContrast = 15;
+        double faintReachPoints = 2;
+        double faintPoints = 4;
         double penCore = 130;
         double lineLevel = 230;      // printed lines are light grey, and lighter still blurred
         double lineShare = 0.5;      // a printed line spans at least this share of the room

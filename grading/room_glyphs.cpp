@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <opencv2/imgproc.hpp>
+#include <optional>
 
 namespace mivora {
 namespace {
@@ -210,7 +211,9 @@ std::vector<cv::Rect> CutApart(const cv::Mat& ink, const cv::Rect& box, int coun
 
 // A flat piece high on the line right after a digit is that digit's bar, as a 5's drawn apart;
 // a lone dot touching a digit's side is a piece of its stroke, as a 2's tail lifted off: a minus
-// stands at the middle of the line and before the number, and "……" is a run of dots.
+// stands at the middle of the line and before the number, and "……" is a run of dots. A decimal
+// point written that close is taken in too, and its answer left to the teacher: taking such dots
+// apart leaves more answers to the teacher than it gives back (the grading benchmark).
 void JoinStrayPieces(std::vector<Piece>& pieces, const WritingLine& line, const Tuning& tuning)
 {
     for (std::size_t index = 1; index < pieces.size();) {
@@ -258,9 +261,18 @@ double PaperOf(const cv::Mat& room)
     return greys.empty() ? 255 : *middle;
 }
 
+// Near a printed line its blurred edge is as light as a pencil: only the dark is read there.
+cv::Mat NearLines(const cv::Mat& lines, double pixelsPerPoint, const Tuning& tuning)
+{
+    cv::Mat near;
+    const int band = 2 * cvRound(tuning.lineBandPoints * pixelsPerPoint) + 1;
+    cv::dilate(lines, near, cv::getStructuringElement(cv::MORPH_RECT, {band, band}));
+    return near;
+}
+
 // What is written: darker than `ink`, or than the paper by `paperContrast` where a pencil's light
 // grey shows on white paper; its grain smoothed, so that a grey stroke stays whole.
-cv::Mat InkOf(const cv::Mat& clean, const cv::Mat& lines, double pixelsPerPoint,
+cv::Mat InkOf(const cv::Mat& clean, const cv::Mat& near, double pixelsPerPoint,
               const ReadingTuning& reading)
 {
     const Tuning& tuning = reading.glyphs;
@@ -268,10 +280,6 @@ cv::Mat InkOf(const cv::Mat& clean, const cv::Mat& lines, double pixelsPerPoint,
                                     std::max(reading.ink, tuning.pencilInk));
     cv::Mat smooth;
     cv::GaussianBlur(clean, smooth, {}, tuning.grainPoints * pixelsPerPoint);
-    // Near a printed line its blurred edge is as light as a pencil: only the dark is read there.
-    cv::Mat near;
-    const int band = 2 * cvRound(tuning.lineBandPoints * pixelsPerPoint) + 1;
-    cv::dilate(lines, near, cv::getStructuringElement(cv::MORPH_RECT, {band, band}));
     const cv::Mat light = ((smooth < level) & ~near) | (clean < reading.ink);
     std::vector<uchar> greys;
     for (auto pixel = clean.begin<uchar>(); pixel != clean.end<uchar>(); ++pixel)
@@ -284,6 +292,35 @@ cv::Mat InkOf(const cv::Mat& clean, const cv::Mat& lines, double pixelsPerPoint,
     if (core != greys.end())
         std::nth_element(greys.begin(), core, greys.end());
     return core == greys.end() || *core < tuning.penCore ? clean < reading.ink : light;
+}
+
+// Where strokes show that are too light to be read: darker than the paper around them (so that
+// a photo's shade across the room is not taken for them), tall as writing, in the room's own
+// rows and away from its printed lines.
+std::optional<cv::Rect> FaintWriting(const cv::Mat& clean, const cv::Mat& near, int ownRows,
+                                     double pixelsPerPoint, const Tuning& tuning)
+{
+    cv::Mat smooth;
+    cv::GaussianBlur(clean, smooth, {}, tuning.grainPoints * pixelsPerPoint);
+    const int reach = 2 * cvRound(tuning.faintReachPoints * pixelsPerPoint) + 1;
+    cv::Mat strokes;
+    cv::morphologyEx(smooth, strokes, cv::MORPH_BLACKHAT,
+                     cv::getStructuringElement(cv::MORPH_ELLIPSE, {reach, reach}));
+    cv::Mat faint = (strokes > tuning.faintContrast) & ~near;
+    faint.rowRange(std::min(ownRows, faint.rows), faint.rows).setTo(0);
+    cv::Mat labels;
+    cv::Mat stats;
+    cv::Mat centroids;
+    const int count = cv::connectedComponentsWithStats(faint, labels, stats, centroids, 8);
+    std::optional<cv::Rect> seen;
+    for (int label = 1; label < count; ++label) {
+        const cv::Rect box(
+            stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
+            stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+        if (box.height >= tuning.faintPoints * pixelsPerPoint)
+            seen = seen ? *seen | box : box;
+    }
+    return seen;
 }
 
 } // namespace
@@ -301,7 +338,8 @@ std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, double pixelsPerPo
         PenLeftOn(room, PrintedLines(room < tuning.lineLevel, ownRows, tuning), tuning);
     cv::Mat clean = room.clone();
     clean.setTo(255, lines);
-    const cv::Mat ink = InkOf(clean, lines, pixelsPerPoint, reading);
+    const cv::Mat near = NearLines(lines, pixelsPerPoint, tuning);
+    const cv::Mat ink = InkOf(clean, near, pixelsPerPoint, reading);
     cv::Mat labels;
     cv::Mat stats;
     cv::Mat centroids;
@@ -323,6 +361,9 @@ std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, double pixelsPerPo
                 cut.push_back(CropOf(clean, labels, piece, part, tuning.cropMargin));
         }
     }
+    if (glyphs.empty())
+        if (const auto faint = FaintWriting(clean, near, ownRows, pixelsPerPoint, tuning))
+            glyphs.push_back({GlyphShape::Faint, *faint, {}});
     return glyphs;
 }
 

@@ -12,7 +12,8 @@ namespace mivora {
 enum class GlyphShape {
     Digit,
     Minus, // a short flat dash, well under the digits' height
-    Dot,   // one of the dots of "……" before a remainder
+    Dot,   // one of the dots of "……" before a remainder, or a decimal point
+    Faint, // strokes seen, too light to read: the room is not blank
 };
 
 // One digit's ink alone on white paper, for PrepareDigit.

@@ -12,9 +12,10 @@ namespace mivora {
 namespace {
 
 // The answer the glyphs make, its digits still to be read: [−] digits [dots digits]; the
-// pieces of digits of the number and of the remainder, left to right.
+// pieces of digits of the number and of the remainder, left to right. One dot no wider than a
+// dash's flatness allows is a decimal point; "……" is several, or a run of them touching.
 WrittenAnswer FormOf(const std::vector<Glyph>& glyphs, std::vector<const Glyph*>& number,
-                     std::vector<const Glyph*>& remainder)
+                     std::vector<const Glyph*>& remainder, const ReadingTuning::Glyphs& tuning)
 {
     WrittenAnswer answer;
     if (glyphs.empty())
@@ -26,6 +27,7 @@ WrittenAnswer FormOf(const std::vector<Glyph>& glyphs, std::vector<const Glyph*>
     for (; glyph != glyphs.end() && glyph->shape == GlyphShape::Digit; ++glyph)
         number.push_back(&*glyph);
     int dots = 0;
+    const auto firstDot = glyph;
     for (; glyph != glyphs.end() && glyph->shape == GlyphShape::Dot; ++glyph)
         ++dots;
     for (; glyph != glyphs.end() && glyph->shape == GlyphShape::Digit; ++glyph)
@@ -33,12 +35,17 @@ WrittenAnswer FormOf(const std::vector<Glyph>& glyphs, std::vector<const Glyph*>
     const bool whole = dots == 0 && remainder.empty();
     // "……" is six dots, or fewer, or a run of them touching: any will do.
     const bool divided = dots > 0 && !remainder.empty() && !answer.negative;
+    // Anything after the answer, strokes too light to read (GlyphShape::Faint): unreadable.
     if (glyph != glyphs.end() || number.empty() || !(whole || divided)) {
         number.clear();
         remainder.clear();
         return {WrittenAnswer::Form::Unreadable, false, {}, {}, {}, {}};
     }
-    answer.form = whole ? WrittenAnswer::Form::Number : WrittenAnswer::Form::Remainder;
+    const bool point =
+        dots == 1 && firstDot->box.width < tuning.dashFlatness * firstDot->box.height;
+    answer.form = whole   ? WrittenAnswer::Form::Number
+                  : point ? WrittenAnswer::Form::Decimal
+                          : WrittenAnswer::Form::Remainder;
     return answer;
 }
 
@@ -123,6 +130,8 @@ QString WrittenAnswer::text() const
         return (negative ? QStringLiteral("-") : QString()) + DigitsText(number);
     case Form::Remainder:
         return DigitsText(number) + QStringLiteral("……") + DigitsText(remainder);
+    case Form::Decimal:
+        return DigitsText(number) + u'.' + DigitsText(remainder);
     }
     return {};
 }
@@ -171,7 +180,7 @@ std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
             GlyphsIn(page.image(pixels), own.br().y - pixels.y, RectifiedPixelsPerPoint, tuning);
         std::vector<const Glyph*> number;
         std::vector<const Glyph*> remainder;
-        answers.push_back(FormOf(glyphs, number, remainder));
+        answers.push_back(FormOf(glyphs, number, remainder, tuning.glyphs));
         bool blankDigit = false;
         for (const auto& [part, isRemainder] : {std::pair{&number, false}, {&remainder, true}}) {
             for (const Glyph* glyph : *part) {

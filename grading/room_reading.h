@@ -17,13 +17,14 @@ struct WrittenAnswer
         Blank,      // nothing written
         Number,     // a whole number, perhaps with a leading minus
         Remainder,  // a quotient, dots, and a remainder: "7……3"
+        Decimal,    // digits, one point at their foot, digits: "12.5"
         Unreadable, // strokes that make no answer: a dash inside the digits, dots with no number
     };
 
     Form form = Form::Blank;
     bool negative = false;
-    std::vector<DigitGuess> number; // the whole number, or the quotient, most significant first
-    std::vector<DigitGuess> remainder;
+    std::vector<DigitGuess> number;    // the whole number, or the quotient, most significant first
+    std::vector<DigitGuess> remainder; // or a decimal's digits after the point
     QRectF ink; // around every stroke read, in points of the printable area; empty for a blank
 
     // Where touching digits cut another way read nearly as well: in the number or the
@@ -40,8 +41,8 @@ struct WrittenAnswer
     // The answer as each other cut reads it.
     std::vector<WrittenAnswer> otherReadings() const;
 
-    // As the answers are written on paper ("-12", "7……3"); empty for a blank room, "?" for an
-    // unreadable one.
+    // As the answers are written on paper ("-12", "7……3", "12.5"); empty for a blank room, "?" for
+    // an unreadable one.
     QString text() const;
 };
 

@@ -8,9 +8,9 @@
 
 namespace mivora {
 
-std::shared_ptr<const GradingMarks>
-GradingMarks::For(const std::variant<SheetRequest, ComposedOrigin>& origin,
-                  std::uint64_t streamPosition, const PaperSettings& settings)
+std::shared_ptr<const GradingMarks> GradingMarks::For(const SetOrigin& origin,
+                                                      std::uint64_t streamPosition,
+                                                      const PaperSettings& settings)
 {
     if (!AnswersGradable(origin))
         return nullptr;

@@ -15,10 +15,9 @@ class GradingMarks final : public PageDecoration
 {
 public:
     // The marks of the set drawn from `origin` with the stream at `streamPosition`, on paper as
-    // `settings` give; nothing where its pages are not graded: 小数 division answers.
+    // `settings` give; nothing where its pages are not graded (AnswersGradable).
     static std::shared_ptr<const GradingMarks>
-    For(const std::variant<SheetRequest, ComposedOrigin>& origin, std::uint64_t streamPosition,
-        const PaperSettings& settings);
+    For(const SetOrigin& origin, std::uint64_t streamPosition, const PaperSettings& settings);
 
     SheetFrame frame(const QPageLayout& page) const override;
     void paint(QPainter& painter, const QPageLayout& page, const PagePlace& place) const override;

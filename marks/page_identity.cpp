@@ -109,6 +109,7 @@ PrintedPaper ReadPaper(PayloadReader& reader, bool landscape)
     return paper;
 }
 
+// A 小数 quotient of a first-edition paper, which may not end.
 bool TwoNumberDecimals(const ProblemGroup& group)
 {
     return group.problemCount > 0 && group.rules.division == DivisionForm::Decimal &&
@@ -134,13 +135,14 @@ bool Printed(const PageIdentity& identity)
 
 } // namespace
 
-bool AnswersGradable(const std::variant<SheetRequest, ComposedOrigin>& origin)
+bool AnswersGradable(const SetOrigin& origin)
 {
     if (const auto* sheet = std::get_if<SheetRequest>(&origin))
         return sheet->operation != Operation::Division ||
                sheet->options.division != DivisionForm::Decimal;
-    const auto& groups = std::get<ComposedOrigin>(origin).request.groups;
-    return std::none_of(groups.begin(), groups.end(), TwoNumberDecimals);
+    const PaperRequest& paper = std::get<ComposedOrigin>(origin).request;
+    return paper.edition != PaperEdition::First ||
+           std::none_of(paper.groups.begin(), paper.groups.end(), TwoNumberDecimals);
 }
 
 QByteArray EncodeIdentity(const PageIdentity& identity)

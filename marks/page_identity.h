@@ -32,12 +32,15 @@ struct ComposedOrigin
     bool operator==(const ComposedOrigin&) const = default;
 };
 
+// What a set is drawn from: a plain sheet's request or a composed paper.
+using SetOrigin = std::variant<SheetRequest, ComposedOrigin>;
+
 // What a printed page's QR code holds: enough to lay the page out again exactly, with nothing
 // kept on the computer. The set is drawn again from the stream's position, sheet after sheet up
 // to `copy`, and that sheet's pages laid out on the same paper in the same form.
 struct PageIdentity
 {
-    std::variant<SheetRequest, ComposedOrigin> origin;
+    SetOrigin origin;
     std::uint64_t streamPosition = 0; // where the stream stood before the set's first sheet
     int copy = 0;                     // which sheet of the set, from 0
     PaperSettings settings;           // the form, how many sheets, where the answers went
@@ -70,8 +73,9 @@ inline constexpr std::uint64_t MostStreamPosition = std::uint64_t{1} << 48;
 // paper. The page is rectified at several pixels a point, so a larger one would only cost memory.
 inline constexpr int LargestPaperPoints = 4008;
 
-// Whether the answers of a set drawn from `origin` are read back: a 小数 quotient is not.
-bool AnswersGradable(const std::variant<SheetRequest, ComposedOrigin>& origin);
+// Whether the answers of a set drawn from `origin` are read back: a 小数 quotient that may not
+// end (the plain sheet's, a first-edition paper's) is not.
+bool AnswersGradable(const SetOrigin& origin);
 
 // The first byte of every payload names its format; a change of the format takes the next one.
 // The first wrote a composed paper as its catalogue's JSON, so that renaming a key there would

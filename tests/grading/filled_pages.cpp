@@ -3,10 +3,12 @@
 #include "tests/grading/filled_pages.h"
 
 #include "generation/chosen_problems.h"
+#include "generation/composed_paper.h"
 #include "generation/exercise_sheet.h"
 #include "grading/page_rebuild.h"
 #include "grading/scan_file.h"
 #include "marks/grading_marks.h"
+#include "typeset/paper_document.h"
 #include "typeset/sheet_document.h"
 #include "typeset/sheet_printing.h"
 
@@ -44,6 +46,36 @@ std::vector<SheetDocument> SetOf(const SheetRequest& request, int copies)
     std::vector<SheetDocument> documents;
     for (const ExerciseSheet& sheet : MakeClassSet(first, copies, pool, source))
         documents.push_back(DocumentOf(sheet));
+    return documents;
+}
+
+ComposedOrigin AdditionsAndDecimals(int decimals)
+{
+    ProblemGroup additions;
+    additions.shapes = {TwoNumbers(Operation::Addition)};
+    additions.problemCount = 20;
+    ProblemGroup quotients;
+    quotients.shapes = {TwoNumbers(Operation::Division)};
+    quotients.rules.firstOperand = {1, 99};
+    quotients.rules.otherOperands = {2, 20};
+    quotients.rules.result = {0, 30};
+    quotients.rules.division = DivisionForm::Decimal;
+    quotients.problemCount = decimals;
+    quotients.title = "小数除法";
+    return {{{additions, quotients}, GroupOrder::InTurn, true}, QStringLiteral("小数练习")};
+}
+
+std::vector<SheetDocument> SetOf(const ComposedOrigin& origin, int copies)
+{
+    DefaultRandomSource source(SetStart);
+    std::vector<SheetDocument> documents;
+    for (int copy = 0; copy < copies; ++copy) {
+        const PaperOutcome outcome = ComposePaper(origin.request, source);
+        const auto* paper = std::get_if<ComposedPaper>(&outcome);
+        if (!paper)
+            return {};
+        documents.push_back(DocumentOf(*paper, origin.title));
+    }
     return documents;
 }
 
@@ -103,20 +135,21 @@ std::vector<QString> FillIn(PrintedPicture& printed, const std::vector<AnswerFie
 
 } // namespace
 
-std::optional<FilledPage> FillSecondSheet(const SheetRequest& request, PaperForm form,
+std::optional<FilledPage> FillSecondSheet(const SetOrigin& origin, PaperForm form,
                                           const Distortion& distortion, const QString& pdfPath)
 {
-    return FillSheet({request, form, 2, 1, SheetPageLayout()}, distortion, pdfPath);
+    return FillSheet({origin, form, 2, 1, SheetPageLayout()}, distortion, pdfPath);
 }
 
 std::optional<FilledPage> FillSheet(const PrintedSet& set, const Distortion& distortion,
                                     const QString& pdfPath, const Habits& habits)
 {
     const PaperSettings settings{set.form, set.copies, AnswerPlacement::AfterEachSheet};
-    const auto marks = GradingMarks::For(set.request, SetStart, settings);
-    const std::vector<SheetDocument> documents = SetOf(set.request, set.copies);
+    const auto marks = GradingMarks::For(set.origin, SetStart, settings);
+    const std::vector<SheetDocument> documents =
+        std::visit([&](const auto& origin) { return SetOf(origin, set.copies); }, set.origin);
     const auto pdf = SheetsPdf(documents, settings, set.paper, marks.get());
-    if (!marks || !pdf || !WriteBytes(pdfPath, *pdf))
+    if (!marks || documents.empty() || !pdf || !WriteBytes(pdfPath, *pdf))
         return std::nullopt;
     auto scan = ScanFile::Open(pdfPath);
     const SheetFrame frame = marks->frame(set.paper);

@@ -14,11 +14,17 @@
 // a page drawn as a copier does, filled in with held-out handwriting, photographed.
 namespace mivora::test {
 
+// A composed paper of two groups: 20 additions to 100, then `decimals` 小数 quotients ending
+// within two places.
+ComposedOrigin AdditionsAndDecimals(int decimals);
+
 // Where the stream stands before the set's first sheet.
 inline constexpr std::uint64_t SetStart = 4711;
 
 // The set as the window makes it: the first sheet where the stream stood, the others after it.
 std::vector<SheetDocument> SetOf(const SheetRequest& request, int copies);
+// A composed paper's set: each copy drawn after the one before; empty where a copy is refused.
+std::vector<SheetDocument> SetOf(const ComposedOrigin& origin, int copies);
 
 bool WriteBytes(const QString& path, const QByteArray& bytes);
 // A white page without marks, as a picture at `path`.
@@ -38,10 +44,11 @@ struct FilledPage
     std::vector<QString> written; // what each answer field holds; empty where nothing
 };
 
-// A set as printed: the request, the form, how many sheets, which one is filled, the paper.
+// A set as printed: what it was drawn from (a sheet's request or a composed paper), the form,
+// how many sheets, which one is filled, the paper.
 struct PrintedSet
 {
-    SheetRequest request;
+    SetOrigin origin;
     PaperForm form = PaperForm::Horizontal;
     int copies = 1;
     int copy = 0;
@@ -54,7 +61,7 @@ struct PrintedSet
 std::optional<FilledPage> FillSheet(const PrintedSet& set, const Distortion& distortion,
                                     const QString& pdfPath, const Habits& habits = {});
 // The second sheet's of a set of two on A4.
-std::optional<FilledPage> FillSecondSheet(const SheetRequest& request, PaperForm form,
+std::optional<FilledPage> FillSecondSheet(const SetOrigin& origin, PaperForm form,
                                           const Distortion& distortion, const QString& pdfPath);
 
 } // namespace mivora::test

@@ -24,7 +24,7 @@
 using namespace mivora;
 using namespace mivora::test;
 
-Q_DECLARE_METATYPE(mivora::SheetRequest)
+Q_DECLARE_METATYPE(mivora::SetOrigin)
 Q_DECLARE_METATYPE(mivora::PaperForm)
 Q_DECLARE_METATYPE(mivora::test::Distortion)
 Q_DECLARE_METATYPE(mivora::WrittenAnswer)
@@ -48,6 +48,11 @@ DigitGuess Read(int digit, double sure = 0.99, int other = -1)
 WrittenAnswer Number(std::vector<DigitGuess> digits, bool negative = false)
 {
     return {WrittenAnswer::Form::Number, negative, std::move(digits), {}, {}, {}};
+}
+
+WrittenAnswer Decimal(std::vector<DigitGuess> whole, std::vector<DigitGuess> fraction)
+{
+    return {WrittenAnswer::Form::Decimal, false, std::move(whole), std::move(fraction), {}, {}};
 }
 
 } // namespace
@@ -144,6 +149,26 @@ void PageGradingTest::answersAreJudged_data()
                          {},
                          {}}
         << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Wrong;
+    QTest::newRow("a decimal right") << Decimal({Read(1), Read(2)}, {Read(5)})
+                                     << AnswerValue(DecimalAnswer{12.5}) << Verdict::Right;
+    QTest::newRow("a decimal with a digit surely another")
+        << Decimal({Read(0)}, {Read(2), Read(6)}) << AnswerValue(DecimalAnswer{0.25})
+        << Verdict::Wrong;
+    QTest::newRow("a decimal with its point unseen")
+        << Number({Read(1), Read(2), Read(5)}) << AnswerValue(DecimalAnswer{12.5})
+        << Verdict::Unsure;
+    QTest::newRow("a decimal with a zero after its last digit")
+        << Decimal({Read(0)}, {Read(5), Read(0)}) << AnswerValue(DecimalAnswer{0.5})
+        << Verdict::Unsure;
+    QTest::newRow("a whole-number quotient written with a point")
+        << Decimal({Read(2)}, {Read(0)}) << AnswerValue(DecimalAnswer{2}) << Verdict::Unsure;
+    QTest::newRow("a decimal's point read as dots")
+        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(1)}, {Read(5)}, {}, {}}
+        << AnswerValue(DecimalAnswer{1.5}) << Verdict::Unsure;
+    QTest::newRow("a remainder's dots read as a point")
+        << Decimal({Read(3)}, {Read(2)}) << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Right;
+    QTest::newRow("a decimal written for a whole number")
+        << Decimal({Read(2)}, {Read(5)}) << AnswerValue(WholeAnswer{25}) << Verdict::Unsure;
     QTest::newRow("remainder wrong")
         << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(1)}, {}, {}}
         << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Wrong;
@@ -179,7 +204,7 @@ void PageGradingTest::inkAtARoomsEdgeIsNoEvidence()
 
 void PageGradingTest::printedPagesAreGraded_data()
 {
-    QTest::addColumn<SheetRequest>("request");
+    QTest::addColumn<SetOrigin>("origin");
     QTest::addColumn<PaperForm>("form");
     QTest::addColumn<Distortion>("distortion");
     // The share of answers left to the teacher, in percent, at most. A long division's quotient
@@ -187,27 +212,30 @@ void PageGradingTest::printedPagesAreGraded_data()
     // working: the reading is less sure of both, and leaves more to the teacher.
     QTest::addColumn<int>("mostUnsure");
     QTest::newRow("横式 addition, a photo turned 8°, slanted, shaded, JPEG 80")
-        << SheetRequest{Operation::Addition, {100, 100, 100}, false, {}} << PaperForm::Horizontal
-        << Distortion{8, 0.04, 0.7, 0.4, 80} << 10;
+        << SetOrigin(SheetRequest{Operation::Addition, {100, 100, 100}, false, {}})
+        << PaperForm::Horizontal << Distortion{8, 0.04, 0.7, 0.4, 80} << 10;
     QTest::newRow("填空 subtraction, a flat scan, JPEG 70")
-        << SheetRequest{Operation::Subtraction, {100, 100, 60}, false, {}} << PaperForm::FillIn
-        << Distortion{0, 0, 0, 0, 70} << 10;
+        << SetOrigin(SheetRequest{Operation::Subtraction, {100, 100, 60}, false, {}})
+        << PaperForm::FillIn << Distortion{0, 0, 0, 0, 70} << 10;
     QTest::newRow("竖式 division with remainders, upside down")
-        << SheetRequest{Operation::Division,
-                        {100, 100, 24},
-                        false,
-                        {{}, {}, DivisionForm::Remainder, false}}
+        << SetOrigin(SheetRequest{Operation::Division,
+                                  {100, 100, 24},
+                                  false,
+                                  {{}, {}, DivisionForm::Remainder, false}})
         << PaperForm::Vertical << Distortion{-3, 0, 0.5, 0.2, 85, true} << 45;
+    QTest::newRow("组卷 of additions and 小数 quotients, a photo turned -6°, JPEG 80")
+        << SetOrigin(AdditionsAndDecimals(25)) << PaperForm::Horizontal
+        << Distortion{-6, 0.03, 0.6, 0.3, 80} << 10;
 }
 
 void PageGradingTest::printedPagesAreGraded()
 {
-    QFETCH(SheetRequest, request);
+    QFETCH(SetOrigin, origin);
     QFETCH(PaperForm, form);
     QFETCH(Distortion, distortion);
     QFETCH(int, mostUnsure);
     const auto filled =
-        FillSecondSheet(request, form, distortion, folder_.filePath(QStringLiteral("set.pdf")));
+        FillSecondSheet(origin, form, distortion, folder_.filePath(QStringLiteral("set.pdf")));
     QVERIFY(filled);
     QVERIFY(filled->answers > 0);
 
@@ -268,6 +296,7 @@ void PageGradingTest::tuningReachesEveryStep()
 
     ReadingTuning allDust;
     allDust.speckPoints = 1000;
+    allDust.glyphs.faintPoints = 1000; // nor is any stroke taken for faint writing
     const PageGrading blank = GradePage(filled->photo, *model_, allDust);
     QVERIFY(std::holds_alternative<GradedPage>(blank));
     for (const GradedAnswer& answer : std::get<GradedPage>(blank).answers)

@@ -140,6 +140,11 @@ void PageIdentityTest::identitiesReadBackAsWritten_data()
     mixed.rules.decimalPlaces = 3;
     mixed.rules.withinTables = true;
     QTest::newRow("shapes weighted, decimals of three places") << weighted;
+    PageIdentity decimals = composed;
+    auto& division = std::get<ComposedOrigin>(decimals.origin).request.groups[0];
+    division.shapes = {TwoNumbers(Operation::Division)};
+    division.rules.division = DivisionForm::Decimal;
+    QTest::newRow("小数 quotients, which end") << decimals;
     PageIdentity firstEdition = composed;
     firstEdition.origin = FirstEdition(TwoGroups());
     QTest::newRow("a paper of the first edition") << firstEdition;
@@ -286,7 +291,10 @@ void PageIdentityTest::codesOfPagesNeverPrintedAreRefused_data()
     QTest::newRow("a paper whose groups are all empty") << paperOf({none, none});
     QTest::newRow("a paper of 2,000 groups") << paperOf(std::vector(2000, addition));
     QTest::newRow("a paper of more problems than a sheet") << paperOf({most, addition});
-    QTest::newRow("a paper of 小数 quotients") << paperOf({addition, decimals});
+    PageIdentity firstEditionDecimals = paperOf({addition, decimals});
+    std::get<ComposedOrigin>(firstEditionDecimals.origin).request.edition = PaperEdition::First;
+    QTest::newRow("a first-edition paper of 小数 quotients, which may not end")
+        << firstEditionDecimals;
     PageIdentity huge = DefaultSheet();
     huge.paper = {{14400, 14400}, false, {}};
     QTest::newRow("a paper 200 inches square") << huge;

@@ -281,18 +281,25 @@ void PageReadingTest::roomsAreReadByShape_data()
     QTest::addColumn<bool>("boxed");
     QTest::addColumn<QString>("read");
     QTest::addColumn<bool>("sure");
-    QTest::newRow("nothing on the line") << QString() << false << QString() << true;
-    QTest::newRow("nothing in a box") << QString() << true << QString() << true;
+    QTest::addColumn<bool>("faint"); // written so light that no ink level takes it
+    QTest::newRow("nothing on the line") << QString() << false << QString() << true << false;
+    QTest::newRow("nothing in a box") << QString() << true << QString() << true << false;
     QTest::newRow("a number in a box")
-        << QStringLiteral("47") << true << QStringLiteral("47") << true;
+        << QStringLiteral("47") << true << QStringLiteral("47") << true << false;
     QTest::newRow("a minus before")
-        << QStringLiteral("-9") << false << QStringLiteral("-9") << true;
+        << QStringLiteral("-9") << false << QStringLiteral("-9") << true << false;
     QTest::newRow("a remainder") << QStringLiteral("3……1") << false << QStringLiteral("3……1")
-                                 << true;
+                                 << true << false;
+    QTest::newRow("a decimal") << QStringLiteral("12.5") << false << QStringLiteral("12.5") << true
+                               << false;
+    QTest::newRow("a decimal below one in a box")
+        << QStringLiteral("0.25") << true << QStringLiteral("0.25") << true << false;
     QTest::newRow("a minus after the digits")
-        << QStringLiteral("12-") << false << QStringLiteral("?") << false;
+        << QStringLiteral("12-") << false << QStringLiteral("?") << false << false;
     QTest::newRow("dots with no quotient")
-        << QStringLiteral("……5") << false << QStringLiteral("?") << false;
+        << QStringLiteral("……5") << false << QStringLiteral("?") << false << false;
+    QTest::newRow("a number written too faintly to read")
+        << QStringLiteral("47") << false << QStringLiteral("?") << false << true;
 }
 
 // Rooms on a page as printed, without a camera between: what the shapes make of the digits.
@@ -302,6 +309,7 @@ void PageReadingTest::roomsAreReadByShape()
     QFETCH(bool, boxed);
     QFETCH(QString, read);
     QFETCH(bool, sure);
+    QFETCH(bool, faint);
     constexpr double Scale = RectifiedPixelsPerPoint;
     const QRectF room(20, 20, 40, 27);
     PrintedPicture page{cv::Mat(180, 360, CV_8U, cv::Scalar(255)), Scale, {0, 0}};
@@ -313,7 +321,11 @@ void PageReadingTest::roomsAreReadByShape()
                       cv::Rect(cvRound(room.left() * Scale), cvRound(room.top() * Scale),
                                cvRound(room.width() * Scale), cvRound(room.height() * Scale)),
                       cv::Scalar(0), 2);
-    Handwriting().write(page, room, written);
+    PrintedPicture writing{cv::Mat(page.image.size(), CV_8U, cv::Scalar(255)), Scale, {0, 0}};
+    Handwriting().write(writing, room, written);
+    if (faint) // a pen's 50 becomes 224
+        writing.image = 255 - (255 - writing.image) * 0.15;
+    page.image = cv::min(page.image, writing.image);
     RectifiedPage rectified;
     rectified.image = page.image;
     const std::vector<WrittenAnswer> answers = ReadRooms(rectified, {{room, 0}}, *model_);

@@ -110,7 +110,7 @@ void Handwriting::write(PrintedPicture& page, const QRectF& room, const QString&
 {
     const auto digits =
         std::count_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
-    const double dots = text.count(u'…') * 3 * DotPitch;
+    const double dots = (text.count(u'…') * 3 + text.count(u'.') * 2) * DotPitch;
     const double dash = text.startsWith(u'-') ? DashLength : 0;
     // The last digit takes its whole box, the others their advance.
     const double gaps = DigitGap * static_cast<double>(digits);
@@ -146,6 +146,11 @@ void Handwriting::write(PrintedPicture& page, const QRectF& room, const QString&
                      pixel(x + height * DashLength * 0.7, baseline - height / 2), pen, stroke,
                      cv::LINE_AA);
             x += height * DashLength;
+        } else if (character == u'.') {
+            // A point stands apart from the digits on either side.
+            cv::circle(page.image, pixel(x + DotPitch, baseline - DotPitch / 2),
+                       std::max(1, cvRound(DotRadius * toPixels)), pen, cv::FILLED, cv::LINE_AA);
+            x += 2 * DotPitch;
         } else if (character == u'…') {
             for (int dot = 0; dot < 3; ++dot) {
                 cv::circle(page.image, pixel(x + DotPitch / 2, baseline - DotPitch / 2),

@@ -40,8 +40,9 @@ public:
     explicit Handwriting(const Habits& habits = {}); // empty where the fixture cannot be read
     bool loaded() const { return !digits_.empty(); }
 
-    // Writes `text` (digits, "-", "……") into `room` (points of the printable area), starting
-    // near its left, its digits as high as the room's width allows, 15 points at most.
+    // Writes `text` (digits, "-", "……", a decimal point) into `room` (points of the printable
+    // area), starting near its left, its digits as high as the room's width allows, 15 points at
+    // most.
     void write(PrintedPicture& page, const QRectF& room, const QString& text);
 
 private:
