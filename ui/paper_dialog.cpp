@@ -6,6 +6,7 @@
 #include "ui/message_box.h"
 #include "ui/screen_fit.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -143,6 +144,12 @@ QWidget* PaperDialog::makePaperRow()
     savedBox_ = new QComboBox(row);
     savedBox_->setObjectName(QStringLiteral("savedPapers"));
     savedBox_->setAccessibleName(tr("存下的试卷"));
+    // A long name is elided, in the box and in its list, rather than widening the dialog; its
+    // tooltip holds it whole.
+    constexpr int ShownCharacters = 12;
+    savedBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    savedBox_->setMinimumContentsLength(ShownCharacters);
+    savedBox_->view()->setTextElideMode(Qt::ElideMiddle);
     auto* savedCaption = new QLabel(tr("存下的试卷(&M)："), row);
     savedCaption->setBuddy(savedBox_);
     auto* open = Button(tr("打开(&I)"), "openPaper", row);
@@ -162,7 +169,7 @@ QWidget* PaperDialog::makePaperRow()
     for (QWidget* widget : std::initializer_list<QWidget*>{
              orderCaption, order_, noRepeats_, savedCaption, savedBox_, open, keep, remove})
         layout->addWidget(widget);
-    savedBox_->addItems(saved_.keys());
+    listSavedPapers();
     return row;
 }
 
@@ -244,10 +251,18 @@ void PaperDialog::keepPaper()
         return;
     saved_.insert(name, paper());
     name_ = name;
-    savedBox_->clear();
-    savedBox_->addItems(saved_.keys());
+    listSavedPapers();
     savedBox_->setCurrentText(name);
     emit savedPapersChanged();
+}
+
+void PaperDialog::listSavedPapers()
+{
+    savedBox_->clear();
+    for (const QString& name : saved_.keys()) {
+        savedBox_->addItem(name);
+        savedBox_->setItemData(savedBox_->count() - 1, name, Qt::ToolTipRole);
+    }
 }
 
 void PaperDialog::openPaper()

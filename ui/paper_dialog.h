@@ -51,6 +51,7 @@ private:
     void moveGroup(int by);
     void removeGroup();
     void keepPaper();
+    void listSavedPapers(); // the saved papers' names, in the box
     void openPaper();
     void removeSavedPaper();
     void compose();

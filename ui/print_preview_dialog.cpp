@@ -166,10 +166,16 @@ void PrintPreviewDialog::showFormNote(const std::vector<SheetDocument>& sheets)
 {
     const PaperForm chosen = settings().form;
     QString note;
+    const bool composed = !sheets.empty() && !sheets.front().sections.empty();
     if (FormFor(sheets, chosen) != chosen)
         note = VerticalRefusalOf(sheets) + tr("这份练习按横式印出。");
     else if (chosen == PaperForm::Vertical)
         note = SectionsInRowsNote(sheets);
+    else if (chosen == PaperForm::FillIn && composed)
+        // A group's 答题 decides which of its problems are 填空; the choice only leaves out the
+        // lines that 求结果 problems are written on.
+        note = tr("组卷的每组按它自己的“答题”出题，这里选“填空”不会把求结果的题改成填空，只是不印答"
+                  "题的横线。");
     formNote_->setText(note);
     formNote_->setAccessibleName(note);
     form_->setAccessibleDescription(note);

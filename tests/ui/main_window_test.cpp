@@ -3,6 +3,7 @@
 #include "tests/fixtures/fixture_sheets.h"
 #include "tests/ui/modal_answerer.h"
 #include "ui/main_window.h"
+#include "ui/paper_dialog.h"
 #include "ui/settings_store.h"
 #include "ui/sheet_preview.h"
 #include "ui/translations.h"
@@ -85,6 +86,8 @@ private slots:
     void previewFitsTheScreenAndKeepsItsSize();
     void exportStartsInDocumentsThenTheLastFolder();
     void composedPaperFromAPresetIsShownAndSaved();
+    void fillInSaysAComposedPaperKeepsItsGroupsAnswers();
+    void longSavedPaperNamesDoNotWidenThePaperDialog();
     void paperTooLargeForItsGroupChangesNothing();
     void paperOfMoreProblemsThanASheetIsRefused();
     void paperDialogWorksByKeyboard();
@@ -1036,6 +1039,59 @@ void MainWindowTest::composedPaperFromAPresetIsShownAndSaved()
     // A generate button makes a sheet again.
     click("Command1");
     QVERIFY(window_->problemText().contains(QStringLiteral("100：")));
+}
+
+// The preview's 填空 does not turn a composed paper's 求结果 problems into 填空: it says so.
+void MainWindowTest::fillInSaysAComposedPaperKeepsItsGroupsAnswers()
+{
+    QTimer::singleShot(50, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        QTest::keyClick(dialog, Qt::Key_G, Qt::AltModifier);
+    });
+    QTest::keyClick(child("Text6"), Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(!window_->problemText().contains(QStringLiteral("100：")));
+    QString note;
+    bool shown = false;
+    QTimer::singleShot(50, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        auto* form = dialog->findChild<QComboBox*>(QStringLiteral("paperForm"));
+        auto* label = dialog->findChild<QLabel*>(QStringLiteral("formNote"));
+        QVERIFY(label->isHidden());
+        form->setCurrentIndex(static_cast<int>(mivora::PaperForm::FillIn));
+        note = label->text();
+        shown = label->isVisible();
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    child<QAction>("printPreviewAction")->trigger();
+    QVERIFY2(shown, qPrintable(note));
+    QVERIFY2(note.contains(QStringLiteral("答题")), qPrintable(note));
+}
+
+// A saved paper's name of 200 characters is elided in the 存下的试卷 box, whole in its tooltip,
+// and opens as any other.
+void MainWindowTest::longSavedPaperNamesDoNotWidenThePaperDialog()
+{
+    mivora::PaperRequest paper;
+    mivora::ProblemGroup additions;
+    additions.shapes = {mivora::TwoNumbers(mivora::Operation::Addition)};
+    additions.problemCount = 20;
+    paper.groups.push_back(additions);
+    const auto dialogWith = [&](const QString& name) {
+        return std::make_unique<mivora::PaperDialog>(
+            paper, std::vector<mivora::Preset>{},
+            QMap<QString, mivora::PaperRequest>{{name, paper}},
+            [](const mivora::PaperRequest&) { return std::nullopt; });
+    };
+    const QString longName = QString(200, u'测');
+    const auto shortNamed = dialogWith(QStringLiteral("单元测验"));
+    const auto longNamed = dialogWith(longName);
+    QCOMPARE(longNamed->sizeHint().width(), shortNamed->sizeHint().width());
+    auto* box = longNamed->findChild<QComboBox*>(QStringLiteral("savedPapers"));
+    QCOMPARE(box->itemData(0, Qt::ToolTipRole).toString(), longName);
+    longNamed->findChild<QPushButton*>(QStringLiteral("openPaper"))->click();
+    QCOMPARE(longNamed->paperName(), longName);
 }
 
 std::pair<QString, int> MainWindowTest::composeRefusal(const std::function<void(QDialog*)>& fill)
