@@ -108,6 +108,15 @@ private:
     // Opens 组卷 with Ctrl+G, lets `fill` set its groups and presses 生成; the refusal the dialog
     // shows, and how many message boxes came with it.
     std::pair<QString, int> composeRefusal(const std::function<void(QDialog*)>& fill);
+    // Opens the print preview, chooses `form` in it and closes it: the note beside the choice,
+    // whether it showed, and the choice's accessible description; the note hidden before.
+    struct FormNote
+    {
+        QString text;
+        bool shown = false;
+        QString description;
+    };
+    FormNote formNoteFor(mivora::PaperForm form);
 
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<mivora::DefaultRandomSource> source_;
@@ -840,27 +849,30 @@ void MainWindowTest::verticalSaysWhyASheetCannotBeWrittenSo()
     child<QRadioButton>("Option4")->click();
     child<QLineEdit>("Text6")->setText(QStringLiteral("5"));
     click("Command6");
-    QString note;
-    QString description;
-    bool shown = false;
+    const FormNote note = formNoteFor(mivora::PaperForm::Vertical);
+    QVERIFY(note.shown);
+    QVERIFY2(note.text.contains(QStringLiteral("只出整除")) &&
+                 note.text.contains(QStringLiteral("横式")),
+             qPrintable(note.text));
+    QCOMPARE(note.description, note.text);
+}
+
+MainWindowTest::FormNote MainWindowTest::formNoteFor(mivora::PaperForm chosen)
+{
+    FormNote note;
     QTimer::singleShot(50, [&] {
         QWidget* dialog = QApplication::activeModalWidget();
         QVERIFY(dialog);
         auto* form = dialog->findChild<QComboBox*>(QStringLiteral("paperForm"));
         auto* label = dialog->findChild<QLabel*>(QStringLiteral("formNote"));
         QVERIFY(label->isHidden());
-        form->setCurrentIndex(static_cast<int>(mivora::PaperForm::Vertical));
-        note = label->text();
-        shown = label->isVisible();
-        description = form->accessibleDescription();
+        form->setCurrentIndex(static_cast<int>(chosen));
+        note = {label->text(), label->isVisible(), form->accessibleDescription()};
         form->setCurrentIndex(static_cast<int>(mivora::PaperForm::Horizontal));
         qobject_cast<QDialog*>(dialog)->reject();
     });
-    QTest::keyClick(child("Command2"), Qt::Key_P, Qt::ControlModifier);
-    QVERIFY(shown);
-    QVERIFY2(note.contains(QStringLiteral("只出整除")) && note.contains(QStringLiteral("横式")),
-             qPrintable(note));
-    QCOMPARE(description, note);
+    child<QAction>("printPreviewAction")->trigger();
+    return note;
 }
 
 // Two mnemonics pressed quickly (导出PDF, then 打印) open the first dialog only.
@@ -1051,22 +1063,9 @@ void MainWindowTest::fillInSaysAComposedPaperKeepsItsGroupsAnswers()
     });
     QTest::keyClick(child("Text6"), Qt::Key_G, Qt::ControlModifier);
     QVERIFY(!window_->problemText().contains(QStringLiteral("100：")));
-    QString note;
-    bool shown = false;
-    QTimer::singleShot(50, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        QVERIFY(dialog);
-        auto* form = dialog->findChild<QComboBox*>(QStringLiteral("paperForm"));
-        auto* label = dialog->findChild<QLabel*>(QStringLiteral("formNote"));
-        QVERIFY(label->isHidden());
-        form->setCurrentIndex(static_cast<int>(mivora::PaperForm::FillIn));
-        note = label->text();
-        shown = label->isVisible();
-        qobject_cast<QDialog*>(dialog)->reject();
-    });
-    child<QAction>("printPreviewAction")->trigger();
-    QVERIFY2(shown, qPrintable(note));
-    QVERIFY2(note.contains(QStringLiteral("答题")), qPrintable(note));
+    const FormNote note = formNoteFor(mivora::PaperForm::FillIn);
+    QVERIFY2(note.shown, qPrintable(note.text));
+    QVERIFY2(note.text.contains(QStringLiteral("答题")), qPrintable(note.text));
 }
 
 // A saved paper's name of 200 characters is elided in the 存下的试卷 box, whole in its tooltip,
