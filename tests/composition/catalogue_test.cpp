@@ -117,6 +117,7 @@ class CatalogueTest : public QObject
 
 private slots:
     void everyPresetMakesWhatItsRulesSay();
+    void tensAndOnesWithin20();
     void additionWithCarry();
     void subtractionWithBorrow();
     void divisionWithRemainder();
@@ -152,6 +153,25 @@ void CatalogueTest::everyPresetMakesWhatItsRulesSay()
             QVERIFY2(WithinRules(problem, preset.group), name + ": " + Spelled(problem));
     }
     QCOMPARE(terms.size(), Terms().size());
+}
+
+// 11～20的认识: 10加几, 十几加几 and 十几减几 without carry or borrow, 16−10 among them.
+void CatalogueTest::tensAndOnesWithin20()
+{
+    const QString name = QStringLiteral("一年级上 · 11～20的认识");
+    CheckEveryProblem(name, [](const Problem& problem) {
+        const auto [a, b, c, d] = problem.operands;
+        const bool teens = a >= 10 && a <= 19 && b >= 1 && b <= 10;
+        if (problem.shape == TwoNumbers(Add))
+            return teens && a % 10 + b % 10 < 10 && a + b <= 20 &&
+                   problem.answer == AnswerValue(WholeAnswer{a + b});
+        return problem.shape == TwoNumbers(Subtract) && teens && a % 10 >= b % 10 && a - b >= 1 &&
+               problem.answer == AnswerValue(WholeAnswer{a - b});
+    });
+    const auto drawn = DrawnFrom(name);
+    QVERIFY(std::ranges::any_of(drawn, [](const Problem& problem) {
+        return problem.shape == TwoNumbers(Subtract) && problem.operands[1] == 10;
+    }));
 }
 
 void CatalogueTest::additionWithCarry()
