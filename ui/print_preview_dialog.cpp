@@ -172,10 +172,9 @@ void PrintPreviewDialog::showFormNote(const std::vector<SheetDocument>& sheets)
     else if (chosen == PaperForm::Vertical)
         note = SectionsInRowsNote(sheets);
     else if (chosen == PaperForm::FillIn && composed)
-        // A group's 答题 decides which of its problems are 填空; the choice only leaves out the
-        // lines that 求结果 problems are written on.
-        note = tr("组卷的每组按它自己的“答题”出题，这里选“填空”不会把求结果的题改成填空，只是不印答"
-                  "题的横线。");
+        // A group's 答题 decides which of its problems are 填空, whatever the form.
+        note = tr("组卷的每组按它自己的“答题”出题，这里选“填空”不会改变它；"
+                  "要出填空题，请在组卷里把那一组的“答题”改成填空。");
     formNote_->setText(note);
     formNote_->setAccessibleName(note);
     form_->setAccessibleDescription(note);
