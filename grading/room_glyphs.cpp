@@ -272,14 +272,12 @@ cv::Mat NearLines(const cv::Mat& lines, double pixelsPerPoint, const Tuning& tun
 
 // What is written: darker than `ink`, or than the paper by `paperContrast` where a pencil's light
 // grey shows on white paper; its grain smoothed, so that a grey stroke stays whole.
-cv::Mat InkOf(const cv::Mat& clean, const cv::Mat& near, double pixelsPerPoint,
+cv::Mat InkOf(const cv::Mat& clean, const cv::Mat& smooth, const cv::Mat& near,
               const ReadingTuning& reading)
 {
     const Tuning& tuning = reading.glyphs;
     const double level = std::clamp(PaperOf(clean) - tuning.paperContrast, reading.ink,
                                     std::max(reading.ink, tuning.pencilInk));
-    cv::Mat smooth;
-    cv::GaussianBlur(clean, smooth, {}, tuning.grainPoints * pixelsPerPoint);
     const cv::Mat light = ((smooth < level) & ~near) | (clean < reading.ink);
     std::vector<uchar> greys;
     for (auto pixel = clean.begin<uchar>(); pixel != clean.end<uchar>(); ++pixel)
@@ -297,11 +295,9 @@ cv::Mat InkOf(const cv::Mat& clean, const cv::Mat& near, double pixelsPerPoint,
 // Where strokes show that are too light to be read: darker than the paper around them (so that
 // a photo's shade across the room is not taken for them), tall as writing, in the room's own
 // rows and away from its printed lines.
-std::optional<cv::Rect> FaintWriting(const cv::Mat& clean, const cv::Mat& near, int ownRows,
+std::optional<cv::Rect> FaintWriting(const cv::Mat& smooth, const cv::Mat& near, int ownRows,
                                      double pixelsPerPoint, const Tuning& tuning)
 {
-    cv::Mat smooth;
-    cv::GaussianBlur(clean, smooth, {}, tuning.grainPoints * pixelsPerPoint);
     const int reach = 2 * cvRound(tuning.faintReachPoints * pixelsPerPoint) + 1;
     cv::Mat strokes;
     cv::morphologyEx(smooth, strokes, cv::MORPH_BLACKHAT,
@@ -339,7 +335,10 @@ std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, double pixelsPerPo
     cv::Mat clean = room.clone();
     clean.setTo(255, lines);
     const cv::Mat near = NearLines(lines, pixelsPerPoint, tuning);
-    const cv::Mat ink = InkOf(clean, near, pixelsPerPoint, reading);
+    // The grain smoothed over, for a pencil's strokes and for faint ones.
+    cv::Mat smooth;
+    cv::GaussianBlur(clean, smooth, {}, tuning.grainPoints * pixelsPerPoint);
+    const cv::Mat ink = InkOf(clean, smooth, near, reading);
     cv::Mat labels;
     cv::Mat stats;
     cv::Mat centroids;
@@ -362,7 +361,7 @@ std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, double pixelsPerPo
         }
     }
     if (glyphs.empty())
-        if (const auto faint = FaintWriting(clean, near, ownRows, pixelsPerPoint, tuning))
+        if (const auto faint = FaintWriting(smooth, near, ownRows, pixelsPerPoint, tuning))
             glyphs.push_back({GlyphShape::Faint, *faint, {}});
     return glyphs;
 }
