@@ -59,6 +59,17 @@ SheetOutcome GenerateSheet(const SheetRequest& request, RandomSource& source)
     return GenerateSheet(ProblemPool(request), source);
 }
 
+double ExpectedSheetDraws(const SheetRequest& request)
+{
+    const double count = request.parameters.problemCount;
+    if (count == 0)
+        return 0;
+    if (request.options.concern(request.operation))
+        return count;
+    return count *
+           ExpectedDrawsPerProblem(request.operation, request.parameters, request.allowNegative);
+}
+
 RunOutcome GenerateFromFields(Operation operation, const ParameterTexts& texts, bool allowNegative,
                               RandomSource& source, const ProblemOptions& options)
 {

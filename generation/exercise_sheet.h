@@ -43,6 +43,11 @@ using RunOutcome = std::variant<ExerciseSheet, ParameterRefusal, NoAcceptablePai
 SheetOutcome GenerateSheet(const ProblemPool& pool, RandomSource& source);
 SheetOutcome GenerateSheet(const SheetRequest& request, RandomSource& source);
 
+// The draws a sheet of the request takes from the stream, on average: one a problem where it
+// is drawn from the options' pool, as many as the plain sheet's rejection takes otherwise
+// (ExpectedDrawsPerProblem). What drawing a set again costs is known before drawing it.
+double ExpectedSheetDraws(const SheetRequest& request);
+
 // The texts of the three parameter fields as the user typed them.
 struct ParameterTexts
 {

@@ -1,7 +1,9 @@
 #include "generation/operation_rules.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace mivora {
 namespace {
@@ -77,6 +79,30 @@ bool HasAcceptablePair(Operation operation, const GenerationParameters& paramete
         return twoDistinctOperands; // 1 ÷ 1
     }
     return false;
+}
+
+double ExpectedDrawsPerProblem(Operation operation, const GenerationParameters& parameters,
+                               bool allowNegative)
+{
+    const int range = parameters.operandRange;
+    std::vector<double> chance(static_cast<std::size_t>(std::max(range, 0)));
+    for (int operand = 0; operand < range; ++operand) {
+        const DrawWindow draws = DrawsGivingOperands(range, operand, operand);
+        chance[static_cast<std::size_t>(operand)] =
+            static_cast<double>(draws.high - draws.low) / DrawScale;
+    }
+    double passing = 0;
+    for (int a = 0; a < range; ++a) {
+        double passingWithA = 0;
+        for (int b = 0; b < range; ++b) {
+            if (AnswerIfAccepted(operation, parameters, allowNegative, static_cast<std::int16_t>(a),
+                                 static_cast<std::int16_t>(b)))
+                passingWithA += chance[static_cast<std::size_t>(b)];
+        }
+        passing += chance[static_cast<std::size_t>(a)] * passingWithA;
+    }
+    constexpr double DrawsAnAttempt = 2;
+    return passing > 0 ? DrawsAnAttempt / passing : std::numeric_limits<double>::infinity();
 }
 
 DrawnPair NextProblem(Operation operation, const GenerationParameters& parameters,

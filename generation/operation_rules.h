@@ -30,6 +30,12 @@ std::optional<AnswerValue> AnswerIfAccepted(Operation operation,
 bool HasAcceptablePair(Operation operation, const GenerationParameters& parameters,
                        bool allowNegative);
 
+// The draws NextProblem takes from the stream for one problem, on average: two an attempt, over
+// the chance that an attempt's pair passes (each operand as likely as its share of the draws
+// makes it). Infinite where no pair passes. Goes through every pair of the operand range once.
+double ExpectedDrawsPerProblem(Operation operation, const GenerationParameters& parameters,
+                               bool allowNegative);
+
 // Draws pairs of operands, two draws an attempt, until one passes the operation's test.
 // Requires HasAcceptablePair.
 DrawnPair NextProblem(Operation operation, const GenerationParameters& parameters,

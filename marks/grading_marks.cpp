@@ -12,7 +12,7 @@ std::shared_ptr<const GradingMarks> GradingMarks::For(const SetOrigin& origin,
                                                       std::uint64_t streamPosition,
                                                       const PaperSettings& settings)
 {
-    if (!AnswersGradable(origin))
+    if (!AnswersGradable(origin, settings.copies))
         return nullptr;
     PageIdentity set;
     set.origin = origin;

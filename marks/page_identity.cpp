@@ -1,6 +1,7 @@
 #include "marks/page_identity.h"
 
 #include "generation/composed_paper.h"
+#include "generation/exercise_sheet.h"
 #include "generation/limits.h"
 #include "marks/composed_payload.h"
 #include "marks/payload_bytes.h"
@@ -120,7 +121,8 @@ bool TwoNumberDecimals(const ProblemGroup& group)
 // Whether the set is one that the program prints with marks, within the sizes it prints.
 bool Printed(const PageIdentity& identity)
 {
-    if (identity.streamPosition > MostStreamPosition || !AnswersGradable(identity.origin) ||
+    if (identity.streamPosition > MostStreamPosition ||
+        !AnswersGradable(identity.origin, identity.settings.copies) ||
         PageLayoutOf(identity.paper).paintRect(QPageLayout::Point).isEmpty())
         return false;
     if (const auto* sheet = std::get_if<SheetRequest>(&identity.origin))
@@ -135,11 +137,12 @@ bool Printed(const PageIdentity& identity)
 
 } // namespace
 
-bool AnswersGradable(const SetOrigin& origin)
+bool AnswersGradable(const SetOrigin& origin, int copies)
 {
     if (const auto* sheet = std::get_if<SheetRequest>(&origin))
-        return sheet->operation != Operation::Division ||
-               sheet->options.division != DivisionForm::Decimal;
+        return (sheet->operation != Operation::Division ||
+                sheet->options.division != DivisionForm::Decimal) &&
+               copies * ExpectedSheetDraws(*sheet) <= MostRedrawDraws;
     const PaperRequest& paper = std::get<ComposedOrigin>(origin).request;
     return paper.edition != PaperEdition::First ||
            std::none_of(paper.groups.begin(), paper.groups.end(), TwoNumberDecimals);

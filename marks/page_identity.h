@@ -73,9 +73,16 @@ inline constexpr std::uint64_t MostStreamPosition = std::uint64_t{1} << 48;
 // paper. The page is rectified at several pixels a point, so a larger one would only cost memory.
 inline constexpr int LargestPaperPoints = 4008;
 
-// Whether the answers of a set drawn from `origin` are read back: a 小数 quotient that may not
-// end (the plain sheet's, a first-edition paper's) is not.
-bool AnswersGradable(const SetOrigin& origin);
+// The most draws from the stream that grading a page may take to draw its set again: under a
+// second on one core, where the scan for a plain sheet's usable draws passes some 10^10 a second.
+// Only sets of sheets whose few acceptable problems take hundreds of thousands of attempts each
+// come near it (979 of 0+0 from 0–931 take 1.7·10^9 draws a sheet).
+inline constexpr double MostRedrawDraws = 8589934592.0; // 2^33
+
+// Whether the answers of `copies` sheets drawn from `origin` are read back: not where a 小数
+// quotient may not end (the plain sheet's, a first-edition paper's), nor where drawing the set
+// again would take more than MostRedrawDraws.
+bool AnswersGradable(const SetOrigin& origin, int copies);
 
 // The first byte of every payload names its format; a change of the format takes the next one.
 // The first wrote a composed paper as its catalogue's JSON, so that renaming a key there would

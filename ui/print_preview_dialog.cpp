@@ -199,9 +199,17 @@ void PrintPreviewDialog::showPages()
 std::shared_ptr<const PageDecoration> PrintPreviewDialog::shownMarks()
 {
     std::shared_ptr<const PageDecoration> marks = marksFor_(settings());
-    const QString note = marks ? tr("每页印上四角的方块和一个二维码，"
-                                    "填好的练习扫描或拍照后可以在“批改”里自动批改")
-                               : tr("小数除法的练习不能自动批改，不印批改标记");
+    QString note = tr("每页印上四角的方块和一个二维码，"
+                      "填好的练习扫描或拍照后可以在“批改”里自动批改");
+    if (!marks) {
+        // One copy of any sheet is drawn again quickly enough; many copies of a sheet whose
+        // acceptable problems are very rare may not be.
+        PaperSettings one = settings();
+        one.copies = 1;
+        note = marksFor_(one) ? tr("符合条件的题太少，这么多份在批改时要很久才能重新排出，"
+                                   "不印批改标记；减少份数就可以印上")
+                              : tr("小数除法的练习不能自动批改，不印批改标记");
+    }
     marks_->setEnabled(marks != nullptr);
     marks_->setToolTip(note);
     marks_->setAccessibleDescription(note);

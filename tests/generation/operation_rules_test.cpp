@@ -162,5 +162,41 @@ TEST(OperationRules, AgreeWithBruteForceOverSmallParameters)
     }
 }
 
+// The expected draws a problem takes agree with the stream itself: the mean over many problems
+// drawn lies within a few standard errors of it, for pairs that pass often, rarely, and where
+// the operands' shares of the draws are unequal (a range that does not divide 2^24).
+TEST(OperationRules, ExpectedDrawsAgreeWithTheStream)
+{
+    struct Row
+    {
+        const char* name;
+        Operation operation;
+        bool allowNegative;
+        GenerationParameters parameters;
+    };
+    const Row rows[] = {
+        {"addition, most pairs pass", Operation::Addition, false, {100, 100, 0}},
+        {"addition, one pair in 49", Operation::Addition, false, {0, 7, 0}},
+        {"subtraction without negatives", Operation::Subtraction, false, {5, 13, 0}},
+        {"multiplication, small products", Operation::Multiplication, false, {6, 11, 0}},
+        {"division", Operation::Division, false, {0, 3, 0}},
+    };
+    constexpr int Problems = 20000;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const double expected =
+            ExpectedDrawsPerProblem(row.operation, row.parameters, row.allowNegative);
+        DefaultRandomSource source;
+        for (int n = 0; n < Problems; ++n)
+            NextProblem(row.operation, row.parameters, row.allowNegative, source);
+        const double mean = static_cast<double>(source.position()) / Problems;
+        // Attempts until a pass are geometric: their spread is about their mean.
+        const double standardError = expected / std::sqrt(static_cast<double>(Problems));
+        EXPECT_NEAR(mean, expected, 5 * standardError);
+    }
+    EXPECT_TRUE(std::isinf(
+        ExpectedDrawsPerProblem(Operation::Subtraction, {0, 10, 1}, /*allowNegative=*/false)));
+}
+
 } // namespace
 } // namespace mivora

@@ -323,6 +323,13 @@ void PageGradingTest::defaultSheetStaysOnOnePage()
     SheetRequest decimals = request;
     decimals.operation = Operation::Division;
     QVERIFY(!GradingMarks::For(decimals, SetStart, settings));
+    // Nor a set that grading could not draw again within its budget: its pages are printed
+    // without marks rather than with marks that would be refused.
+    const SheetRequest rare{Operation::Addition, {0, 932, 979}, false, {}};
+    QVERIFY(GradingMarks::For(rare, SetStart, settings));
+    PaperSettings classSet;
+    classSet.copies = 48;
+    QVERIFY(!GradingMarks::For(rare, SetStart, classSet));
 }
 
 // A photo, a page without marks and a file that is no picture: a line each, the CSV for

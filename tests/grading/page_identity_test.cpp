@@ -301,6 +301,11 @@ void PageIdentityTest::codesOfPagesNeverPrintedAreRefused_data()
     PageIdentity allMargin = DefaultSheet();
     allMargin.paper.margins = {300, 10, 300, 10};
     QTest::newRow("margins wider than the paper") << allMargin;
+    // 979 problems of 0+0 drawn from 0–931: each takes some 1.7 million draws to find again.
+    PageIdentity slowSet = WithSheet({Operation::Addition, {0, 932, 979}, false, {}});
+    slowSet.settings.copies = 48;
+    slowSet.copy = 47;
+    QTest::newRow("a class set that would take minutes to draw again") << slowSet;
     PageIdentity farAlong = DefaultSheet();
     farAlong.streamPosition = ~std::uint64_t{0};
     QTest::newRow("the stream's last position") << farAlong;
