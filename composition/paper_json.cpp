@@ -84,7 +84,7 @@ QJsonObject GroupToJson(const ProblemGroup& group)
         {Key(keys::OtherOperands), RangeToJson(rules.otherOperands)},
         {Key(keys::Result), RangeToJson(rules.result)},
         {Key(keys::Negative), rules.allowNegative},
-        {Key(keys::WholeTens), rules.wholeTens},
+        {Key(keys::WholeTens), rules.firstWholeTens && rules.otherWholeTens},
         {Key(keys::Distinct), rules.distinctOperands},
         {Key(keys::TrivialFactors), rules.noTrivialFactors},
         {Key(keys::WithinTables), rules.withinTables},
@@ -96,6 +96,10 @@ QJsonObject GroupToJson(const ProblemGroup& group)
         {Key(keys::AnswerPlace), ChoiceName(group.answerPlace, AnswerPlaceNames)},
         {Key(keys::Title), QString::fromStdString(group.title)},
     };
+    // Written only where one number alone is a whole ten, so that other groups read as before.
+    if (rules.firstWholeTens != rules.otherWholeTens)
+        object.insert(Key(rules.firstWholeTens ? keys::FirstWholeTens : keys::OtherWholeTens),
+                      true);
     if (!group.weights.empty()) {
         QJsonArray weights;
         for (const int weight : group.weights)
@@ -107,11 +111,12 @@ QJsonObject GroupToJson(const ProblemGroup& group)
 
 std::optional<ProblemGroup> GroupFromJson(const QJsonObject& object, QString* problem)
 {
-    JsonFields fields(object, {keys::Shapes, keys::FirstOperand, keys::OtherOperands, keys::Result,
-                               keys::Negative, keys::WholeTens, keys::Distinct,
-                               keys::TrivialFactors, keys::WithinTables, keys::Carry, keys::Borrow, keys::Division,
-                               keys::DecimalPlaces, keys::Count, keys::AnswerPlace, keys::Title,
-                               keys::Weights});
+    JsonFields fields(object,
+                      {keys::Shapes, keys::FirstOperand, keys::OtherOperands, keys::Result,
+                       keys::Negative, keys::WholeTens, keys::FirstWholeTens, keys::OtherWholeTens,
+                       keys::Distinct, keys::TrivialFactors, keys::WithinTables, keys::Carry,
+                       keys::Borrow, keys::Division, keys::DecimalPlaces, keys::Count,
+                       keys::AnswerPlace, keys::Title, keys::Weights});
     ProblemGroup group;
     GroupRules& rules = group.rules;
     fields.read(keys::Shapes, group.shapes);
@@ -119,7 +124,12 @@ std::optional<ProblemGroup> GroupFromJson(const QJsonObject& object, QString* pr
     fields.read(keys::OtherOperands, rules.otherOperands);
     fields.read(keys::Result, rules.result);
     fields.read(keys::Negative, rules.allowNegative);
-    fields.read(keys::WholeTens, rules.wholeTens);
+    bool everyWholeTens = false;
+    fields.read(keys::WholeTens, everyWholeTens);
+    fields.read(keys::FirstWholeTens, rules.firstWholeTens);
+    fields.read(keys::OtherWholeTens, rules.otherWholeTens);
+    rules.firstWholeTens = rules.firstWholeTens || everyWholeTens;
+    rules.otherWholeTens = rules.otherWholeTens || everyWholeTens;
     fields.read(keys::Distinct, rules.distinctOperands);
     fields.read(keys::TrivialFactors, rules.noTrivialFactors);
     fields.read(keys::WithinTables, rules.withinTables);

@@ -6,19 +6,22 @@
 
 namespace mivora {
 
-bool OperandAllowed(int value, NumberRange range, bool wholeTens)
+bool OperandAllowed(int value, const GroupRules& rules, bool first)
 {
+    const NumberRange range = first ? rules.firstOperand : rules.otherOperands;
     if (value < range.low || value > range.high || !step_rules::InColumns(value))
         return false;
+    const bool wholeTens = first ? rules.firstWholeTens : rules.otherWholeTens;
     return !wholeTens || (value != 0 && value % 10 == 0);
 }
 
-std::vector<int> AllowedOperands(NumberRange range, bool wholeTens)
+std::vector<int> AllowedOperands(const GroupRules& rules, bool first)
 {
+    const NumberRange range = first ? rules.firstOperand : rules.otherOperands;
     std::vector<int> values;
     for (int value = std::max(range.low, 0); value <= std::min(range.high, LargestNumber);
          ++value) {
-        if (OperandAllowed(value, range, wholeTens))
+        if (OperandAllowed(value, rules, first))
             values.push_back(value);
     }
     return values;
@@ -111,8 +114,7 @@ std::optional<AnswerValue> AnswerIfAcceptable(const ProblemShape& shape, const O
 {
     for (int place = 0; place < NumberCount(shape); ++place) {
         const int operand = operands[static_cast<std::size_t>(place)];
-        if (!OperandAllowed(operand, place == 0 ? rules.firstOperand : rules.otherOperands,
-                            rules.wholeTens))
+        if (!OperandAllowed(operand, rules, place == 0))
             return std::nullopt;
         if (rules.distinctOperands && std::find(operands.begin(), operands.begin() + place,
                                                 operand) != operands.begin() + place)

@@ -30,11 +30,12 @@ constexpr int Worked(Operation operation, int left, int right)
     return 0;
 }
 
-// Whether `value` may be drawn as an operand from `range`.
-bool OperandAllowed(int value, NumberRange range, bool wholeTens);
+// Whether `value` may stand where the first number (a) stands, or where the others do: in that
+// number's range, and a whole ten where the rules ask for one there.
+bool OperandAllowed(int value, const GroupRules& rules, bool first);
 
-// Every operand `range` allows, ascending.
-std::vector<int> AllowedOperands(NumberRange range, bool wholeTens);
+// Every operand allowed where the first number stands, or where the others do, ascending.
+std::vector<int> AllowedOperands(const GroupRules& rules, bool first);
 
 // Whether `value` may be the result of a step: within the result range, or below zero down to
 // −high where negatives are allowed.

@@ -26,15 +26,17 @@ struct GroupRules
     NumberRange otherOperands{0, 99}; // b and c
     // Every step's result, the answer as well as the intermediate one.
     NumberRange result{0, 100};
-    bool allowNegative = false;          // a result may also lie from −result.high to −1
-    bool wholeTens = false;              // every operand a multiple of 10 above 0 (整十数)
-    bool distinctOperands = false;       // no two operands of a problem equal
-    bool noTrivialFactors = false;       // no factor 0 or 1, no divisor 1
+    bool allowNegative = false; // a result may also lie from −result.high to −1
+    // 整十数, a multiple of 10 above 0: the first number (a), the others (b and c), or all.
+    bool firstWholeTens = false;
+    bool otherWholeTens = false;
+    bool distinctOperands = false; // no two operands of a problem equal
+    bool noTrivialFactors = false; // no factor 0 or 1, no divisor 1
     // 表内乘除: every × within the multiplication tables (factors 1–9), every ÷ a divisor and a
     // (whole) quotient of 1–9.
     bool withinTables = false;
-    CarryRule carry = CarryRule::Any;    // for every + step
-    BorrowRule borrow = BorrowRule::Any; // for every − step
+    CarryRule carry = CarryRule::Any;            // for every + step
+    BorrowRule borrow = BorrowRule::Any;         // for every − step
     DivisionForm division = DivisionForm::Exact; // a two-number ÷; inside three numbers, whole
     // A 小数 quotient ends within this many decimal places, and the quotient itself lies in the
     // result range.

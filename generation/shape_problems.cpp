@@ -19,9 +19,8 @@ ShapeProblems::ShapeProblems(const ProblemShape& shape, const GroupRules& rules,
     const int firstPlace = PlaceWorkedIn(shape, 0);
     const bool leftFirst = firstPlace == 0;
     firstStep_ = OperationAt(shape, firstPlace);
-    pairLefts_ =
-        AllowedOperands(leftFirst ? rules.firstOperand : rules.otherOperands, rules.wholeTens);
-    pairRights_ = AllowedOperands(rules.otherOperands, rules.wholeTens);
+    pairLefts_ = AllowedOperands(rules, leftFirst);
+    pairRights_ = AllowedOperands(rules, false);
     // A decimal quotient takes any divisor, so that its row is gone through to the end.
     const bool rowsEnd =
         twoSteps() || firstStep_ != Operation::Division || rules.division != DivisionForm::Decimal;

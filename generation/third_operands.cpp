@@ -13,8 +13,7 @@ constexpr std::size_t ValueSlots = 2 * LargestNumber + 1;
 ThirdOperands::ThirdOperands(SecondStep step, const GroupRules& rules)
 {
     // The third operand is a where it stands on the left, c otherwise.
-    const std::vector<int> candidates = AllowedOperands(
-        step.thirdOnLeft ? rules.firstOperand : rules.otherOperands, rules.wholeTens);
+    const std::vector<int> candidates = AllowedOperands(rules, step.thirdOnLeft);
     starts_.reserve(ValueSlots + 1);
     for (int value = -LargestNumber; value <= LargestNumber; ++value) {
         starts_.push_back(static_cast<std::uint32_t>(thirds_.size()));

@@ -22,8 +22,12 @@ constexpr unsigned WholeTensFlag = 2;
 constexpr unsigned DistinctFlag = 4;
 constexpr unsigned TrivialFactorsFlag = 8;
 constexpr int EveryFirstEditionFlag = 15;
-constexpr unsigned WithinTablesFlag = 16; // papers in shares only
-constexpr int EveryRuleFlag = 31;
+// Papers in shares only. A group whose numbers are all whole tens keeps the one flag it always
+// had; one where only a, or only b and c, are takes a flag of its own.
+constexpr unsigned WithinTablesFlag = 16;
+constexpr unsigned FirstWholeTensFlag = 32;
+constexpr unsigned OtherWholeTensFlag = 64;
+constexpr int EveryRuleFlag = 127;
 // The paper's.
 constexpr unsigned ShuffledFlag = 1;
 constexpr unsigned NoRepeatsFlag = 2;
@@ -75,8 +79,11 @@ void WriteGroup(const ProblemGroup& group, PaperEdition edition, PayloadWriter& 
     const GroupRules& rules = group.rules;
     for (const NumberRange& range : {rules.firstOperand, rules.otherOperands, rules.result})
         WriteRange(range, writer);
+    const bool everyWholeTens = rules.firstWholeTens && rules.otherWholeTens;
     writer.number((rules.allowNegative ? NegativeFlag : 0u) |
-                  (rules.wholeTens ? WholeTensFlag : 0u) |
+                  (everyWholeTens ? WholeTensFlag : 0u) |
+                  (rules.firstWholeTens && !everyWholeTens ? FirstWholeTensFlag : 0u) |
+                  (rules.otherWholeTens && !everyWholeTens ? OtherWholeTensFlag : 0u) |
                   (rules.distinctOperands ? DistinctFlag : 0u) |
                   (rules.noTrivialFactors ? TrivialFactorsFlag : 0u) |
                   (rules.withinTables ? WithinTablesFlag : 0u));
@@ -120,7 +127,14 @@ ProblemGroup ReadGroup(PayloadReader& reader, PaperEdition edition)
     const unsigned flags = static_cast<unsigned>(
         reader.upTo(edition == PaperEdition::First ? EveryFirstEditionFlag : EveryRuleFlag));
     rules.allowNegative = flags & NegativeFlag;
-    rules.wholeTens = flags & WholeTensFlag;
+    const bool everyWholeTens = flags & WholeTensFlag;
+    const bool firstOnly = flags & FirstWholeTensFlag;
+    const bool otherOnly = flags & OtherWholeTensFlag;
+    rules.firstWholeTens = everyWholeTens || firstOnly;
+    rules.otherWholeTens = everyWholeTens || otherOnly;
+    // Each choice is written one way only, so that a code reads back to the bytes it came from.
+    if (int{everyWholeTens} + int{firstOnly} + int{otherOnly} > 1)
+        reader.fail(IdentityRefusal::Malformed);
     rules.distinctOperands = flags & DistinctFlag;
     rules.noTrivialFactors = flags & TrivialFactorsFlag;
     rules.withinTables = flags & WithinTablesFlag;

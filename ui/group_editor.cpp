@@ -105,7 +105,12 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
     others_ = rangeFields(tr("其余的数"), "otherOperands");
     result_ = rangeFields(tr("每步的结果"), "result");
     allowNegative_ = RuleBox(tr("允许负值(&N)"), "allowNegative", this);
-    wholeTens_ = RuleBox(tr("整十数(&Z)"), "wholeTens", this);
+    // Each number's 整十数 stands on its range's row; only the letters' end left a digit for
+    // the second, as for 乘除在表内.
+    firstWholeTens_ = RuleBox(tr("整十数(&Z)"), "firstWholeTens", this);
+    firstWholeTens_->setAccessibleName(tr("第一个数是整十数"));
+    otherWholeTens_ = RuleBox(tr("整十数(&0)"), "otherWholeTens", this);
+    otherWholeTens_->setAccessibleName(tr("其余的数是整十数"));
     distinct_ = RuleBox(tr("运算项不相同(&B)"), "distinctOperands", this);
     noTrivialFactors_ = RuleBox(tr("不出×0、×1、÷1(&Y)"), "noTrivialFactors", this);
     withinTables_ = RuleBox(tr("乘除在表内(&9)"), "withinTables", this);
@@ -141,24 +146,26 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
     auto* form = new QFormLayout(this);
     form->addRow(kindChoice.label(), kind_);
     form->addRow(shapeGrid_);
-    const auto rangeRow = [&](const QString& label, const RangeFields& fields) {
+    const auto rangeRow = [&](const QString& label, const RangeFields& fields,
+                              QCheckBox* wholeTens = nullptr) {
         auto* row = new QHBoxLayout;
         row->addWidget(fields.low);
         row->addWidget(new QLabel(tr("到"), this));
         row->addWidget(fields.high);
+        if (wholeTens)
+            row->addWidget(wholeTens);
         auto* caption = new QLabel(label, this);
         caption->setBuddy(fields.low);
         form->addRow(caption, row);
     };
-    rangeRow(tr("第一个数(&F)："), first_);
-    rangeRow(tr("其余的数(&O)："), others_);
+    rangeRow(tr("第一个数(&F)："), first_, firstWholeTens_);
+    rangeRow(tr("其余的数(&O)："), others_, otherWholeTens_);
     rangeRow(tr("每步的结果(&R)："), result_);
     auto* rules = new QGridLayout;
     rules->addWidget(allowNegative_, 0, 0);
-    rules->addWidget(wholeTens_, 0, 1);
-    rules->addWidget(distinct_, 1, 0);
-    rules->addWidget(noTrivialFactors_, 1, 1);
-    rules->addWidget(withinTables_, 2, 0);
+    rules->addWidget(distinct_, 0, 1);
+    rules->addWidget(noTrivialFactors_, 1, 0);
+    rules->addWidget(withinTables_, 1, 1);
     form->addRow(rules);
     form->addRow(carryChoice.label(), carry_);
     form->addRow(borrowChoice.label(), borrow_);
@@ -179,11 +186,11 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
             makeShapeChoices(kind, {Kinds()[static_cast<std::size_t>(kind)].shapes.front()});
         report();
     });
-    for (QSpinBox* box :
-         {first_.low, first_.high, others_.low, others_.high, result_.low, result_.high, count_,
-          decimalPlaces_})
+    for (QSpinBox* box : {first_.low, first_.high, others_.low, others_.high, result_.low,
+                          result_.high, count_, decimalPlaces_})
         connect(box, &QSpinBox::valueChanged, this, &GroupEditor::report);
-    for (QCheckBox* box : {allowNegative_, wholeTens_, distinct_, noTrivialFactors_, withinTables_})
+    for (QCheckBox* box : {allowNegative_, firstWholeTens_, otherWholeTens_, distinct_,
+                           noTrivialFactors_, withinTables_})
         connect(box, &QCheckBox::toggled, this, &GroupEditor::report);
     for (QComboBox* box : {carry_, borrow_, division_, answerPlace_})
         connect(box, &QComboBox::currentIndexChanged, this, &GroupEditor::report);
@@ -235,7 +242,8 @@ void GroupEditor::showGroup(const ProblemGroup& group)
         fields.high->setValue(range.high);
     }
     allowNegative_->setChecked(rules.allowNegative);
-    wholeTens_->setChecked(rules.wholeTens);
+    firstWholeTens_->setChecked(rules.firstWholeTens);
+    otherWholeTens_->setChecked(rules.otherWholeTens);
     distinct_->setChecked(rules.distinctOperands);
     noTrivialFactors_->setChecked(rules.noTrivialFactors);
     withinTables_->setChecked(rules.withinTables);
@@ -269,7 +277,8 @@ ProblemGroup GroupEditor::group() const
     rules.otherOperands = {others_.low->value(), others_.high->value()};
     rules.result = {result_.low->value(), result_.high->value()};
     rules.allowNegative = allowNegative_->isChecked();
-    rules.wholeTens = wholeTens_->isChecked();
+    rules.firstWholeTens = firstWholeTens_->isChecked();
+    rules.otherWholeTens = otherWholeTens_->isChecked();
     rules.distinctOperands = distinct_->isChecked();
     rules.noTrivialFactors = noTrivialFactors_->isChecked();
     rules.withinTables = withinTables_->isChecked();
@@ -295,7 +304,8 @@ void GroupEditor::report()
                              : tr("符合条件的不同题目：%1 道").arg(AcceptableProblemCount(shown));
     available_->setText(text);
     available_->setAccessibleName(text);
-    const bool decimals = static_cast<DivisionForm>(division_->currentIndex()) == DivisionForm::Decimal;
+    const bool decimals =
+        static_cast<DivisionForm>(division_->currentIndex()) == DivisionForm::Decimal;
     decimalPlaces_->setEnabled(decimals);
     const QString samples = shown.shapes.empty() ? QString() : Samples(shown, ++samplesDrawn_);
     samples_->setText(samples.isEmpty() ? QString() : tr("例如：") + samples);

@@ -50,7 +50,8 @@ private:
     RangeFields others_;
     RangeFields result_;
     QCheckBox* allowNegative_ = nullptr;
-    QCheckBox* wholeTens_ = nullptr;
+    QCheckBox* firstWholeTens_ = nullptr;
+    QCheckBox* otherWholeTens_ = nullptr;
     QCheckBox* distinct_ = nullptr;
     QCheckBox* noTrivialFactors_ = nullptr;
     QCheckBox* withinTables_ = nullptr;
@@ -63,7 +64,7 @@ private:
     QLineEdit* title_ = nullptr;
     QLabel* available_ = nullptr;
     QLabel* samples_ = nullptr;
-    ProblemGroup shown_;            // as last shown: its shapes' weights are kept
+    ProblemGroup shown_;             // as last shown: its shapes' weights are kept
     std::uint64_t samplesDrawn_ = 0; // each change shows other samples
     bool showing_ = false; // while a group is put into the fields, not a change of the user's
 };

@@ -66,9 +66,10 @@ bool WithinRules(const Problem& problem, const ProblemGroup& group)
                                 std::all_of(operands.begin() + 1, operands.end(), [&](int operand) {
                                     return Within(operand, rules.otherOperands);
                                 });
-    const bool tens = !rules.wholeTens || std::ranges::all_of(operands, [](int operand) {
-        return operand > 0 && operand % 10 == 0;
-    });
+    const auto wholeTen = [](int operand) { return operand > 0 && operand % 10 == 0; };
+    const bool tens =
+        (!rules.firstWholeTens || wholeTen(a)) &&
+        (!rules.otherWholeTens || std::all_of(operands.begin() + 1, operands.end(), wholeTen));
     int result = 0;
     if (const auto* whole = std::get_if<WholeAnswer>(&problem.answer))
         result = whole->value;
@@ -122,6 +123,7 @@ private slots:
     void subtractionWithBorrow();
     void divisionWithRemainder();
     void mixedOperationsWithin100();
+    void divisionByWholeTensWithRemainder();
     void teacherFileAddsAndReplaces();
     void teacherFileFaultsAreSaid_data();
     void teacherFileFaultsAreSaid();
@@ -203,6 +205,19 @@ void CatalogueTest::divisionWithRemainder()
     });
 }
 
+// 四年级上's 口算 of division with a remainder: the divisor a whole ten (83÷20=4……3), the
+// quotient one digit; a divisor such as 36 is written work.
+void CatalogueTest::divisionByWholeTensWithRemainder()
+{
+    CheckEveryProblem(QStringLiteral("四年级上 · 除数是两位数的有余数除法"),
+                      [](const Problem& problem) {
+                          const auto [a, b, c, d] = problem.operands;
+                          return problem.shape == TwoNumbers(Divide) && b >= 10 && b <= 90 &&
+                                 b % 10 == 0 && a / b >= 1 && a / b <= 9 && a % b != 0 &&
+                                 problem.answer == AnswerValue(QuotientAnswer{a / b, a % b});
+                      });
+}
+
 // 二年级下 · 混合运算: two steps, each a whole number within 100, every × and ÷ within the
 // tables; every paper of 20 has 同级 left to right, 先乘除后加减 and 小括号, each shape once.
 void CatalogueTest::mixedOperationsWithin100()
@@ -249,8 +264,8 @@ void CatalogueTest::mixedOperationsWithin100()
         ProblemGroup group = preset->group;
         group.problemCount = 20;
         DefaultRandomSource source(position);
-        const auto paper = std::get<ComposedPaper>(
-            ComposePaper({{group}, GroupOrder::InTurn, false}, source));
+        const auto paper =
+            std::get<ComposedPaper>(ComposePaper({{group}, GroupOrder::InTurn, false}, source));
         std::array<int, 3> kinds{};
         for (const Problem& problem : paper.problems)
             ++kinds[std::size_t(kindOf(problem.shape))];

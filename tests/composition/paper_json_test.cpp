@@ -25,6 +25,7 @@ ProblemGroup Everything()
                      true,
                      true,
                      true,
+                     true,
                      CarryRule::Never,
                      BorrowRule::Always,
                      DivisionForm::Decimal};
@@ -43,6 +44,7 @@ ProblemGroup Other()
     group.shapes = {ChainedSubtractionShape};
     group.rules.carry = CarryRule::Always;
     group.rules.borrow = BorrowRule::Never;
+    group.rules.otherWholeTens = true;
     group.rules.division = DivisionForm::Remainder;
     group.answerPlace = AnswerPlace::Half;
     group.problemCount = MostGroupProblems;
@@ -58,6 +60,7 @@ class PaperJsonTest : public QObject
 private slots:
     void groupIsWrittenWithTheTeachersKeys();
     void papersReadBackAsWritten();
+    void wholeTensAreWrittenByNumber();
     void missingKeysTakeTheDefaults();
     void wrongGroupsAreRefusedByKey_data();
     void wrongGroupsAreRefusedByKey();
@@ -85,6 +88,35 @@ void PaperJsonTest::papersReadBackAsWritten()
     QCOMPARE(PaperFromJson(json, &problem), std::optional(paper));
     QCOMPARE(problem, QString());
     QCOMPARE(GroupFromJson(GroupToJson(Other())), std::optional(Other()));
+}
+
+// 整十数 for every number keeps its one key, as files saved before say it; one number alone
+// takes a key of its own, and a file may also say both.
+void PaperJsonTest::wholeTensAreWrittenByNumber()
+{
+    const auto tens = [](bool first, bool other) {
+        ProblemGroup group;
+        group.rules.firstWholeTens = first;
+        group.rules.otherWholeTens = other;
+        return group;
+    };
+    const auto keys = [](const ProblemGroup& group) {
+        QJsonObject written = GroupToJson(group);
+        QStringList set;
+        for (const QString& key : written.keys())
+            if (key.contains(QStringLiteral("整十数")) && written[key].toBool())
+                set << key;
+        return set;
+    };
+    QCOMPARE(keys(tens(true, true)), QStringList{QStringLiteral("整十数")});
+    QCOMPARE(keys(tens(true, false)), QStringList{QStringLiteral("第一个数是整十数")});
+    QCOMPARE(keys(tens(false, true)), QStringList{QStringLiteral("其余的数是整十数")});
+    QCOMPARE(keys(tens(false, false)), QStringList());
+    for (const ProblemGroup& group : {tens(true, false), tens(false, true)})
+        QCOMPARE(GroupFromJson(GroupToJson(group)), std::optional(group));
+    QCOMPARE(GroupFromJson(ObjectOf(R"({"整十数": true})")), std::optional(tens(true, true)));
+    QCOMPARE(GroupFromJson(ObjectOf(R"({"第一个数是整十数": true, "其余的数是整十数": true})")),
+             std::optional(tens(true, true)));
 }
 
 void PaperJsonTest::missingKeysTakeTheDefaults()
@@ -150,7 +182,8 @@ void PaperJsonTest::wrongGroupsAreRefusedByKey_data()
         << QByteArray(R"({"题数": 20, "结果范畴": [0, 10]})")
         << QStringLiteral(
                "不认识的键“结果范畴”（能用的有“题目”、“第一个数”、“其余的数”、“结果范围”、"
-               "“允许负值”、“整十数”、“运算项不相同”、“不出乘0乘1除1”、“表内乘除”、“进位”、“退位”、"
+               "“允许负值”、“整十数”、“第一个数是整十数”、“其余的数是整十数”、“运算项不相同”、"
+               "“不出乘0乘1除1”、“表内乘除”、“进位”、“退位”、"
                "“除法”、“小数位数”、“题数”、“答题”、“标题”、“份数”）");
 }
 

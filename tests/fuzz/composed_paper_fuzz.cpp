@@ -66,7 +66,9 @@ ProblemGroup ReadGroup(Bytes& bytes, const std::vector<ProblemShape>& every)
     rules.result = {lowestResult, lowestResult + bytes.Next() * 4 % (LargestResult - lowestResult)};
     const int flags = bytes.Next();
     rules.allowNegative = flags & 1;
-    rules.wholeTens = (flags & 3) == 3; // rarer: few operands are whole tens
+    // Rarer: few operands are whole tens.
+    rules.firstWholeTens = (flags & 3) == 3;
+    rules.otherWholeTens = (flags & 3) == 3 || (flags & 5) == 5;
     rules.distinctOperands = flags & 4;
     rules.noTrivialFactors = flags & 8;
     rules.carry = static_cast<CarryRule>((flags >> 4 & 3) % 3);
@@ -249,8 +251,8 @@ std::optional<GroupRefusal> DueRefusal(const PaperRequest& request,
 // problems of its own; else, without repeats, the first that the groups before it leave too
 // few. `counts` are the oracle's, group by group.
 std::optional<GroupRefusal> DueFirstEditionRefusal(const PaperRequest& request,
-                                       const std::vector<std::size_t>& counts,
-                                       unsigned alreadyDrawn)
+                                                   const std::vector<std::size_t>& counts,
+                                                   unsigned alreadyDrawn)
 {
     for (std::size_t g = 0; g < request.groups.size(); ++g) {
         const ProblemGroup& group = request.groups[g];

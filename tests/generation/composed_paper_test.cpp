@@ -169,14 +169,25 @@ INSTANTIATE_TEST_SUITE_P(
                            r.division = DivisionForm::Remainder;
                            r.withinTables = true;
                        })},
-        GroupCase{"DividendsOfZeroInBrackets", {BracketShapes[3], BracketShapes[6]},
+        GroupCase{"DividendsOfZeroInBrackets",
+                  {BracketShapes[3], BracketShapes[6]},
                   Rules({0, 9}, {0, 20})},
         GroupCase{"WholeTensDistinct", List(ThreeNumberAddSubtractShapes),
                   With(Rules({0, 90}, {0, 200}),
                        [](auto& r) {
-                           r.wholeTens = true;
+                           r.firstWholeTens = r.otherWholeTens = true;
                            r.distinctOperands = true;
                        })},
+        GroupCase{"DivisorsWholeTensWithRemainders",
+                  {TwoNumbers(Operation::Division)},
+                  With(Rules({0, 99}, {0, 60}),
+                       [](auto& r) {
+                           r.otherWholeTens = true;
+                           r.result = {1, 9};
+                           r.division = DivisionForm::Remainder;
+                       })},
+        GroupCase{"FirstWholeTenAmongThreeNumbers", List(ThreeNumberAddSubtractShapes),
+                  With(Rules({0, 60}, {0, 12}), [](auto& r) { r.firstWholeTens = true; })},
         GroupCase{"ChainedAdditionCarryingEachStep",
                   {ChainedAdditionShape},
                   With(Rules({0, 20}, {0, 40}), [](auto& r) { r.carry = CarryRule::Always; })},
@@ -349,15 +360,16 @@ TEST(ComposedPaper, FillInLeavesOutANumberTheRestDeterminesAtAFairPlace)
         r.division = DivisionForm::Remainder;
         r.allowNegative = true;
     });
-    const auto tens = With(Rules({10, 90}, {0, 270}), [](auto& r) { r.wholeTens = true; });
+    const auto tens = With(Rules({10, 90}, {0, 270}),
+                           [](auto& r) { r.firstWholeTens = r.otherWholeTens = true; });
     constexpr int Tens = 800;
     DefaultRandomSource source;
-    const auto paper = PaperOf(ComposePaper(
-        {{Group(every, rules, 999 - Tens, AnswerPlace::FillIn),
-          Group({ChainedAdditionShape}, tens, Tens, AnswerPlace::Half)},
-         GroupOrder::InTurn,
-         false},
-        source));
+    const auto paper =
+        PaperOf(ComposePaper({{Group(every, rules, 999 - Tens, AnswerPlace::FillIn),
+                               Group({ChainedAdditionShape}, tens, Tens, AnswerPlace::Half)},
+                              GroupOrder::InTurn,
+                              false},
+                             source));
     std::map<BlankSlot, int> places;
     for (const Problem& problem : paper.problems) {
         if (problem.group == 1) {
@@ -400,7 +412,10 @@ TEST(ComposedPaper, ShapesGiveTheirShares)
     ProblemGroup weighted = Group(mixed, Rules({0, 9}, {0, 99}), 20);
     weighted.weights = {1, 2, 1};
     const std::vector<Row> rows = {
-        {"EqualSharesTheFirstListedFirst", Group(mixed, Rules({0, 9}, {0, 99}), 20), true, {7, 7, 6}},
+        {"EqualSharesTheFirstListedFirst",
+         Group(mixed, Rules({0, 9}, {0, 99}), 20),
+         true,
+         {7, 7, 6}},
         {"Weighted", weighted, false, {5, 10, 5}},
         {"ASmallShapeGivesAllItHas", Group(mixed, few, 20), true, {6, 7, 7}},
         {"WithRepeatsASmallShapeGivesItsShare", Group(mixed, few, 20), false, {7, 7, 6}},
@@ -422,7 +437,8 @@ TEST(ComposedPaper, ShapesGiveTheirShares)
 TEST(ComposedPaper, RefusalsDoNotDependOnTheDraw)
 {
     const auto tenOrLess = Rules({0, 10}, {0, 10}); // 66 sums and 66 differences
-    const auto carrying = With(Rules({2, 9}, {11, 18}), [](auto& r) { r.carry = CarryRule::Always; });
+    const auto carrying =
+        With(Rules({2, 9}, {11, 18}), [](auto& r) { r.carry = CarryRule::Always; });
     const ProblemShape plus = TwoNumbers(Operation::Addition);
     struct Row
     {
@@ -444,7 +460,8 @@ TEST(ComposedPaper, RefusalsDoNotDependOnTheDraw)
     for (const Row& row : rows) {
         for (const std::uint64_t position : {0u, 1u, 99u, 4242u, 123457u}) {
             DefaultRandomSource source(position);
-            const PaperOutcome outcome = ComposePaper({row.groups, GroupOrder::InTurn, true}, source);
+            const PaperOutcome outcome =
+                ComposePaper({row.groups, GroupOrder::InTurn, true}, source);
             ASSERT_TRUE(std::holds_alternative<GroupRefusal>(outcome)) << row.name << position;
             EXPECT_EQ(std::get<GroupRefusal>(outcome), row.expected) << row.name << position;
         }
@@ -455,7 +472,8 @@ TEST(ComposedPaper, RefusalsDoNotDependOnTheDraw)
 // second group's 16 sums are those the first did not take, whatever it drew.
 TEST(ComposedPaper, DrawsSoThatEveryGroupKeepsEnough)
 {
-    const auto carrying = With(Rules({2, 9}, {11, 18}), [](auto& r) { r.carry = CarryRule::Always; });
+    const auto carrying =
+        With(Rules({2, 9}, {11, 18}), [](auto& r) { r.carry = CarryRule::Always; });
     const auto nines = With(carrying, [](auto& r) { r.firstOperand = {9, 9}; }); // 8 of them
     const ProblemShape plus = TwoNumbers(Operation::Addition);
     for (const std::uint64_t position : {0u, 7u, 4242u}) {

@@ -58,11 +58,14 @@ public:
                (rules_.allowNegative && value < 0 && value >= -high);
     }
 
-    bool OperandFits(long value, NumberRange range) const
+    // `first`: the number stands where a does; b and c stand elsewhere.
+    bool OperandFits(long value, bool first) const
     {
+        const NumberRange range = first ? rules_.firstOperand : rules_.otherOperands;
         if (value < range.low || value > range.high)
             return false;
-        return !rules_.wholeTens || (value > 0 && value % 10 == 0);
+        const bool wholeTens = first ? rules_.firstWholeTens : rules_.otherWholeTens;
+        return !wholeTens || (value > 0 && value % 10 == 0);
     }
 
     // The result of one step of three numbers, or of a two-number +, −, ×, where it passes.
@@ -167,7 +170,7 @@ inline std::optional<AnswerValue> ReferenceAnswer(const ProblemShape& shape,
     const long a = operands[0];
     const long b = operands[1];
     const long c = operands[2];
-    if (!judge.OperandFits(a, rules.firstOperand) || !judge.OperandFits(b, rules.otherOperands))
+    if (!judge.OperandFits(a, true) || !judge.OperandFits(b, false))
         return std::nullopt;
     if (shape.steps == 1) {
         if (rules.distinctOperands && a == b)
@@ -177,7 +180,7 @@ inline std::optional<AnswerValue> ReferenceAnswer(const ProblemShape& shape,
         const auto value = judge.Step({OperationAt(shape, 0), a, b});
         return value ? std::optional<AnswerValue>(WholeAnswer{int(*value)}) : std::nullopt;
     }
-    if (!judge.OperandFits(c, rules.otherOperands))
+    if (!judge.OperandFits(c, false))
         return std::nullopt;
     if (rules.distinctOperands && (a == b || a == c || b == c))
         return std::nullopt;

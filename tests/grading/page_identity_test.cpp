@@ -140,6 +140,11 @@ void PageIdentityTest::identitiesReadBackAsWritten_data()
     mixed.rules.decimalPlaces = 3;
     mixed.rules.withinTables = true;
     QTest::newRow("shapes weighted, decimals of three places") << weighted;
+    PageIdentity wholeTens = composed;
+    auto& groups = std::get<ComposedOrigin>(wholeTens.origin).request.groups;
+    groups[0].rules.firstWholeTens = true;
+    groups[1].rules.otherWholeTens = true;
+    QTest::newRow("a whole first number in one group, whole divisors in the other") << wholeTens;
     PageIdentity decimals = composed;
     auto& division = std::get<ComposedOrigin>(decimals.origin).request.groups[0];
     division.shapes = {TwoNumbers(Operation::Division)};
@@ -240,6 +245,11 @@ void PageIdentityTest::malformedPayloadsAreRefused_data()
         << paperChanged(group + 1, 40) << IdentityRefusal::Malformed;
     QTest::newRow("a range whose low is above its high")
         << paperChanged(group + 2, 100) << IdentityRefusal::Malformed;
+    // After the shape come three ranges of two one-byte numbers each, then the rules' flags.
+    constexpr char EveryWholeTen = 2;
+    constexpr char FirstWholeTen = 32;
+    QTest::newRow("整十数 said both for every number and for the first")
+        << paperChanged(group + 8, EveryWholeTen | FirstWholeTen) << IdentityRefusal::Malformed;
     QTest::newRow("more groups than a paper holds")
         << paperChanged(group - 1, MostPaperGroups + 1) << IdentityRefusal::Malformed;
     QTest::newRow("a paper cut short")
