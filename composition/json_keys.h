@@ -25,6 +25,7 @@ inline constexpr QStringView Borrow = u"退位";
 inline constexpr QStringView Division = u"除法";
 inline constexpr QStringView DecimalPlaces = u"小数位数";
 inline constexpr QStringView Weights = u"份数";
+inline constexpr QStringView KindShares = u"三类各占一份";
 inline constexpr QStringView Count = u"题数";
 inline constexpr QStringView AnswerPlace = u"答题";
 inline constexpr QStringView Title = u"标题";

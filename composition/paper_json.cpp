@@ -100,6 +100,8 @@ QJsonObject GroupToJson(const ProblemGroup& group)
     if (rules.firstWholeTens != rules.otherWholeTens)
         object.insert(Key(rules.firstWholeTens ? keys::FirstWholeTens : keys::OtherWholeTens),
                       true);
+    if (group.kindsInEqualShares)
+        object.insert(Key(keys::KindShares), true);
     if (!group.weights.empty()) {
         QJsonArray weights;
         for (const int weight : group.weights)
@@ -111,12 +113,13 @@ QJsonObject GroupToJson(const ProblemGroup& group)
 
 std::optional<ProblemGroup> GroupFromJson(const QJsonObject& object, QString* problem)
 {
-    JsonFields fields(object,
-                      {keys::Shapes, keys::FirstOperand, keys::OtherOperands, keys::Result,
-                       keys::Negative, keys::WholeTens, keys::FirstWholeTens, keys::OtherWholeTens,
-                       keys::Distinct, keys::TrivialFactors, keys::WithinTables, keys::Carry,
-                       keys::Borrow, keys::Division, keys::DecimalPlaces, keys::Count,
-                       keys::AnswerPlace, keys::Title, keys::Weights});
+    JsonFields fields(object, {keys::Shapes,         keys::FirstOperand,   keys::OtherOperands,
+                               keys::Result,         keys::Negative,       keys::WholeTens,
+                               keys::FirstWholeTens, keys::OtherWholeTens, keys::Distinct,
+                               keys::TrivialFactors, keys::WithinTables,   keys::Carry,
+                               keys::Borrow,         keys::Division,       keys::DecimalPlaces,
+                               keys::Count,          keys::AnswerPlace,    keys::Title,
+                               keys::Weights,        keys::KindShares});
     ProblemGroup group;
     GroupRules& rules = group.rules;
     fields.read(keys::Shapes, group.shapes);
@@ -146,6 +149,7 @@ std::optional<ProblemGroup> GroupFromJson(const QJsonObject& object, QString* pr
     fields.read(keys::AnswerPlace, group.answerPlace, AnswerPlaceNames);
     fields.read(keys::Title, group.title);
     ReadWeights(fields, group);
+    fields.read(keys::KindShares, group.kindsInEqualShares);
     if (!fields.passed(problem))
         return std::nullopt;
     return group;

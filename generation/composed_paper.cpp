@@ -35,7 +35,7 @@ public:
     explicit GroupShapes(const ProblemGroup& group)
         // A group of no problems needs none: its shapes are not gone through.
         : found_(Wanted(group) > 0 ? group.shapes : std::vector<ProblemShape>{}, group.rules),
-          weights_(found_.shapes().size(), 0)
+          weights_(found_.shapes().size(), 0), byKind_(group.kindsInEqualShares)
     {
         const auto& different = found_.shapes();
         for (std::size_t listed = 0; listed < group.shapes.size() && !different.empty(); ++listed) {
@@ -49,9 +49,47 @@ public:
 
     std::uint64_t count() const { return found_.count(); }
     std::uint64_t CountOf(std::size_t shape) const { return counts_[shape]; }
-    std::vector<int> Shares(int wanted, bool capped) const
+
+    // Each shape's share of `wanted`. Where the kinds of working share alike, and `ties` is
+    // given (repeats allowed, so that no share can make the paper short), which of the kinds or
+    // shapes that lie alike comes first is drawn from it, so that every shape has its turn
+    // across papers; otherwise the first listed comes first.
+    std::vector<int> Shares(int wanted, bool capped, RandomSource* ties) const
     {
-        return ShapeShares(wanted, weights_, counts_, capped);
+        if (!byKind_)
+            return ShapeShares(wanted, weights_, counts_, capped);
+        std::vector<std::vector<std::size_t>> kinds(WorkingKindCount);
+        for (std::size_t shape = 0; shape < counts_.size(); ++shape)
+            kinds[static_cast<std::size_t>(WorkingKindOf(found_.shapes()[shape]))].push_back(shape);
+        if (ties)
+            Shuffle(kinds, *ties);
+        std::vector<int> kindWeights;
+        std::vector<std::uint64_t> kindCounts;
+        for (const std::vector<std::size_t>& kind : kinds) {
+            kindWeights.push_back(kind.empty() ? 0 : 1);
+            std::uint64_t count = 0;
+            for (const std::size_t shape : kind)
+                count += counts_[shape];
+            kindCounts.push_back(count);
+        }
+        const std::vector<int> kindShares = ShapeShares(wanted, kindWeights, kindCounts, capped);
+        std::vector<int> shares(counts_.size(), 0);
+        for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
+            std::vector<std::size_t> members = kinds[kind];
+            if (ties)
+                Shuffle(members, *ties);
+            std::vector<int> weights;
+            std::vector<std::uint64_t> counts;
+            for (const std::size_t shape : members) {
+                weights.push_back(weights_[shape]);
+                counts.push_back(counts_[shape]);
+            }
+            const std::vector<int> memberShares =
+                ShapeShares(kindShares[kind], weights, counts, capped);
+            for (std::size_t member = 0; member < members.size(); ++member)
+                shares[members[member]] = memberShares[member];
+        }
+        return shares;
     }
     ShapedProblem ProblemOf(std::size_t shape, std::uint64_t index) const
     {
@@ -62,6 +100,7 @@ private:
     GroupProblems found_;
     std::vector<int> weights_;
     std::vector<std::uint64_t> counts_;
+    bool byKind_;
 };
 
 // Every problem of a shape of a group, listed, where the shape has fewer than the paper asks
@@ -145,7 +184,7 @@ public:
 private:
     std::vector<int> SharesOf(std::size_t group, int wanted) const
     {
-        return groups_[group].Shares(wanted, true);
+        return groups_[group].Shares(wanted, true, nullptr);
     }
 
     bool Short(std::size_t group, std::size_t shape) const
@@ -215,7 +254,7 @@ std::vector<std::vector<ShapedProblem>> DrawnWithRepeats(const PaperRequest& req
     std::vector<std::vector<ShapedProblem>> drawn(groups.size());
     for (std::size_t group = 0; group < groups.size(); ++group) {
         const std::vector<int> shares =
-            groups[group].Shares(Wanted(request.groups[group]), false);
+            groups[group].Shares(Wanted(request.groups[group]), false, &source);
         for (std::size_t shape = 0; shape < shares.size(); ++shape) {
             for (int count = 0; count < shares[shape]; ++count)
                 drawn[group].push_back(groups[group].ProblemOf(

@@ -63,6 +63,9 @@ struct ProblemGroup
     // How many shares of the group's problems each shape of `shapes` gives (ShapeShares), 1 to
     // MostShapeWeight; empty where each gives one. A shape listed twice gives both.
     std::vector<int> weights{};
+    // 三类各占一份: the kinds of working among its shapes (WorkingKind) give equal shares, each
+    // kind's shapes theirs of it by their weights; otherwise each shape gives its own.
+    bool kindsInEqualShares = false;
 
     bool operator==(const ProblemGroup&) const = default;
 };

@@ -152,6 +152,25 @@ constexpr bool Bracketed(const ProblemShape& shape)
     return std::ranges::any_of(BracketDepths(shape), [](int depth) { return depth > 0; });
 }
 
+// The three kinds of working that 混合运算 teaches: steps of one level, left to right (同级:
+// a+b−c, a×b÷c, and any problem of one step); × and ÷ before + and − (先乘除后加减); brackets
+// first (带括号).
+enum class WorkingKind { SameLevel, TimesFirst, Brackets };
+inline constexpr std::size_t WorkingKindCount = 3;
+
+constexpr WorkingKind WorkingKindOf(const ProblemShape& shape)
+{
+    if (Bracketed(shape))
+        return WorkingKind::Brackets;
+    const Operation first = OperationAt(shape, 0);
+    for (int place = 1; place < shape.steps; ++place) {
+        const Operation other = OperationAt(shape, place);
+        if (BindsTighter(first, other) || BindsTighter(other, first))
+            return WorkingKind::TimesFirst;
+    }
+    return WorkingKind::SameLevel;
+}
+
 // a `operation` b.
 constexpr ProblemShape TwoNumbers(Operation operation)
 {
@@ -259,6 +278,15 @@ inline constexpr std::array<ProblemShape, 20> MixedOperationShapes = MixedOperat
 
 static_assert(std::ranges::none_of(TwoStepShapes, Bracketed) &&
               std::ranges::all_of(BracketShapes, Bracketed));
+static_assert(std::ranges::all_of(MixedOperationShapes.begin(), MixedOperationShapes.begin() + 4,
+                                  [](const ProblemShape& shape) {
+                                      return WorkingKindOf(shape) == WorkingKind::SameLevel;
+                                  }) &&
+              std::ranges::all_of(TwoStepShapes,
+                                  [](const ProblemShape& shape) {
+                                      return WorkingKindOf(shape) == WorkingKind::TimesFirst;
+                                  }) &&
+              WorkingKindOf(TwoNumbers(Operation::Division)) == WorkingKind::SameLevel);
 // Round and square brackets are enough: with four numbers, one step at most lies between the
 // whole problem and the innermost bracketed step.
 static_assert(MostSteps <= 3);

@@ -27,7 +27,8 @@ constexpr int EveryFirstEditionFlag = 15;
 constexpr unsigned WithinTablesFlag = 16;
 constexpr unsigned FirstWholeTensFlag = 32;
 constexpr unsigned OtherWholeTensFlag = 64;
-constexpr int EveryRuleFlag = 127;
+constexpr unsigned KindSharesFlag = 128; // the group's, written among its rules'
+constexpr int EveryRuleFlag = 255;
 // The paper's.
 constexpr unsigned ShuffledFlag = 1;
 constexpr unsigned NoRepeatsFlag = 2;
@@ -86,7 +87,8 @@ void WriteGroup(const ProblemGroup& group, PaperEdition edition, PayloadWriter& 
                   (rules.otherWholeTens && !everyWholeTens ? OtherWholeTensFlag : 0u) |
                   (rules.distinctOperands ? DistinctFlag : 0u) |
                   (rules.noTrivialFactors ? TrivialFactorsFlag : 0u) |
-                  (rules.withinTables ? WithinTablesFlag : 0u));
+                  (rules.withinTables ? WithinTablesFlag : 0u) |
+                  (group.kindsInEqualShares ? KindSharesFlag : 0u));
     writer.number(static_cast<std::uint64_t>(rules.carry));
     writer.number(static_cast<std::uint64_t>(rules.borrow));
     writer.number(static_cast<std::uint64_t>(rules.division));
@@ -138,6 +140,7 @@ ProblemGroup ReadGroup(PayloadReader& reader, PaperEdition edition)
     rules.distinctOperands = flags & DistinctFlag;
     rules.noTrivialFactors = flags & TrivialFactorsFlag;
     rules.withinTables = flags & WithinTablesFlag;
+    group.kindsInEqualShares = flags & KindSharesFlag;
     rules.carry = reader.choice<CarryRule>(CarryNames.size());
     rules.borrow = reader.choice<BorrowRule>(BorrowNames.size());
     rules.division = reader.choice<DivisionForm>(DivisionNames.size());

@@ -46,6 +46,15 @@ const std::array<ProblemKind, 5>& Kinds()
     return kinds;
 }
 
+// Whether the kind's shapes are worked in more than one way, so that they may share by kind.
+bool OffersSeveralWorkings(int kind)
+{
+    const auto& shapes = Kinds()[static_cast<std::size_t>(kind)].shapes;
+    return std::ranges::any_of(shapes, [&shapes](const ProblemShape& shape) {
+        return WorkingKindOf(shape) != WorkingKindOf(shapes.front());
+    });
+}
+
 // The first kind that offers every shape of the group.
 int KindOf(const std::vector<ProblemShape>& shapes)
 {
@@ -101,6 +110,8 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
     kind_->setObjectName(QString::fromLatin1(kindChoice.objectName));
     kind_->setAccessibleName(kindChoice.name);
     shapeGrid_ = new QGridLayout;
+    kindShares_ =
+        RuleBox(tr("同级运算、先乘除后加减、带括号三类题一样多"), "kindsInEqualShares", this);
     first_ = rangeFields(tr("第一个数"), "firstOperand");
     others_ = rangeFields(tr("其余的数"), "otherOperands");
     result_ = rangeFields(tr("每步的结果"), "result");
@@ -146,6 +157,7 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
     auto* form = new QFormLayout(this);
     form->addRow(kindChoice.label(), kind_);
     form->addRow(shapeGrid_);
+    form->addRow(kindShares_);
     const auto rangeRow = [&](const QString& label, const RangeFields& fields,
                               QCheckBox* wholeTens = nullptr) {
         auto* row = new QHBoxLayout;
@@ -190,7 +202,7 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
                           result_.high, count_, decimalPlaces_})
         connect(box, &QSpinBox::valueChanged, this, &GroupEditor::report);
     for (QCheckBox* box : {allowNegative_, firstWholeTens_, otherWholeTens_, distinct_,
-                           noTrivialFactors_, withinTables_})
+                           noTrivialFactors_, withinTables_, kindShares_})
         connect(box, &QCheckBox::toggled, this, &GroupEditor::report);
     for (QComboBox* box : {carry_, borrow_, division_, answerPlace_})
         connect(box, &QComboBox::currentIndexChanged, this, &GroupEditor::report);
@@ -216,6 +228,7 @@ void GroupEditor::makeShapeChoices(int kind, const std::vector<ProblemShape>& ti
         delete box;
     shapeBoxes_.clear();
     shapesShown_ = Kinds()[static_cast<std::size_t>(kind)].shapes;
+    kindShares_->setHidden(!OffersSeveralWorkings(kind));
     for (std::size_t index = 0; index < shapesShown_.size(); ++index) {
         auto* box = new QCheckBox(ShapePattern(shapesShown_[index]), this);
         box->setObjectName(QStringLiteral("shape%1").arg(index));
@@ -247,6 +260,7 @@ void GroupEditor::showGroup(const ProblemGroup& group)
     distinct_->setChecked(rules.distinctOperands);
     noTrivialFactors_->setChecked(rules.noTrivialFactors);
     withinTables_->setChecked(rules.withinTables);
+    kindShares_->setChecked(group.kindsInEqualShares);
     decimalPlaces_->setValue(rules.decimalPlaces);
     carry_->setCurrentIndex(static_cast<int>(rules.carry));
     borrow_->setCurrentIndex(static_cast<int>(rules.borrow));
@@ -272,6 +286,7 @@ ProblemGroup GroupEditor::group() const
     }
     if (std::ranges::all_of(group.weights, [](int weight) { return weight == 1; }))
         group.weights.clear();
+    group.kindsInEqualShares = !kindShares_->isHidden() && kindShares_->isChecked();
     GroupRules& rules = group.rules;
     rules.firstOperand = {first_.low->value(), first_.high->value()};
     rules.otherOperands = {others_.low->value(), others_.high->value()};

@@ -50,6 +50,7 @@ private:
     RangeFields others_;
     RangeFields result_;
     QCheckBox* allowNegative_ = nullptr;
+    QCheckBox* kindShares_ = nullptr;
     QCheckBox* firstWholeTens_ = nullptr;
     QCheckBox* otherWholeTens_ = nullptr;
     QCheckBox* distinct_ = nullptr;

@@ -1,5 +1,6 @@
 #include "composition/catalogue.h"
 #include "composition/paper_json.h"
+#include "composition/shape_pattern.h"
 #include "generation/composed_paper.h"
 #include "generation/group_rules_check.h"
 #include "generation/problem_spelling.h"
@@ -219,7 +220,7 @@ void CatalogueTest::divisionByWholeTensWithRemainder()
 }
 
 // 二年级下 · 混合运算: two steps, each a whole number within 100, every × and ÷ within the
-// tables; every paper of 20 has 同级 left to right, 先乘除后加减 and 小括号, each shape once.
+// tables; every paper of 20 has 同级 left to right, 先乘除后加减 and 小括号 in thirds (7, 7, 6).
 void CatalogueTest::mixedOperationsWithin100()
 {
     const std::vector<Preset> presets = BuiltInCatalogue();
@@ -260,17 +261,23 @@ void CatalogueTest::mixedOperationsWithin100()
                      problem.answer == AnswerValue(WholeAnswer{answer}),
                  Spelled(problem));
     }
-    for (const std::uint64_t position : {0u, 1000u, 77777u}) {
+    // The three kinds in thirds on every paper, and across papers every shape of each.
+    std::set<std::string> shapesAsked;
+    for (std::uint64_t position = 0; position < 30; ++position) {
         ProblemGroup group = preset->group;
         group.problemCount = 20;
-        DefaultRandomSource source(position);
+        DefaultRandomSource source(position * 7919);
         const auto paper =
             std::get<ComposedPaper>(ComposePaper({{group}, GroupOrder::InTurn, false}, source));
         std::array<int, 3> kinds{};
-        for (const Problem& problem : paper.problems)
+        for (const Problem& problem : paper.problems) {
             ++kinds[std::size_t(kindOf(problem.shape))];
-        QCOMPARE(kinds, (std::array<int, 3>{4, 8, 8}));
+            shapesAsked.insert(ShapePattern(problem.shape).toStdString());
+        }
+        std::ranges::sort(kinds);
+        QCOMPARE(kinds, (std::array<int, 3>{6, 7, 7}));
     }
+    QCOMPARE(shapesAsked.size(), preset->group.shapes.size());
 }
 
 void CatalogueTest::teacherFileAddsAndReplaces()

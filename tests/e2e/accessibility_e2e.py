@@ -170,7 +170,8 @@ if composer is not None:
     named = {(node.getRoleName(), node.name) for node in nodes(composer)}
     for role, name in [("list", "各组题目"), ("spin button", "第一个数，最小"),
                        ("spin button", "每步的结果，最大"), ("spin button", "题数"),
-                       ("check box", "整十数(Z)"), ("check box", "不出重复的题(Q)"),
+                       ("check box", "第一个数是整十数"), ("check box", "其余的数是整十数"),
+                       ("check box", "不出重复的题(Q)"),
                        ("push button", "按年级添加(P)"), ("push button", "生成(G)")]:
         check((role, name) in named, "组卷 has no %s named %s" % (role, name))
     # A choice reads as its value, labelled by its caption.

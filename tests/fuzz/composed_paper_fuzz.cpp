@@ -79,6 +79,7 @@ ProblemGroup ReadGroup(Bytes& bytes, const std::vector<ProblemShape>& every)
     group.problemCount = bytes.Next() % (MostProblems + 1);
     rules.decimalPlaces = 1 + more / 9 % MostDecimalPlaces;
     rules.withinTables = more / 27 % 2 == 1;
+    group.kindsInEqualShares = more / 54 % 2 == 1;
     if (more >= 128) {
         for (std::size_t s = 0; s < group.shapes.size(); ++s)
             group.weights.push_back(1 + bytes.Next() % 3);
@@ -180,6 +181,52 @@ std::vector<int> OracleShares(const std::vector<OracleShape>& shapes, int wanted
     return shares;
 }
 
+// The kind of working of a shape of up to three numbers, found from the order of operations
+// alone: brackets where the step worked first is not the one the usual order works first.
+std::size_t OracleKind(const ProblemShape& shape)
+{
+    constexpr std::size_t SameLevel = 0, TimesFirst = 1, Brackets = 2;
+    if (shape.steps == 1)
+        return SameLevel;
+    const auto tight = [](Operation operation) {
+        return operation == Operation::Multiplication || operation == Operation::Division;
+    };
+    const Operation left = OperationAt(shape, 0);
+    const Operation right = OperationAt(shape, 1);
+    const int usualFirst = tight(right) && !tight(left) ? 1 : 0;
+    if (PlaceWorkedIn(shape, 0) != usualFirst)
+        return Brackets;
+    return tight(left) == tight(right) ? SameLevel : TimesFirst;
+}
+
+// 三类各占一份: the kinds of working dealt first as if each were one shape of all its shapes'
+// problems, then each kind's share among its shapes, both as OracleShares deals.
+std::vector<int> OracleKindShares(const std::vector<OracleShape>& shapes, int wanted, bool capped)
+{
+    std::vector<OracleShape> kinds(3);
+    for (const OracleShape& shape : shapes) {
+        OracleShape& kind = kinds[OracleKind(shape.shape)];
+        kind.weight = 1;
+        kind.problems.insert(shape.problems.begin(), shape.problems.end());
+    }
+    const std::vector<int> kindShares = OracleShares(kinds, wanted, capped);
+    std::vector<int> shares(shapes.size());
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        std::vector<OracleShape> members;
+        std::vector<std::size_t> places;
+        for (std::size_t s = 0; s < shapes.size(); ++s) {
+            if (OracleKind(shapes[s].shape) == k) {
+                members.push_back(shapes[s]);
+                places.push_back(s);
+            }
+        }
+        const std::vector<int> memberShares = OracleShares(members, kindShares[k], capped);
+        for (std::size_t m = 0; m < members.size(); ++m)
+            shares[places[m]] = memberShares[m];
+    }
+    return shares;
+}
+
 // Hall's condition, every subset of the shapes asked for looked at: together they hold at
 // least as many different problems as their shares. A subset with a shape of as many problems
 // as all the shares holds it already: only the others are looked at.
@@ -226,7 +273,9 @@ std::optional<GroupRefusal> DueRefusal(const PaperRequest& request,
             continue;
         const auto with = [&](int count) {
             auto more = asked;
-            const std::vector<int> shares = OracleShares(shapes[g], count, true);
+            const std::vector<int> shares = request.groups[g].kindsInEqualShares
+                                                ? OracleKindShares(shapes[g], count, true)
+                                                : OracleShares(shapes[g], count, true);
             int sum = 0;
             for (std::size_t s = 0; s < shares.size(); ++s) {
                 sum += shares[s];

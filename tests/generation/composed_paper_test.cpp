@@ -432,6 +432,48 @@ TEST(ComposedPaper, ShapesGiveTheirShares)
     }
 }
 
+// 三类各占一份: 同级, 先乘除后加减 and brackets give 7, 7 and 6 of 20 over their 4, 8 and 8
+// shapes, each shape of a kind its share of the kind's. Without repeats the first listed come
+// first, at every place in the stream; with repeats which kind and shapes come first is drawn,
+// so that across papers every shape is asked.
+TEST(ComposedPaper, KindsOfWorkingGiveEqualShares)
+{
+    ProblemGroup group = Group(List(MixedOperationShapes), Rules({1, 9}, {0, 100}), 20);
+    group.kindsInEqualShares = true;
+    std::set<std::size_t> shapesAsked;
+    for (const bool noRepeats : {true, false}) {
+        for (std::uint64_t position = 0; position < 40; ++position) {
+            DefaultRandomSource source(position * 1000);
+            const auto paper =
+                PaperOf(ComposePaper({{group}, GroupOrder::InTurn, noRepeats}, source));
+            std::array<int, WorkingKindCount> kinds{};
+            std::vector<int> shapes(MixedOperationShapes.size());
+            for (const Problem& problem : paper.problems) {
+                ++kinds[std::size_t(WorkingKindOf(problem.shape))];
+                const auto shape =
+                    std::size_t(std::ranges::find(MixedOperationShapes, problem.shape) -
+                                MixedOperationShapes.begin());
+                ++shapes[shape];
+                shapesAsked.insert(shape);
+            }
+            SCOPED_TRACE(testing::Message() << "no repeats " << noRepeats << " at " << position);
+            if (noRepeats) {
+                EXPECT_EQ(kinds, (std::array<int, WorkingKindCount>{7, 7, 6}));
+                // Of each kind, the first listed: 2 2 2 1 | 1×7 0 | 1×6 0 0.
+                EXPECT_EQ(shapes, (std::vector<int>{2, 2, 2, 1, 1, 1, 1, 1, 1, 1,
+                                                    1, 0, 1, 1, 1, 1, 1, 1, 0, 0}));
+                continue;
+            }
+            std::array<int, WorkingKindCount> sorted = kinds;
+            std::ranges::sort(sorted);
+            EXPECT_EQ(sorted, (std::array<int, WorkingKindCount>{6, 7, 7}));
+            for (std::size_t shape = 0; shape < shapes.size(); ++shape)
+                EXPECT_LE(shapes[shape], shape < 4 ? 2 : 1) << shape;
+        }
+    }
+    EXPECT_EQ(shapesAsked.size(), MixedOperationShapes.size());
+}
+
 // Whether a paper is refused, and what it names, is decided by the requests alone: the same at
 // every place in the stream.
 TEST(ComposedPaper, RefusalsDoNotDependOnTheDraw)

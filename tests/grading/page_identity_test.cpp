@@ -145,6 +145,9 @@ void PageIdentityTest::identitiesReadBackAsWritten_data()
     groups[0].rules.firstWholeTens = true;
     groups[1].rules.otherWholeTens = true;
     QTest::newRow("a whole first number in one group, whole divisors in the other") << wholeTens;
+    PageIdentity kinds = composed;
+    std::get<ComposedOrigin>(kinds.origin).request.groups[1].kindsInEqualShares = true;
+    QTest::newRow("the kinds of working in equal shares") << kinds;
     PageIdentity decimals = composed;
     auto& division = std::get<ComposedOrigin>(decimals.origin).request.groups[0];
     division.shapes = {TwoNumbers(Operation::Division)};
