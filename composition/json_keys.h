@@ -17,6 +17,7 @@ inline constexpr QStringView Negative = u"允许负值";
 inline constexpr QStringView WholeTens = u"整十数"; // every number
 inline constexpr QStringView FirstWholeTens = u"第一个数是整十数";
 inline constexpr QStringView OtherWholeTens = u"其余的数是整十数";
+inline constexpr QStringView EitherOrder = u"交换位置也出";
 inline constexpr QStringView Distinct = u"运算项不相同";
 inline constexpr QStringView TrivialFactors = u"不出乘0乘1除1";
 inline constexpr QStringView WithinTables = u"表内乘除";

@@ -100,6 +100,8 @@ QJsonObject GroupToJson(const ProblemGroup& group)
     if (rules.firstWholeTens != rules.otherWholeTens)
         object.insert(Key(rules.firstWholeTens ? keys::FirstWholeTens : keys::OtherWholeTens),
                       true);
+    if (rules.eitherOrder)
+        object.insert(Key(keys::EitherOrder), true);
     if (group.kindsInEqualShares)
         object.insert(Key(keys::KindShares), true);
     if (!group.weights.empty()) {
@@ -119,7 +121,7 @@ std::optional<ProblemGroup> GroupFromJson(const QJsonObject& object, QString* pr
                                keys::TrivialFactors, keys::WithinTables,   keys::Carry,
                                keys::Borrow,         keys::Division,       keys::DecimalPlaces,
                                keys::Count,          keys::AnswerPlace,    keys::Title,
-                               keys::Weights,        keys::KindShares});
+                               keys::Weights,        keys::EitherOrder,    keys::KindShares});
     ProblemGroup group;
     GroupRules& rules = group.rules;
     fields.read(keys::Shapes, group.shapes);
@@ -149,6 +151,7 @@ std::optional<ProblemGroup> GroupFromJson(const QJsonObject& object, QString* pr
     fields.read(keys::AnswerPlace, group.answerPlace, AnswerPlaceNames);
     fields.read(keys::Title, group.title);
     ReadWeights(fields, group);
+    fields.read(keys::EitherOrder, rules.eitherOrder);
     fields.read(keys::KindShares, group.kindsInEqualShares);
     if (!fields.passed(problem))
         return std::nullopt;

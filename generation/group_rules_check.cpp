@@ -27,6 +27,19 @@ std::vector<int> AllowedOperands(const GroupRules& rules, bool first)
     return values;
 }
 
+bool InEitherOrder(const ProblemShape& shape, const GroupRules& rules)
+{
+    const Operation operation = OperationAt(shape, 0);
+    return rules.eitherOrder && shape.steps == 1 &&
+           (operation == Operation::Addition || operation == Operation::Multiplication);
+}
+
+bool PairAllowed(int a, int b, const GroupRules& rules, bool eitherOrder)
+{
+    return (OperandAllowed(a, rules, true) && OperandAllowed(b, rules, false)) ||
+           (eitherOrder && OperandAllowed(b, rules, true) && OperandAllowed(a, rules, false));
+}
+
 bool NoneAcceptedFrom(Operation operation, int fixed, int operand, bool growingOnLeft,
                       const GroupRules& rules)
 {
@@ -112,9 +125,12 @@ std::optional<AnswerValue> AcceptedPair(Operation operation, int a, int b, const
 std::optional<AnswerValue> AnswerIfAcceptable(const ProblemShape& shape, const Operands& operands,
                                               const GroupRules& rules)
 {
+    if (shape.steps == 1 &&
+        !PairAllowed(operands[0], operands[1], rules, InEitherOrder(shape, rules)))
+        return std::nullopt;
     for (int place = 0; place < NumberCount(shape); ++place) {
         const int operand = operands[static_cast<std::size_t>(place)];
-        if (!OperandAllowed(operand, rules, place == 0))
+        if (shape.steps > 1 && !OperandAllowed(operand, rules, place == 0))
             return std::nullopt;
         if (rules.distinctOperands && std::find(operands.begin(), operands.begin() + place,
                                                 operand) != operands.begin() + place)

@@ -37,6 +37,14 @@ bool OperandAllowed(int value, const GroupRules& rules, bool first);
 // Every operand allowed where the first number stands, or where the others do, ascending.
 std::vector<int> AllowedOperands(const GroupRules& rules, bool first);
 
+// Whether the shape's two numbers may fit the ranges either way round: a + or × of two numbers
+// under GroupRules::eitherOrder.
+bool InEitherOrder(const ProblemShape& shape, const GroupRules& rules);
+
+// Whether `a` and `b` may be a two-number problem's numbers: a as the first and b as the other,
+// or, `eitherOrder`, the other way round.
+bool PairAllowed(int a, int b, const GroupRules& rules, bool eitherOrder);
+
 // Whether `value` may be the result of a step: within the result range, or below zero down to
 // −high where negatives are allowed.
 inline bool ResultAllowed(int value, const GroupRules& rules)

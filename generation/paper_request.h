@@ -30,6 +30,9 @@ struct GroupRules
     // 整十数, a multiple of 10 above 0: the first number (a), the others (b and c), or all.
     bool firstWholeTens = false;
     bool otherWholeTens = false;
+    // 交换位置也出: a two-number + or × whose numbers fit the ranges the other way round is
+    // accepted too (4×8 beside 8×4 where a is 7–9 and b 1–9).
+    bool eitherOrder = false;
     bool distinctOperands = false; // no two operands of a problem equal
     bool noTrivialFactors = false; // no factor 0 or 1, no divisor 1
     // 表内乘除: every × within the multiplication tables (factors 1–9), every ÷ a divisor and a

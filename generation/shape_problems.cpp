@@ -3,6 +3,7 @@
 #include "generation/group_rules_check.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace mivora {
 
@@ -14,13 +15,20 @@ SecondStep SecondStepOf(const ProblemShape& shape)
 
 ShapeProblems::ShapeProblems(const ProblemShape& shape, const GroupRules& rules,
                              std::shared_ptr<const ThirdOperands> thirds)
-    : shape_(shape), rules_(rules), thirds_(std::move(thirds))
+    : shape_(shape), rules_(rules), thirds_(std::move(thirds)),
+      eitherOrder_(InEitherOrder(shape, rules))
 {
     const int firstPlace = PlaceWorkedIn(shape, 0);
     const bool leftFirst = firstPlace == 0;
     firstStep_ = OperationAt(shape, firstPlace);
     pairLefts_ = AllowedOperands(rules, leftFirst);
     pairRights_ = AllowedOperands(rules, false);
+    if (eitherOrder_) {
+        // Either number may stand on either side: each side takes what both ranges allow.
+        std::vector<int> both;
+        std::ranges::set_union(pairLefts_, pairRights_, std::back_inserter(both));
+        pairLefts_ = pairRights_ = both;
+    }
     // A decimal quotient takes any divisor, so that its row is gone through to the end.
     const bool rowsEnd =
         twoSteps() || firstStep_ != Operation::Division || rules.division != DivisionForm::Decimal;
@@ -60,7 +68,10 @@ std::uint64_t ShapeProblems::Weight(int left, int right) const
     if (rules_.distinctOperands && left == right)
         return 0;
     if (!twoSteps())
-        return AcceptedPair(firstStep_, left, right, rules_) ? 1 : 0;
+        return PairAllowed(left, right, rules_, eitherOrder_) &&
+                       AcceptedPair(firstStep_, left, right, rules_)
+                   ? 1
+                   : 0;
     const auto value = AcceptedStep(firstStep_, left, right, rules_);
     if (!value)
         return 0;

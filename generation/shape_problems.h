@@ -43,6 +43,7 @@ private:
     GroupRules rules_;
     Operation firstStep_; // the operation worked first
     std::shared_ptr<const ThirdOperands> thirds_;
+    bool eitherOrder_; // a two-number + or × whose numbers may stand either way round
     std::vector<int> pairLefts_;
     std::vector<int> pairRights_;
     std::vector<std::uint64_t> rowEnds_; // running sum of the weights, row by row of pairLefts_

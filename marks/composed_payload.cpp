@@ -28,7 +28,8 @@ constexpr unsigned WithinTablesFlag = 16;
 constexpr unsigned FirstWholeTensFlag = 32;
 constexpr unsigned OtherWholeTensFlag = 64;
 constexpr unsigned KindSharesFlag = 128; // the group's, written among its rules'
-constexpr int EveryRuleFlag = 255;
+constexpr unsigned EitherOrderFlag = 256;
+constexpr int EveryRuleFlag = 511;
 // The paper's.
 constexpr unsigned ShuffledFlag = 1;
 constexpr unsigned NoRepeatsFlag = 2;
@@ -88,7 +89,8 @@ void WriteGroup(const ProblemGroup& group, PaperEdition edition, PayloadWriter& 
                   (rules.distinctOperands ? DistinctFlag : 0u) |
                   (rules.noTrivialFactors ? TrivialFactorsFlag : 0u) |
                   (rules.withinTables ? WithinTablesFlag : 0u) |
-                  (group.kindsInEqualShares ? KindSharesFlag : 0u));
+                  (group.kindsInEqualShares ? KindSharesFlag : 0u) |
+                  (rules.eitherOrder ? EitherOrderFlag : 0u));
     writer.number(static_cast<std::uint64_t>(rules.carry));
     writer.number(static_cast<std::uint64_t>(rules.borrow));
     writer.number(static_cast<std::uint64_t>(rules.division));
@@ -141,6 +143,7 @@ ProblemGroup ReadGroup(PayloadReader& reader, PaperEdition edition)
     rules.noTrivialFactors = flags & TrivialFactorsFlag;
     rules.withinTables = flags & WithinTablesFlag;
     group.kindsInEqualShares = flags & KindSharesFlag;
+    rules.eitherOrder = flags & EitherOrderFlag;
     rules.carry = reader.choice<CarryRule>(CarryNames.size());
     rules.borrow = reader.choice<BorrowRule>(BorrowNames.size());
     rules.division = reader.choice<DivisionForm>(DivisionNames.size());

@@ -51,6 +51,7 @@ private:
     RangeFields result_;
     QCheckBox* allowNegative_ = nullptr;
     QCheckBox* kindShares_ = nullptr;
+    QCheckBox* eitherOrder_ = nullptr;
     QCheckBox* firstWholeTens_ = nullptr;
     QCheckBox* otherWholeTens_ = nullptr;
     QCheckBox* distinct_ = nullptr;

@@ -26,6 +26,7 @@ constexpr int ManyProblems = 300;
 const auto Add = Operation::Addition;
 const auto Subtract = Operation::Subtraction;
 const auto Divide = Operation::Division;
+const auto Multiply = Operation::Multiplication;
 
 std::vector<Problem> Drawn(ProblemGroup group, int count, bool noRepeats)
 {
@@ -63,10 +64,14 @@ bool WithinRules(const Problem& problem, const ProblemGroup& group)
     std::vector<int> operands{a, b};
     if (problem.shape.steps > 1)
         operands.push_back(c);
-    const bool operandsWithin = Within(a, rules.firstOperand) &&
-                                std::all_of(operands.begin() + 1, operands.end(), [&](int operand) {
-                                    return Within(operand, rules.otherOperands);
-                                });
+    const bool swappable = rules.eitherOrder && problem.shape.steps == 1 &&
+                           (OperationAt(problem.shape, 0) == Add ||
+                            OperationAt(problem.shape, 0) == Multiply);
+    const bool operandsWithin =
+        (Within(a, rules.firstOperand) &&
+         std::all_of(operands.begin() + 1, operands.end(),
+                     [&](int operand) { return Within(operand, rules.otherOperands); })) ||
+        (swappable && Within(b, rules.firstOperand) && Within(a, rules.otherOperands));
     const auto wholeTen = [](int operand) { return operand > 0 && operand % 10 == 0; };
     const bool tens =
         (!rules.firstWholeTens || wholeTen(a)) &&
@@ -125,6 +130,7 @@ private slots:
     void divisionWithRemainder();
     void mixedOperationsWithin100();
     void divisionByWholeTensWithRemainder();
+    void tablesOfSevenToNineBothWays();
     void teacherFileAddsAndReplaces();
     void teacherFileFaultsAreSaid_data();
     void teacherFileFaultsAreSaid();
@@ -204,6 +210,23 @@ void CatalogueTest::divisionWithRemainder()
                a / b <= 9 && a % b != 0 &&
                problem.answer == AnswerValue(QuotientAnswer{a / b, a % b});
     });
+}
+
+// 表内乘法（二）: the 7, 8 and 9 times tables, the factor of 7–9 first or second (8×4 and 4×8).
+void CatalogueTest::tablesOfSevenToNineBothWays()
+{
+    const QString name = QStringLiteral("二年级上 · 表内乘法（二）");
+    const auto inTable = [](int factor) { return factor >= 1 && factor <= 9; };
+    CheckEveryProblem(name, [&](const Problem& problem) {
+        const auto [a, b, c, d] = problem.operands;
+        return problem.shape == TwoNumbers(Multiply) && inTable(a) && inTable(b) &&
+               (a >= 7 || b >= 7) && problem.answer == AnswerValue(WholeAnswer{a * b});
+    });
+    const auto drawn = DrawnFrom(name);
+    for (const bool sevenToNineFirst : {true, false})
+        QVERIFY(std::ranges::any_of(drawn, [&](const Problem& problem) {
+            return (problem.operands[0] >= 7) == sevenToNineFirst;
+        }));
 }
 
 // 四年级上's 口算 of division with a remainder: the divisor a whole ten (83÷20=4……3), the

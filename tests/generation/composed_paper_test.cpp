@@ -186,6 +186,21 @@ INSTANTIATE_TEST_SUITE_P(
                            r.result = {1, 9};
                            r.division = DivisionForm::Remainder;
                        })},
+        GroupCase{"EitherOrderOfPlusAndTimesOnly", List(TwoNumberShapes),
+                  With(Rules({0, 12}, {0, 100}),
+                       [](auto& r) {
+                           r.firstOperand = {7, 9};
+                           r.eitherOrder = true;
+                       })},
+        GroupCase{"EitherOrderDistinctCarrying",
+                  {TwoNumbers(Operation::Addition), ChainedAdditionShape},
+                  With(Rules({0, 20}, {0, 40}),
+                       [](auto& r) {
+                           r.firstOperand = {2, 9};
+                           r.eitherOrder = true;
+                           r.distinctOperands = true;
+                           r.carry = CarryRule::Always;
+                       })},
         GroupCase{"FirstWholeTenAmongThreeNumbers", List(ThreeNumberAddSubtractShapes),
                   With(Rules({0, 60}, {0, 12}), [](auto& r) { r.firstWholeTens = true; })},
         GroupCase{"ChainedAdditionCarryingEachStep",

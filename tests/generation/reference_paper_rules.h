@@ -170,7 +170,11 @@ inline std::optional<AnswerValue> ReferenceAnswer(const ProblemShape& shape,
     const long a = operands[0];
     const long b = operands[1];
     const long c = operands[2];
-    if (!judge.OperandFits(a, true) || !judge.OperandFits(b, false))
+    const bool commutes = OperationAt(shape, 0) == Operation::Addition ||
+                          OperationAt(shape, 0) == Operation::Multiplication;
+    const bool swappedFits = rules.eitherOrder && shape.steps == 1 && commutes &&
+                             judge.OperandFits(b, true) && judge.OperandFits(a, false);
+    if ((!judge.OperandFits(a, true) || !judge.OperandFits(b, false)) && !swappedFits)
         return std::nullopt;
     if (shape.steps == 1) {
         if (rules.distinctOperands && a == b)
@@ -200,10 +204,13 @@ inline std::vector<Operands> ReferenceProblems(const ProblemShape& shape, const 
     std::vector<Operands> found;
     const int firstThird = shape.steps > 1 ? std::max(rules.otherOperands.low, 0) : 0;
     const int lastThird = shape.steps > 1 ? std::min(rules.otherOperands.high, 999) : 0;
-    for (int a = std::max(rules.firstOperand.low, 0); a <= std::min(rules.firstOperand.high, 999);
-         ++a) {
-        for (int b = std::max(rules.otherOperands.low, 0);
-             b <= std::min(rules.otherOperands.high, 999); ++b) {
+    // Where the numbers may stand either way round, a and b are each looked for in both ranges.
+    NumberRange as = rules.firstOperand;
+    NumberRange bs = rules.otherOperands;
+    if (rules.eitherOrder)
+        as = bs = {std::min(as.low, bs.low), std::max(as.high, bs.high)};
+    for (int a = std::max(as.low, 0); a <= std::min(as.high, 999); ++a) {
+        for (int b = std::max(bs.low, 0); b <= std::min(bs.high, 999); ++b) {
             for (int c = firstThird; c <= lastThird; ++c) {
                 if (ReferenceAnswer(shape, {a, b, c}, rules))
                     found.push_back({a, b, c});

@@ -147,7 +147,8 @@ void PageIdentityTest::identitiesReadBackAsWritten_data()
     QTest::newRow("a whole first number in one group, whole divisors in the other") << wholeTens;
     PageIdentity kinds = composed;
     std::get<ComposedOrigin>(kinds.origin).request.groups[1].kindsInEqualShares = true;
-    QTest::newRow("the kinds of working in equal shares") << kinds;
+    std::get<ComposedOrigin>(kinds.origin).request.groups[0].rules.eitherOrder = true;
+    QTest::newRow("the kinds of working in equal shares, numbers either way round") << kinds;
     PageIdentity decimals = composed;
     auto& division = std::get<ComposedOrigin>(decimals.origin).request.groups[0];
     division.shapes = {TwoNumbers(Operation::Division)};
