@@ -15,6 +15,10 @@ namespace mivora {
 namespace {
 
 constexpr int Digits = 10;
+// The model's outputs: the digits' logits, then that of "not one digit".
+constexpr int NotADigit = Digits;
+constexpr int Outputs = Digits + 1;
+constexpr int InputSide = 28;
 const QString ModelFile = QStringLiteral(":/grading/digit_model.onnx");
 
 } // namespace
@@ -32,6 +36,10 @@ std::optional<DigitModel> DigitModel::Load()
         if (net.empty())
             return std::nullopt;
         net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
+        // A model of other outputs is not this one.
+        net.setInput(cv::dnn::blobFromImage(cv::Mat::zeros(InputSide, InputSide, CV_8U)));
+        if (net.forward().cols != Outputs)
+            return std::nullopt;
         return DigitModel(std::move(net));
     } catch (const cv::Exception&) {
         return std::nullopt;
@@ -47,18 +55,20 @@ std::vector<DigitGuess> DigitModel::guess(const std::vector<cv::Mat>& inputs)
     std::vector<DigitGuess> guesses;
     for (int row = 0; row < logits.rows; ++row) {
         const float* values = logits.ptr<float>(row);
-        const int best = static_cast<int>(std::max_element(values, values + Digits) - values);
+        const float largest = *std::max_element(values, values + Outputs);
+        const auto weight = [largest](float logit) {
+            return std::exp(static_cast<double>(logit - largest));
+        };
         DigitGuess guess;
-        guess.digit = best;
-        double sum = 0;
+        guess.digit = static_cast<int>(std::max_element(values, values + Digits) - values);
+        double sum = weight(values[NotADigit]);
         for (int digit = 0; digit < Digits; ++digit) {
-            const double weight = std::exp(static_cast<double>(values[digit] - values[best]));
-            guess.probabilities[static_cast<std::size_t>(digit)] = weight;
-            sum += weight;
+            guess.probabilities[static_cast<std::size_t>(digit)] = weight(values[digit]);
+            sum += guess.probabilities[static_cast<std::size_t>(digit)];
         }
         for (double& probability : guess.probabilities)
             probability /= sum;
-        guess.confidence = guess.probabilities[static_cast<std::size_t>(best)];
+        guess.confidence = guess.probabilities[static_cast<std::size_t>(guess.digit)];
         guesses.push_back(guess);
     }
     return guesses;

@@ -9,7 +9,8 @@
 namespace mivora {
 
 // What the model makes of one digit: the likeliest digit and its softmax probability, and the
-// probability of every digit.
+// probability of every digit. What the digits' probabilities leave is that the ink is not one
+// digit at all (two touching, or part of one, as a wrong cut gives it): such ink is read unsurely.
 struct DigitGuess
 {
     int digit = 0;

@@ -1,4 +1,5 @@
-"""The digit classifier: a small convolutional network, 1x28x28 in, 10 logits out.
+"""The digit classifier: a small convolutional network, 1x28x28 in, 11 logits out: digits 0 to 9,
+then "not one digit" (not_digits.py).
 
 Only layers that OpenCV 4.6's dnn module reads from ONNX (opset 11): Conv, BatchNormalization
 (folded into Conv on export), Relu, MaxPool, Flatten, Gemm. About 73,000 weights, 0.3 MB as float32.
@@ -6,6 +7,8 @@ Only layers that OpenCV 4.6's dnn module reads from ONNX (opset 11): Conv, Batch
 
 import torch
 from torch import nn
+
+CLASSES = 11
 
 
 def _convolution(inputs, outputs):
@@ -27,7 +30,7 @@ class DigitNetwork(nn.Sequential):
             nn.Linear(64 * 3 * 3, 64),
             nn.ReLU(),
             nn.Dropout(0.3),
-            nn.Linear(64, 10),
+            nn.Linear(64, CLASSES),
         )
 
 

@@ -2,7 +2,8 @@
 
 The sources: MNIST's and OpenCV's digits (digit_data.py), Debian's handwriting fonts and digits
 drawn from strokes (drawn_digits.py), each with children's habits (habits.py) and a scan's or a
-photo's look (augment.py).
+photo's look (augment.py); and, as an eleventh class, pieces that are not one digit, made anew
+each epoch from the training digits (not_digits.py).
 
     nice -n 19 /usr/bin/python3 train.py CACHE WORK [--until EPOCH]
 
@@ -26,6 +27,7 @@ import augment
 import digit_crop
 import digit_data
 import drawn_digits
+import not_digits
 from digit_network import DigitNetwork
 
 SEED = 20261213
@@ -36,6 +38,7 @@ WEIGHT_DECAY = 1e-4
 CLEAN_SHARE = 0.2  # of the images each epoch, shown as they are (only prepared)
 FONT_REPEATS = 20  # a font gives one image of each digit: each is drawn this many times an epoch
 STROKE_WRITERS = 300
+NOT_DIGIT_SHARE = 0.15  # as many pieces that are not one digit, against the digits, each epoch
 
 
 def seeded(epoch):
@@ -65,7 +68,21 @@ def training_set(cache):
     return images, labels
 
 
+def not_digit_count(images):
+    return int(round(NOT_DIGIT_SHARE * len(images)))
+
+
+def not_digit_input(images, random_source):
+    """A prepared training image of a piece that is not one digit; made again where the scan's
+    look left too little of it to prepare."""
+    while True:
+        made = augment.training_image(not_digits.not_digit(images, random_source), random_source)
+        if made is not None:
+            return made
+
+
 def epoch_inputs(images, labels, random_source):
+    """The epoch's inputs and their classes: every digit, then the pieces that are not one."""
     prepared = []
     for image, label in zip(images, labels):
         if random_source.random() < CLEAN_SHARE:
@@ -73,7 +90,10 @@ def epoch_inputs(images, labels, random_source):
         else:
             neighbour = images[random_source.integers(len(images))]
             prepared.append(augment.training_image(image, random_source, int(label), [neighbour]))
-    return torch.from_numpy(digit_crop.as_input(prepared))
+    for _ in range(not_digit_count(images)):
+        prepared.append(not_digit_input(images, random_source))
+    classes = np.concatenate([labels, np.full(not_digit_count(images), not_digits.NOT_A_DIGIT)])
+    return torch.from_numpy(digit_crop.as_input(prepared)), torch.from_numpy(classes).long()
 
 
 def new_state(steps):
@@ -88,7 +108,8 @@ def train(cache, work, until):
     torch.use_deterministic_algorithms(True)
     seeded(0)
     images, labels = training_set(cache)
-    batches = (len(images) + BATCH - 1) // BATCH
+    shown = len(images) + not_digit_count(images)
+    batches = (shown + BATCH - 1) // BATCH
     network, optimiser, schedule = new_state(EPOCHS * batches)
     checkpoint_path = os.path.join(work, "checkpoint.pt")
     first = 0
@@ -98,15 +119,14 @@ def train(cache, work, until):
             part.load_state_dict(checkpoint[state])
         first = checkpoint["epoch"]
     loss_function = nn.CrossEntropyLoss()
-    targets = torch.from_numpy(labels).long()
     for epoch in range(first, min(until, EPOCHS)):
         started = time.monotonic()
         random_source = seeded(epoch + 1)
-        inputs = epoch_inputs(images, labels, random_source)
-        order = torch.from_numpy(random_source.permutation(len(images)))
+        inputs, targets = epoch_inputs(images, labels, random_source)
+        order = torch.from_numpy(random_source.permutation(shown))
         network.train()
         total_loss, right = 0.0, 0
-        for start in range(0, len(images), BATCH):
+        for start in range(0, shown, BATCH):
             chosen = order[start : start + BATCH]
             logits = network(inputs[chosen])
             loss = loss_function(logits, targets[chosen])
@@ -119,8 +139,8 @@ def train(cache, work, until):
         state = {"network": network.state_dict(), "optimiser": optimiser.state_dict(), "schedule": schedule.state_dict()}
         torch.save({**state, "epoch": epoch + 1}, checkpoint_path)
         print(
-            f"epoch {epoch + 1}/{EPOCHS}: loss {total_loss / len(images):.4f}, "
-            f"training accuracy {right / len(images):.4f}, {time.monotonic() - started:.0f} s",
+            f"epoch {epoch + 1}/{EPOCHS}: loss {total_loss / shown:.4f}, "
+            f"training accuracy {right / shown:.4f}, {time.monotonic() - started:.0f} s",
             flush=True,
         )
 

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QTest>
+#include <numeric>
 
 using namespace mivora;
 
@@ -53,7 +54,7 @@ void DigitReadingTest::cropsArePreparedAsTheModelWasTrained()
 }
 
 // The committed model loads from the program's resources and reads the prepared held-out
-// digits, each sure where it is right.
+// digits right; what the digits' probabilities leave is the chance that the ink is no digit.
 void DigitReadingTest::modelReadsHeldOutDigits()
 {
     auto model = DigitModel::Load();
@@ -67,7 +68,11 @@ void DigitReadingTest::modelReadsHeldOutDigits()
     int right = 0;
     for (int index = 0; index < Blank; ++index) {
         const DigitGuess& guess = guesses[static_cast<std::size_t>(index)];
-        QVERIFY(guess.confidence > 0.1 && guess.confidence <= 1);
+        // A probability; a digit squeezed narrow may read as part of one, and so unsurely.
+        QVERIFY(guess.confidence > 0 && guess.confidence <= 1);
+        const double digits =
+            std::accumulate(guess.probabilities.begin(), guess.probabilities.end(), 0.0);
+        QVERIFY(digits <= 1 + 1e-9 && guess.confidence <= digits);
         right += guess.digit == index / 2;
     }
     QCOMPARE_GE(right, Blank - 1);
