@@ -5,9 +5,11 @@
 #   setup.sh [--windows | --tests]
 set -euo pipefail
 
-# Grading needs OpenCV, zxing-cpp, libqrencode, Poppler's C++ library and zlib.
+# Grading needs OpenCV, zxing-cpp, libqrencode, Poppler's C++ library and zlib; its 手机上传,
+# cpp-httplib.
 packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-noto-cjk
-    pkg-config libopencv-dev libzxing-dev libqrencode-dev libpoppler-cpp-dev zlib1g-dev)
+    pkg-config libopencv-dev libzxing-dev libqrencode-dev libpoppler-cpp-dev zlib1g-dev
+    libcpp-httplib-dev)
 # For Windows, zlib is Debian's cross-built one; protoc makes OpenCV's model readers where
 # scripts/build_windows_grading.sh builds grading's libraries from source.
 windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev-tools zip nsis libz-mingw-w64-dev
@@ -21,7 +23,7 @@ case "${1:-}" in
         xvfb xauth xdotool xclip imagemagick
         dbus-daemon at-spi2-core python3-pyatspi
         poppler-utils cups printer-driver-cups-pdf wine wine64 fonts-wqy-microhei python3-fonttools
-        qrencode zbar-tools librsvg2-bin
+        qrencode zbar-tools librsvg2-bin chromium chromium-driver python3-selenium curl
         desktop-file-utils appstream dpkg-dev file lintian libx11-dev hyperfine
     )
     ;;

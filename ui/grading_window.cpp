@@ -6,6 +6,9 @@
 #include "typeset/picture_pdf.h"
 #include "ui/message_box.h"
 #include "ui/screen_fit.h"
+#ifdef MIVORA_PHONE_UPLOAD
+#include "ui/phone_upload_panel.h"
+#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -127,6 +130,19 @@ GradingWindow::GradingWindow(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status_);
     layout->addLayout(columns, 1);
+#ifdef MIVORA_PHONE_UPLOAD
+    auto* phone = Button(tr("手机上传(&U)"), "phoneUpload", this);
+    buttons->insertWidget(1, phone);
+    phoneUpload_ = new PhoneUploadPanel(this);
+    phoneUpload_->setObjectName(QStringLiteral("phoneUploadPanel"));
+    layout->addWidget(phoneUpload_);
+    connect(phone, &QPushButton::clicked, phoneUpload_, &PhoneUploadPanel::start);
+    connect(phoneUpload_, &PhoneUploadPanel::photoArrived, this,
+            [this](int number, const QString& path) {
+                fromPhone_[path] = number;
+                grade({path});
+            });
+#endif
     layout->addLayout(buttons);
 
     connect(add, &QPushButton::clicked, this, &GradingWindow::addFiles);
@@ -146,6 +162,14 @@ GradingWindow::~GradingWindow()
         stopping_->store(true);
         worker_->wait();
     }
+}
+
+void GradingWindow::done(int result)
+{
+#ifdef MIVORA_PHONE_UPLOAD
+    phoneUpload_->stop();
+#endif
+    QDialog::done(result);
 }
 
 void GradingWindow::dragEnterEvent(QDragEnterEvent* event)
@@ -241,6 +265,11 @@ void GradingWindow::take(PageResult result)
 {
     results_.push_back(std::move(result));
     const PageResult& taken = results_.back();
+#ifdef MIVORA_PHONE_UPLOAD
+    // The phone that sent the photo sees what became of it.
+    if (const auto sent = fromPhone_.find(taken.file); sent != fromPhone_.end())
+        phoneUpload_->report(sent->second, taken.graded ? ScoreText(*taken.graded) : taken.problem);
+#endif
     auto* item = new QListWidgetItem(rowText(taken), pages_);
     item->setToolTip(item->text());
     if (taken.graded) {

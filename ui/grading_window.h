@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -16,11 +17,14 @@ class QThread;
 
 namespace mivora {
 
+class PhoneUploadPanel;
+
 // "批改": filled pages given by file dialog or dropped (photos, scans, PDFs), graded in the
 // background. The class view lists every page with its name picture, score, time and the
 // problems got wrong, and sums up what was missed most; the page chosen is shown marked ✓ ✗ ?,
 // its "?" answers listed to be decided with one key or click each. The class exports as a CSV
-// and the marked pages as a PDF. Nothing leaves the computer.
+// and the marked pages as a PDF. Photos may also come from the teacher's phone (手机上传),
+// straight over the local network; nothing leaves the computer.
 class GradingWindow : public QDialog
 {
     Q_OBJECT
@@ -32,6 +36,8 @@ public:
     // Grades the files' pages, after those given before.
     void grade(const QStringList& files);
     const std::vector<PageResult>& results() const { return results_; }
+    // Closed, the window stops what it was doing for the phone.
+    void done(int result) override;
 
 signals:
     void gradingFinished();
@@ -64,6 +70,8 @@ private:
     QLabel* status_ = nullptr;
     QPushButton* exportCsv_ = nullptr;
     QPushButton* exportPdf_ = nullptr;
+    PhoneUploadPanel* phoneUpload_ = nullptr; // where the build has it
+    std::map<QString, int> fromPhone_;        // a photo's file → its number on the phone
 };
 
 } // namespace mivora

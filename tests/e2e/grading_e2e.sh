@@ -10,6 +10,7 @@ caption=${MIVORA_DISPLAY_NAME:?"the program's display name, which CTest gives"}
 program=$1
 pictures=$2
 source "$(dirname "$0")/x_session.sh"
+source "$(dirname "$0")/exported_page.sh"
 start_x 1600x1200x24
 
 mkdir "$work/home"
@@ -18,25 +19,7 @@ QT_QPA_PLATFORM=xcb "$program" &
 pids+=($!)
 window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1)
 [ -n "$window" ] || fail "no window captioned $caption"
-xdotool mousemove --window "$window" 712 16 click 1 # 生成题目
-sleep 0.5
-
-# The print preview's 导出PDF, the file named by keyboard.
-xdotool windowfocus --sync "$window" key ctrl+p
-preview=$(timeout 20 xdotool search --sync --onlyvisible --name '^打印预览$' | head -n 1)
-[ -n "$preview" ] || fail "Ctrl+P opened no print preview"
-sleep 1
-xdotool windowfocus --sync "$preview" key alt+e
-exported=$(timeout 20 xdotool search --sync --onlyvisible --name '^导出PDF$' | head -n 1)
-[ -n "$exported" ] || fail "导出PDF opened no file dialog"
-sleep 0.5
-xdotool windowfocus --sync "$exported" key ctrl+a type "$work/sheet.pdf"
-xdotool key Return
-for _ in $(seq 100); do [ -s "$work/sheet.pdf" ] && break; sleep 0.1; done
-[ -s "$work/sheet.pdf" ] || fail "the PDF was not exported"
-xdotool windowfocus --sync "$preview" key Escape
-
-pdftoppm -r 200 -gray -png -f 1 -l 1 -singlefile "$work/sheet.pdf" "$work/scan"
+export_default_page "$window"
 cp "$work/scan.png" "$pictures-page.png"
 
 # Without a window: one line for the page, the CSV, success; nothing but the line, even in a

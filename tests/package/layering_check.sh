@@ -12,8 +12,9 @@ declare -A below=(
     [typeset]="generation identity"
     [marks]="generation composition typeset"
     [grading]="generation composition typeset marks"
-    [ui]="generation composition saving typeset marks grading identity"
-    [app]="generation composition saving typeset marks grading identity ui"
+    [upload]=""
+    [ui]="generation composition saving typeset marks grading upload identity"
+    [app]="generation composition saving typeset marks grading upload identity ui"
 )
 
 # Prints every include that points up or sideways; fails where there is one.
