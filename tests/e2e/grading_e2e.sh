@@ -48,13 +48,7 @@ sleep 4
 import -window "$grading" "$pictures-class-view.png"
 
 # What the window graded, through its CSV.
-xdotool windowfocus --sync "$grading" key alt+c
-saver=$(timeout 20 xdotool search --sync --onlyvisible --name '^导出CSV$' | head -n 1)
-[ -n "$saver" ] || fail "导出CSV opened no file dialog"
-sleep 0.5
-xdotool windowfocus --sync "$saver" key ctrl+a type "$work/window.csv"
-xdotool key Return
-for _ in $(seq 100); do [ -s "$work/window.csv" ] && break; sleep 0.1; done
+save_through_dialog "$grading" alt+c 导出CSV "$work/window.csv"
 grep -q '^scan.png,1,0,100,0,0,' "$work/window.csv" ||
     fail "the window's CSV: $(cat "$work/window.csv" 2>/dev/null)"
 echo "PASS: the exported page graded by the command line and the 批改 window"
