@@ -24,15 +24,21 @@ if [ "${1:-}" = --if-cached ] && [ ! -f "$QT_CACHE" ] && [ ! -f "$qt/lib/cmake/Q
 fi
 scripts/setup.sh --windows
 
+# Debian's source package $1 at version $2 unpacked (with Debian's patches) into the emptied
+# folder $3; prints the unpacked tree's path.
+debian_source() {
+    scripts/enable_debian_sources.sh
+    rm -rf "$3"
+    mkdir -p "$3"
+    (cd "$3" && apt-get source -qq "$1=$2" >&2)
+    find "$3" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | head -n 1
+}
+
 # Qt Base from Debian's source, as the cache was made.
 build_qt() {
     local work=$qt_root/source
-    scripts/enable_debian_sources.sh
-    rm -rf "$work"
-    mkdir -p "$work"
-    (cd "$work" && apt-get source -qq "qt6-base=$QT_SOURCE_VERSION")
     local source
-    source=$(find "$work" -maxdepth 1 -mindepth 1 -type d -name 'qt6-base-*' | head -n 1)
+    source=$(debian_source qt6-base "$QT_SOURCE_VERSION" "$work")
     local off=(testlib network sql xml concurrent dbus opengl vulkan icu freetype fontconfig
         directwrite direct2d tabletevent gif system_zlib system_pcre2 system_harfbuzz system_png
         system_jpeg system_doubleconversion)
@@ -57,7 +63,19 @@ fi
 # cache, the program is built without grading.
 scripts/build_windows_grading.sh ${1:+"$1"}
 
-cmake --preset windows >/dev/null
+# 手机上传's HTTP server: cpp-httplib's one header, from Debian's source with Debian's patches
+# (Debian's binary package splits it into a library for Linux). Seconds to fetch.
+httplib=build-windows-httplib
+fetch_httplib() {
+    local work=$httplib/source
+    local source
+    source=$(debian_source cpp-httplib "$CPP_HTTPLIB_SOURCE_VERSION" "$work")
+    cp "$source/httplib.h" "$source/LICENSE" "$httplib/"
+    rm -rf "$work"
+}
+[ -f "$httplib/httplib.h" ] || fetch_httplib
+
+cmake --preset windows -DMIVORA_HTTPLIB_DIR="$root/$httplib" >/dev/null
 cmake --build --preset windows
 
 # The portable folder and the setup program from the install rules (the target installer);

@@ -60,6 +60,8 @@ chown -R nobody:nogroup "$user_dir"
 bundle="$user_dir/portable"
 probe="$user_dir/$(basename "$probe")"
 export WINEPREFIX="$user_dir/prefix" WINEDEBUG=-all
+# 手机上传 listens on this machine's own loopback only.
+export MIVORA_UPLOAD_ADDRESS=127.0.0.1
 # No Mono, no Gecko, and no desktop entries made for the shortcuts.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 user_command=(setpriv --reuid=nobody --regid=nogroup --clear-groups
@@ -172,6 +174,40 @@ sleep 0.5
 import -window "$window" "${screenshot%.png}-picture.png"
 codes=$(zbarimg -q "${screenshot%.png}-picture.png" 2>/dev/null | grep -c '^QR-Code:' || true)
 [ "$codes" -eq 2 ] || fail "the support picture under Wine shows $codes readable codes, not 2"
+# 手机上传 under Wine: the 批改 window's QR code read off the screen, a page sent to the address
+# it holds, and what the phone is told of it; 停止 closes the port.
+if [ -f "$grading_probe" ]; then
+    xdotool key --window "$window" ctrl+r 2>/dev/null
+    grading=$(timeout 30 xdotool search --sync --onlyvisible --name '^批改$' | head -n 1)
+    [ -n "$grading" ] || fail "Ctrl+R opened no 批改 window under Wine"
+    sleep 1
+    xdotool key --window "$grading" alt+u 2>/dev/null
+    address=
+    for _ in $(seq 20); do
+        import -window root "$work/upload-screen.png"
+        address=$(zbarimg --quiet --raw "$work/upload-screen.png" 2>/dev/null |
+                  grep '^http://127.0.0.1:' | head -n 1) || true
+        [ -n "$address" ] && break
+        sleep 0.5
+    done
+    [ -n "$address" ] || fail "手机上传 under Wine shows no code of an address on 127.0.0.1"
+    token=${address##*t=}
+    server=${address%%/\?*}
+    curl --silent --max-time 30 -H 'Content-Type: image/png' --data-binary @"$user_dir/white.png" \
+        "$server/photo?t=$token" | grep -q '"number":1' || fail "the Windows program took no photo"
+    told=
+    for _ in $(seq 100); do
+        told=$(curl --silent --max-time 5 "$server/reports?t=$token") || true
+        grep -q '这一页上找不到批改标记' <<<"$told" && break
+        sleep 0.2
+    done
+    grep -q '这一页上找不到批改标记' <<<"$told" || fail "the phone was told under Wine: $told"
+    xdotool key --window "$grading" alt+t 2>/dev/null
+    sleep 1
+    if curl --silent --max-time 5 "$server/?t=$token" >/dev/null; then
+        fail "the Windows program still serves after 停止"
+    fi
+fi
 as_user wineserver -k
 
 mkdir "$work/home"
