@@ -10,10 +10,14 @@
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
+#include <arpa/inet.h>
 #include <atomic>
 #include <httplib.h>
 #include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace mivora;
@@ -40,6 +44,7 @@ private slots:
     void aSessionTakesSoManyPhotos();
     void reportsReachThePhone();
     void aBurstOfRequestsIsAnswered();
+    void aPhotoCutOffIsNotStored();
     void stoppingClosesThePort();
 
 private:
@@ -214,6 +219,31 @@ void PhoneUploadTest::aBurstOfRequestsIsAnswered()
     for (std::thread& sender : senders)
         sender.join();
     QCOMPARE(answered.load(), Connections * Each);
+}
+
+// The network gone mid-way: the connection closes with a part of the photo sent.
+void PhoneUploadTest::aPhotoCutOffIsNotStored()
+{
+    const int connection = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(connection >= 0);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(static_cast<std::uint16_t>(upload_->port()));
+    inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    QCOMPARE(::connect(connection, reinterpret_cast<const sockaddr*>(&server), sizeof server), 0);
+    const std::string head = "POST " + withToken("/photo") +
+                             " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: image/jpeg\r\n"
+                             "Content-Length: " +
+                             std::to_string(JpegBytes.size()) + "\r\n\r\n";
+    const std::string sent = head + JpegBytes.substr(0, JpegBytes.size() / 2);
+    QCOMPARE(::send(connection, sent.data(), sent.size(), 0), static_cast<ssize_t>(sent.size()));
+    ::close(connection);
+    // Time for the server's thread to read what came and the end of the connection; the next
+    // request is answered as ever.
+    QTest::qWait(300);
+    QCOMPARE(client_->Get(withToken("/reports"))->status, 200);
+    QVERIFY(stored().isEmpty());
+    QVERIFY(arrived_.empty());
 }
 
 void PhoneUploadTest::stoppingClosesThePort()
