@@ -21,6 +21,7 @@ inline constexpr QStringView EitherOrder = u"交换位置也出";
 inline constexpr QStringView Distinct = u"运算项不相同";
 inline constexpr QStringView TrivialFactors = u"不出乘0乘1除1";
 inline constexpr QStringView WithinTables = u"表内乘除";
+inline constexpr QStringView TimesWithoutCarry = u"乘法不进位";
 inline constexpr QStringView Carry = u"进位";
 inline constexpr QStringView Borrow = u"退位";
 inline constexpr QStringView Division = u"除法";

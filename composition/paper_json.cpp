@@ -102,6 +102,8 @@ QJsonObject GroupToJson(const ProblemGroup& group)
                       true);
     if (rules.eitherOrder)
         object.insert(Key(keys::EitherOrder), true);
+    if (rules.timesWithoutCarry)
+        object.insert(Key(keys::TimesWithoutCarry), true);
     if (group.kindsInEqualShares)
         object.insert(Key(keys::KindShares), true);
     if (!group.weights.empty()) {
@@ -121,7 +123,8 @@ std::optional<ProblemGroup> GroupFromJson(const QJsonObject& object, QString* pr
                                keys::TrivialFactors, keys::WithinTables,   keys::Carry,
                                keys::Borrow,         keys::Division,       keys::DecimalPlaces,
                                keys::Count,          keys::AnswerPlace,    keys::Title,
-                               keys::Weights,        keys::EitherOrder,    keys::KindShares});
+                               keys::Weights,        keys::EitherOrder,    keys::TimesWithoutCarry,
+                               keys::KindShares});
     ProblemGroup group;
     GroupRules& rules = group.rules;
     fields.read(keys::Shapes, group.shapes);
@@ -152,6 +155,7 @@ std::optional<ProblemGroup> GroupFromJson(const QJsonObject& object, QString* pr
     fields.read(keys::Title, group.title);
     ReadWeights(fields, group);
     fields.read(keys::EitherOrder, rules.eitherOrder);
+    fields.read(keys::TimesWithoutCarry, rules.timesWithoutCarry);
     fields.read(keys::KindShares, group.kindsInEqualShares);
     if (!fields.passed(problem))
         return std::nullopt;

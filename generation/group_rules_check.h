@@ -84,6 +84,22 @@ inline bool InTables(int number)
     return number >= 1 && number <= LargestInTables;
 }
 
+// Whether one factor is a single digit and no digit of the other, times it, reaches ten.
+inline bool MultipliesWithoutCarry(int left, int right)
+{
+    constexpr int Base = 10;
+    const auto digitWise = [](int number, int digit) {
+        if (number < 0 || digit < 0 || digit >= Base)
+            return false;
+        for (; number > 0; number /= Base) {
+            if (number % Base * digit >= Base)
+                return false;
+        }
+        return true;
+    };
+    return digitWise(left, right) || digitWise(right, left);
+}
+
 // Whether 0÷b may be asked: as 0×b may, unless the paper is drawn again as first printed.
 inline bool ZeroDividend(const GroupRules& rules)
 {
@@ -100,7 +116,8 @@ inline bool Hold(Operation operation, int left, int right, const GroupRules& rul
         return ColumnRuleHolds(rules.borrow, Borrows, left, right);
     case Operation::Multiplication:
         return (!rules.noTrivialFactors || (!Trivial(left) && !Trivial(right))) &&
-               (!rules.withinTables || (InTables(left) && InTables(right)));
+               (!rules.withinTables || (InTables(left) && InTables(right))) &&
+               (!rules.timesWithoutCarry || MultipliesWithoutCarry(left, right));
     case Operation::Division:
         return (left != 0 || ZeroDividend(rules)) && right != 0 &&
                (!rules.noTrivialFactors || right != 1) && left % right == 0 &&

@@ -38,6 +38,9 @@ struct GroupRules
     // 表内乘除: every × within the multiplication tables (factors 1–9), every ÷ a divisor and a
     // (whole) quotient of 1–9.
     bool withinTables = false;
+    // 乘法不进位: every × step has a one-digit factor, and no digit of the other factor times
+    // it reaches ten (23×3, 40×2; not 24×4): 两位数乘一位数 as 口算.
+    bool timesWithoutCarry = false;
     CarryRule carry = CarryRule::Any;            // for every + step
     BorrowRule borrow = BorrowRule::Any;         // for every − step
     DivisionForm division = DivisionForm::Exact; // a two-number ÷; inside three numbers, whole

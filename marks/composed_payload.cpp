@@ -29,7 +29,8 @@ constexpr unsigned FirstWholeTensFlag = 32;
 constexpr unsigned OtherWholeTensFlag = 64;
 constexpr unsigned KindSharesFlag = 128; // the group's, written among its rules'
 constexpr unsigned EitherOrderFlag = 256;
-constexpr int EveryRuleFlag = 511;
+constexpr unsigned TimesWithoutCarryFlag = 512;
+constexpr int EveryRuleFlag = 1023;
 // The paper's.
 constexpr unsigned ShuffledFlag = 1;
 constexpr unsigned NoRepeatsFlag = 2;
@@ -90,7 +91,8 @@ void WriteGroup(const ProblemGroup& group, PaperEdition edition, PayloadWriter& 
                   (rules.noTrivialFactors ? TrivialFactorsFlag : 0u) |
                   (rules.withinTables ? WithinTablesFlag : 0u) |
                   (group.kindsInEqualShares ? KindSharesFlag : 0u) |
-                  (rules.eitherOrder ? EitherOrderFlag : 0u));
+                  (rules.eitherOrder ? EitherOrderFlag : 0u) |
+                  (rules.timesWithoutCarry ? TimesWithoutCarryFlag : 0u));
     writer.number(static_cast<std::uint64_t>(rules.carry));
     writer.number(static_cast<std::uint64_t>(rules.borrow));
     writer.number(static_cast<std::uint64_t>(rules.division));
@@ -144,6 +146,7 @@ ProblemGroup ReadGroup(PayloadReader& reader, PaperEdition edition)
     rules.withinTables = flags & WithinTablesFlag;
     group.kindsInEqualShares = flags & KindSharesFlag;
     rules.eitherOrder = flags & EitherOrderFlag;
+    rules.timesWithoutCarry = flags & TimesWithoutCarryFlag;
     rules.carry = reader.choice<CarryRule>(CarryNames.size());
     rules.borrow = reader.choice<BorrowRule>(BorrowNames.size());
     rules.division = reader.choice<DivisionForm>(DivisionNames.size());

@@ -126,6 +126,10 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
     noTrivialFactors_ = RuleBox(tr("不出×0、×1、÷1(&Y)"), "noTrivialFactors", this);
     withinTables_ = RuleBox(tr("乘除在表内(&9)"), "withinTables", this);
     withinTables_->setToolTip(tr("乘法的两个因数都是 1～9；除法的除数和商都是 1～9"));
+    timesWithoutCarry_ = RuleBox(tr("乘法不进位"), "timesWithoutCarry", this);
+    timesWithoutCarry_->setToolTip(
+        tr("每个乘法都有一个因数是一位数，另一个因数的每一位乘它都不满十，"
+           "如 23×3、40×2，不出 24×4"));
     eitherOrder_ = RuleBox(tr("交换两个数的位置也出"), "eitherOrder", this);
     eitherOrder_->setToolTip(tr("两个数的加法和乘法：两个数换过来放也符合范围的题也出，"
                                 "如第一个数 7～9、其余的数 1～9 时 8×4 和 4×8 都出"));
@@ -182,6 +186,7 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
     rules->addWidget(noTrivialFactors_, 1, 0);
     rules->addWidget(withinTables_, 1, 1);
     rules->addWidget(eitherOrder_, 2, 0);
+    rules->addWidget(timesWithoutCarry_, 2, 1);
     form->addRow(rules);
     form->addRow(carryChoice.label(), carry_);
     form->addRow(borrowChoice.label(), borrow_);
@@ -205,8 +210,9 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
     for (QSpinBox* box : {first_.low, first_.high, others_.low, others_.high, result_.low,
                           result_.high, count_, decimalPlaces_})
         connect(box, &QSpinBox::valueChanged, this, &GroupEditor::report);
-    for (QCheckBox* box : {allowNegative_, firstWholeTens_, otherWholeTens_, distinct_,
-                           noTrivialFactors_, withinTables_, eitherOrder_, kindShares_})
+    for (QCheckBox* box :
+         {allowNegative_, firstWholeTens_, otherWholeTens_, distinct_, noTrivialFactors_,
+          withinTables_, eitherOrder_, timesWithoutCarry_, kindShares_})
         connect(box, &QCheckBox::toggled, this, &GroupEditor::report);
     for (QComboBox* box : {carry_, borrow_, division_, answerPlace_})
         connect(box, &QComboBox::currentIndexChanged, this, &GroupEditor::report);
@@ -265,6 +271,7 @@ void GroupEditor::showGroup(const ProblemGroup& group)
     noTrivialFactors_->setChecked(rules.noTrivialFactors);
     withinTables_->setChecked(rules.withinTables);
     eitherOrder_->setChecked(rules.eitherOrder);
+    timesWithoutCarry_->setChecked(rules.timesWithoutCarry);
     kindShares_->setChecked(group.kindsInEqualShares);
     decimalPlaces_->setValue(rules.decimalPlaces);
     carry_->setCurrentIndex(static_cast<int>(rules.carry));
@@ -303,6 +310,7 @@ ProblemGroup GroupEditor::group() const
     rules.noTrivialFactors = noTrivialFactors_->isChecked();
     rules.withinTables = withinTables_->isChecked();
     rules.eitherOrder = eitherOrder_->isChecked();
+    rules.timesWithoutCarry = timesWithoutCarry_->isChecked();
     rules.decimalPlaces = decimalPlaces_->value();
     rules.carry = static_cast<CarryRule>(carry_->currentIndex());
     rules.borrow = static_cast<BorrowRule>(borrow_->currentIndex());

@@ -52,6 +52,7 @@ private:
     QCheckBox* allowNegative_ = nullptr;
     QCheckBox* kindShares_ = nullptr;
     QCheckBox* eitherOrder_ = nullptr;
+    QCheckBox* timesWithoutCarry_ = nullptr;
     QCheckBox* firstWholeTens_ = nullptr;
     QCheckBox* otherWholeTens_ = nullptr;
     QCheckBox* distinct_ = nullptr;

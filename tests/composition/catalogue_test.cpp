@@ -64,9 +64,9 @@ bool WithinRules(const Problem& problem, const ProblemGroup& group)
     std::vector<int> operands{a, b};
     if (problem.shape.steps > 1)
         operands.push_back(c);
-    const bool swappable = rules.eitherOrder && problem.shape.steps == 1 &&
-                           (OperationAt(problem.shape, 0) == Add ||
-                            OperationAt(problem.shape, 0) == Multiply);
+    const bool swappable =
+        rules.eitherOrder && problem.shape.steps == 1 &&
+        (OperationAt(problem.shape, 0) == Add || OperationAt(problem.shape, 0) == Multiply);
     const bool operandsWithin =
         (Within(a, rules.firstOperand) &&
          std::all_of(operands.begin() + 1, operands.end(),
@@ -131,6 +131,7 @@ private slots:
     void mixedOperationsWithin100();
     void divisionByWholeTensWithRemainder();
     void tablesOfSevenToNineBothWays();
+    void twoDigitsTimesOneInTheHead();
     void teacherFileAddsAndReplaces();
     void teacherFileFaultsAreSaid_data();
     void teacherFileFaultsAreSaid();
@@ -227,6 +228,22 @@ void CatalogueTest::tablesOfSevenToNineBothWays()
         QVERIFY(std::ranges::any_of(drawn, [&](const Problem& problem) {
             return (problem.operands[0] >= 7) == sevenToNineFirst;
         }));
+}
+
+// 三年级上's 口算 of 两位数乘一位数: 整十数 or no carry (30×4, 23×3), never written work such as
+// 47×9; every kind of factor the unit names appears.
+void CatalogueTest::twoDigitsTimesOneInTheHead()
+{
+    const QString name = QStringLiteral("三年级上 · 两位数乘一位数");
+    CheckEveryProblem(name, [](const Problem& problem) {
+        const auto [a, b, c, d] = problem.operands;
+        const bool inTheHead = a / 10 * b < 10 && a % 10 * b < 10;
+        return problem.shape == TwoNumbers(Multiply) && a >= 10 && a <= 99 && b >= 2 && b <= 9 &&
+               inTheHead && problem.answer == AnswerValue(WholeAnswer{a * b});
+    });
+    const auto drawn = DrawnFrom(name);
+    QVERIFY(std::ranges::any_of(drawn, [](const Problem& p) { return p.operands[0] % 10 == 0; }));
+    QVERIFY(std::ranges::any_of(drawn, [](const Problem& p) { return p.operands[0] % 10 != 0; }));
 }
 
 // 四年级上's 口算 of division with a remainder: the divisor a whole ten (83÷20=4……3), the

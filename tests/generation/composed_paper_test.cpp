@@ -201,6 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
                            r.distinctOperands = true;
                            r.carry = CarryRule::Always;
                        })},
+        GroupCase{"TimesWithoutCarryInTwoAndThreeNumbers",
+                  {TwoNumbers(Operation::Multiplication), TwoStepShapes[0], BracketShapes[4]},
+                  With(Rules({0, 40}, {0, 200}), [](auto& r) { r.timesWithoutCarry = true; })},
         GroupCase{"FirstWholeTenAmongThreeNumbers", List(ThreeNumberAddSubtractShapes),
                   With(Rules({0, 60}, {0, 12}), [](auto& r) { r.firstWholeTens = true; })},
         GroupCase{"ChainedAdditionCarryingEachStep",

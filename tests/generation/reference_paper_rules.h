@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The rules of a composed paper's problems written out plainly from what they say, apart from
@@ -44,6 +45,22 @@ struct ReferenceStep
     long left;
     long right;
 };
+
+// 乘法不进位 as a pupil checks it: one factor a single digit, and no digit of the other, written
+// out, times it reaches ten.
+inline bool ReferenceTimesWithoutCarry(long x, long y)
+{
+    const auto clean = [](long number, long digit) {
+        if (number < 0 || digit < 0 || digit > 9)
+            return false;
+        for (const char written : std::to_string(number)) {
+            if ((written - '0') * digit > 9)
+                return false;
+        }
+        return true;
+    };
+    return clean(x, y) || clean(y, x);
+}
 
 // Judges a problem's operands and steps by the group's rules.
 class ReferenceJudge
@@ -92,6 +109,8 @@ public:
             if (rules_.noTrivialFactors && (x == 0 || x == 1 || y == 0 || y == 1))
                 return std::nullopt;
             if (rules_.withinTables && (x < 1 || x > 9 || y < 1 || y > 9))
+                return std::nullopt;
+            if (rules_.timesWithoutCarry && !ReferenceTimesWithoutCarry(x, y))
                 return std::nullopt;
             value = x * y;
             break;
