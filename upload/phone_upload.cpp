@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <atomic>
 #include <chrono>
 #include <httplib.h>
 #include <map>
@@ -187,16 +188,27 @@ std::unique_ptr<PhoneUpload> PhoneUpload::Start(const QString& address, const QS
                 QStringLiteral("照片太大了（最多 %1 MB）").arg(LargestPhotoBytes >> 20));
     });
     session->route();
-    session->port = server.bind_to_any_port(address.toStdString());
-    if (session->port <= 0) {
+    const auto cannotListen = [&] {
         if (problem)
             *problem = QStringLiteral("不能在 %1 上接收手机的照片").arg(address);
         return nullptr;
-    }
-    session->serving = std::thread([&server] { server.listen_after_bind(); });
-    // Stopping a server that has not begun to listen would leave it listening for ever.
-    while (!server.is_running())
+    };
+    session->port = server.bind_to_any_port(address.toStdString());
+    if (session->port <= 0)
+        return cannotListen();
+    auto ended = std::make_shared<std::atomic_bool>(false);
+    session->serving = std::thread([&server, ended] {
+        server.listen_after_bind();
+        ended->store(true);
+    });
+    // Stopping a server that has not begun to listen would leave it listening for ever; one
+    // that could not listen ends at once.
+    while (!server.is_running() && !ended->load())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!server.is_running()) {
+        session->serving.join();
+        return cannotListen();
+    }
     return std::unique_ptr<PhoneUpload>(new PhoneUpload(std::move(session)));
 }
 

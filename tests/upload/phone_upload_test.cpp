@@ -46,6 +46,7 @@ private slots:
     void aBurstOfRequestsIsAnswered();
     void aPhotoCutOffIsNotStored();
     void stoppingClosesThePort();
+    void anAddressElsewhereIsRefused();
 
 private:
     std::string withToken(const std::string& path) const { return path + "?t=" + token_; }
@@ -254,6 +255,16 @@ void PhoneUploadTest::stoppingClosesThePort()
     upload_.reset();
     httplib::Client after("127.0.0.1", port);
     QVERIFY(!after.Get("/"));
+}
+
+// An address this computer does not have: no server, and the reason.
+void PhoneUploadTest::anAddressElsewhereIsRefused()
+{
+    QString problem;
+    const auto elsewhere = PhoneUpload::Start(
+        QStringLiteral("192.0.2.1"), folder_.path(), [](const ArrivedPhoto&) {}, &problem);
+    QVERIFY(!elsewhere);
+    QVERIFY(problem.contains(QStringLiteral("192.0.2.1")));
 }
 
 QTEST_GUILESS_MAIN(PhoneUploadTest)
