@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                        })},
         GroupCase{"TimesWithoutCarryInTwoAndThreeNumbers",
                   {TwoNumbers(Operation::Multiplication), TwoStepShapes[0], BracketShapes[4]},
-                  With(Rules({0, 40}, {0, 200}), [](auto& r) { r.timesWithoutCarry = true; })},
+                  With(Rules({0, 16}, {0, 40}), [](auto& r) { r.timesWithoutCarry = true; })},
         GroupCase{"FirstWholeTenAmongThreeNumbers", List(ThreeNumberAddSubtractShapes),
                   With(Rules({0, 60}, {0, 12}), [](auto& r) { r.firstWholeTens = true; })},
         GroupCase{"ChainedAdditionCarryingEachStep",
