@@ -35,7 +35,7 @@ public:
     explicit GroupShapes(const ProblemGroup& group)
         // A group of no problems needs none: its shapes are not gone through.
         : found_(Wanted(group) > 0 ? group.shapes : std::vector<ProblemShape>{}, group.rules),
-          weights_(found_.shapes().size(), 0), byKind_(group.kindsInEqualShares)
+          weights_(found_.shapes().size(), 0)
     {
         const auto& different = found_.shapes();
         for (std::size_t listed = 0; listed < group.shapes.size() && !different.empty(); ++listed) {
@@ -45,6 +45,11 @@ public:
         }
         for (std::size_t shape = 0; shape < different.size(); ++shape)
             counts_.push_back(found_.ProblemsOf(shape).count());
+        if (group.kindsInEqualShares) {
+            kinds_.resize(WorkingKindCount);
+            for (std::size_t shape = 0; shape < different.size(); ++shape)
+                kinds_[static_cast<std::size_t>(WorkingKindOf(different[shape]))].push_back(shape);
+        }
     }
 
     std::uint64_t count() const { return found_.count(); }
@@ -56,11 +61,9 @@ public:
     // across papers; otherwise the first listed comes first.
     std::vector<int> Shares(int wanted, bool capped, RandomSource* ties) const
     {
-        if (!byKind_)
+        if (kinds_.empty())
             return ShapeShares(wanted, weights_, counts_, capped);
-        std::vector<std::vector<std::size_t>> kinds(WorkingKindCount);
-        for (std::size_t shape = 0; shape < counts_.size(); ++shape)
-            kinds[static_cast<std::size_t>(WorkingKindOf(found_.shapes()[shape]))].push_back(shape);
+        std::vector<std::vector<std::size_t>> kinds = kinds_;
         if (ties)
             Shuffle(kinds, *ties);
         std::vector<int> kindWeights;
@@ -100,7 +103,8 @@ private:
     GroupProblems found_;
     std::vector<int> weights_;
     std::vector<std::uint64_t> counts_;
-    bool byKind_;
+    // Where the kinds of working share alike: the different shapes of each kind; else empty.
+    std::vector<std::vector<std::size_t>> kinds_;
 };
 
 // Every problem of a shape of a group, listed, where the shape has fewer than the paper asks

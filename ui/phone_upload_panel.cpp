@@ -50,23 +50,24 @@ PhoneUploadPanel::PhoneUploadPanel(QWidget* parent) : QWidget(parent)
     address_->setWordWrap(true);
     received_ = new QLabel(this);
     received_->setObjectName(QStringLiteral("uploadReceived"));
-    stop_ = new QPushButton(tr("停止(&T)"), this);
-    stop_->setObjectName(QStringLiteral("stopUpload"));
-    stop_->setAutoDefault(false);
+    auto* stopButton = new QPushButton(tr("停止(&T)"), this);
+    stopButton->setObjectName(QStringLiteral("stopUpload"));
+    stopButton->setAutoDefault(false);
+    auto* how = new QLabel(tr("用手机的相机扫这个二维码，在打开的网页上拍照或从相册选照片。"
+                              "手机和这台电脑要连在同一个网络上。"),
+                           this);
+    how->setWordWrap(true);
     auto* words = new QVBoxLayout;
-    words->addWidget(new QLabel(tr("用手机的相机扫这个二维码，在打开的网页上拍照或从相册选照片。"
-                                   "手机和这台电脑要连在同一个网络上。"),
-                                this));
+    words->addWidget(how);
     words->addWidget(address_);
     words->addWidget(received_);
     words->addStretch(1);
-    words->addWidget(stop_, 0, Qt::AlignLeft);
-    static_cast<QLabel*>(words->itemAt(0)->widget())->setWordWrap(true);
+    words->addWidget(stopButton, 0, Qt::AlignLeft);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(code_);
     layout->addLayout(words, 1);
-    connect(stop_, &QPushButton::clicked, this, &PhoneUploadPanel::stop);
+    connect(stopButton, &QPushButton::clicked, this, &PhoneUploadPanel::stop);
     hide();
 }
 

@@ -5,7 +5,6 @@
 #include <memory>
 
 class QLabel;
-class QPushButton;
 
 namespace mivora {
 
@@ -44,7 +43,6 @@ private:
     QLabel* code_ = nullptr;
     QLabel* address_ = nullptr;
     QLabel* received_ = nullptr;
-    QPushButton* stop_ = nullptr;
     int photos_ = 0;
 };
 
