@@ -18,4 +18,15 @@ std::optional<QByteArray> EncodeGbk(const QString& text)
     return bytes;
 }
 
+std::optional<QString> DecodeGbk(const QByteArray& bytes)
+{
+    QStringDecoder decoder("GBK");
+    if (!decoder.isValid())
+        return std::nullopt;
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
 } // namespace mivora

@@ -3,12 +3,16 @@
 #include <windows.h>
 
 namespace mivora {
+namespace {
+
+constexpr UINT Gbk = 936; // the code page
+
+} // namespace
 
 std::optional<QByteArray> EncodeGbk(const QString& text)
 {
     if (text.isEmpty())
         return QByteArray();
-    constexpr UINT Gbk = 936;
     const auto* wide = reinterpret_cast<const wchar_t*>(text.utf16());
     const auto length = static_cast<int>(text.size());
     // A character that code page 936 cannot hold must not become a silent "?": no best-fit
@@ -24,6 +28,23 @@ std::optional<QByteArray> EncodeGbk(const QString& text)
         usedDefault)
         return std::nullopt;
     return bytes;
+}
+
+std::optional<QString> DecodeGbk(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return QString();
+    const auto length = static_cast<int>(bytes.size());
+    // Bytes that are not GBK fail rather than becoming replacement characters.
+    const int size =
+        MultiByteToWideChar(Gbk, MB_ERR_INVALID_CHARS, bytes.constData(), length, nullptr, 0);
+    if (size <= 0)
+        return std::nullopt;
+    QString text(size, Qt::Uninitialized);
+    if (MultiByteToWideChar(Gbk, MB_ERR_INVALID_CHARS, bytes.constData(), length,
+                            reinterpret_cast<wchar_t*>(text.data()), size) != size)
+        return std::nullopt;
+    return text;
 }
 
 } // namespace mivora

@@ -13,8 +13,9 @@ declare -A below=(
     [marks]="generation composition typeset"
     [grading]="generation composition typeset marks"
     [upload]=""
-    [ui]="generation composition saving typeset marks grading upload identity"
-    [app]="generation composition saving typeset marks grading upload identity ui"
+    [gradebook]="saving"
+    [ui]="generation composition saving typeset marks grading upload gradebook identity"
+    [app]="generation composition saving typeset marks grading upload gradebook identity ui"
 )
 
 # Prints every include that points up or sideways; fails where there is one.

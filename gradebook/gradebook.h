@@ -1,0 +1,80 @@
+#pragma once
+
+#include "gradebook/gradebook_problem.h"
+#include "gradebook/gradebook_records.h"
+#include "gradebook/sqlite_connection.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace mivora {
+
+// The teacher's gradebook: classes and their pupils, the sets printed for them, every graded page
+// with its answers. One SQLite file in the user's data folder; every change is one transaction,
+// so that a page is in the book whole or not at all.
+class Gradebook
+{
+public:
+    // Opens the book at `path`, creating it where there is none and bringing an older one up to
+    // the present schema; refuses a damaged file and one of a later schema, leaving it as it is.
+    static GradebookOutcome<Gradebook> Open(const QString& path);
+    // Where the book is kept when nothing else is said: the user's data folder.
+    static QString DefaultPath();
+
+    const QString& path() const { return path_; }
+
+    GradebookOutcome<std::vector<SchoolClass>> classes();
+    GradebookOutcome<RecordId> addClass(const QString& name);
+    // The class's pupils in roster order; those who left too where asked.
+    GradebookOutcome<std::vector<Pupil>> pupils(RecordId classId, bool withThoseWhoLeft = false);
+    // Adds the pupils after the class's last, all or none: a 学号 the class has is refused.
+    std::optional<GradebookProblem> addPupils(RecordId classId, const std::vector<Pupil>& pupils);
+    std::optional<GradebookProblem> setLeft(RecordId pupilId, bool left);
+
+    // Records a printed set; a set of the same key printed before is replaced by it, its pages
+    // kept.
+    GradebookOutcome<RecordId> recordPrintedSet(const PrintedSet& set);
+    // The set printed under `setKey`, if the book has it.
+    GradebookOutcome<std::optional<PrintedSet>> printedSet(const QByteArray& setKey);
+    // Files a graded page, replacing what grading the same page before filed. The page's pupil is
+    // the record's where it names one, else the set's pupil for that copy; its set is recorded
+    // (without a class) where the book does not have it yet.
+    std::optional<GradebookProblem> recordPage(const PageRecord& page, const QString& setTitle);
+
+    GradebookOutcome<std::vector<Score>> scores(RecordId pupilId);
+    // Every answer the pupil missed, by kind and then date, but those of a problem answered right
+    // twice since.
+    GradebookOutcome<std::vector<MissedAnswer>> mistakes(RecordId pupilId);
+    // The class's kinds and problems by how often they were missed, and each pupil's total; of
+    // one set where `setId` is given.
+    GradebookOutcome<ClassReport> classReport(RecordId classId, std::optional<RecordId> setId = {});
+
+private:
+    Gradebook(SqliteConnection connection, QString path)
+        : connection_(std::move(connection)), path_(std::move(path))
+    {
+    }
+    GradebookProblem problemOf(const SqliteFailure& failure) const
+    {
+        return ProblemOf(failure, path_);
+    }
+    // Runs `sql` with `bind`'s parameters, handing each row to `row`.
+    std::optional<GradebookProblem>
+    query(const char* sql, const std::function<void(SqliteStatement&)>& bind,
+          const std::function<void(const SqliteStatement&)>& row = {});
+    // Runs `work` in one transaction, which takes the write lock at once: committed where it
+    // returns nothing, rolled back where it or the commit fails.
+    std::optional<GradebookProblem>
+    write(const std::function<std::optional<GradebookProblem>()>& work);
+    std::optional<GradebookProblem> prepareForUse();
+    std::optional<GradebookProblem> recordAnswers(RecordId pageId,
+                                                  const std::vector<AnswerRecord>& answers);
+
+    SqliteConnection connection_;
+    QString path_;
+};
+
+} // namespace mivora

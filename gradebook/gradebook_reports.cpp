@@ -1,0 +1,110 @@
+// What the teacher looks at: a pupil's scores and 错题本, a class's figures.
+#include "gradebook/gradebook.h"
+#include "gradebook/stored_time.h"
+
+namespace mivora {
+namespace {
+
+// The mark that counts, in SQL, of the answers table as `a`: the teacher's decision where they
+// gave one (AnswerMark's values: 0 right, 1 wrong, 2 unsure).
+#define COUNTED_MARK "COALESCE(CASE a.teacher_says_right WHEN 1 THEN 0 WHEN 0 THEN 1 END, a.mark)"
+
+// How many times a missed problem must be answered right after it for it to leave the 错题本.
+constexpr std::int64_t RightAnswersThatClearAMistake = 2;
+
+// The most missed problems a class report lists: a screen's worth.
+constexpr std::int64_t MostMissedProblemsListed = 20;
+
+ErrorRate RateOf(const SqliteStatement& row)
+{
+    return {row.text(0), static_cast<int>(row.integer(1)), static_cast<int>(row.integer(2))};
+}
+
+} // namespace
+
+GradebookOutcome<std::vector<Score>> Gradebook::scores(RecordId pupilId)
+{
+    std::vector<Score> found;
+    if (auto problem = query(
+            "SELECT MAX(g.graded_at), s.title, SUM(" COUNTED_MARK " = 0), COUNT(*) "
+            "FROM graded_pages g JOIN printed_sets s ON s.id = g.set_id "
+            "JOIN answers a ON a.page_id = g.id WHERE g.pupil_id = ?1 "
+            "GROUP BY g.set_id, g.copy ORDER BY MAX(g.graded_at)",
+            [&](SqliteStatement& statement) { statement.bind(1, pupilId); },
+            [&](const SqliteStatement& row) {
+                found.push_back({ReadTime(row.text(0)), row.text(1),
+                                 static_cast<int>(row.integer(2)),
+                                 static_cast<int>(row.integer(3))});
+            }))
+        return *problem;
+    return found;
+}
+
+GradebookOutcome<std::vector<MissedAnswer>> Gradebook::mistakes(RecordId pupilId)
+{
+    std::vector<MissedAnswer> found;
+    if (auto problem = query(
+            "SELECT a.problem, a.kind, a.expected, a.written, g.graded_at "
+            "FROM answers a JOIN graded_pages g ON g.id = a.page_id "
+            "WHERE g.pupil_id = ?1 AND " COUNTED_MARK " = 1 AND ("
+            "  SELECT COUNT(*) FROM answers later JOIN graded_pages h ON h.id = later.page_id"
+            "  WHERE h.pupil_id = ?1 AND later.problem = a.problem AND h.graded_at > g.graded_at"
+            "  AND COALESCE(CASE later.teacher_says_right WHEN 1 THEN 0 WHEN 0 THEN 1 END,"
+            "               later.mark) = 0) < ?2 "
+            "ORDER BY a.kind, g.graded_at, a.number",
+            [&](SqliteStatement& statement) {
+                statement.bind(1, pupilId).bind(2, RightAnswersThatClearAMistake);
+            },
+            [&](const SqliteStatement& row) {
+                found.push_back(
+                    {row.text(0), row.text(1), row.text(2), row.text(3), ReadTime(row.text(4))});
+            }))
+        return *problem;
+    return found;
+}
+
+GradebookOutcome<ClassReport> Gradebook::classReport(RecordId classId,
+                                                     std::optional<RecordId> setId)
+{
+    ClassReport report;
+    // ?2 is the set, or null for all of them.
+    const auto bindClassAndSet = [&](SqliteStatement& statement) {
+        statement.bind(1, classId);
+        setId ? statement.bind(2, *setId) : statement.bindNull(2);
+    };
+    constexpr const char* ClassAnswers = "FROM answers a JOIN graded_pages g ON g.id = a.page_id "
+                                         "JOIN pupils p ON p.id = g.pupil_id "
+                                         "WHERE p.class_id = ?1 AND (?2 IS NULL OR g.set_id = ?2) ";
+    const std::string kinds = std::string("SELECT a.kind, SUM(" COUNTED_MARK " = 1), COUNT(*) ") +
+                              ClassAnswers +
+                              "GROUP BY a.kind ORDER BY SUM(" COUNTED_MARK " = 1) * 1.0 / COUNT(*) "
+                              "DESC, a.kind";
+    if (auto problem = query(kinds.c_str(), bindClassAndSet, [&](const SqliteStatement& row) {
+            report.kinds.push_back(RateOf(row));
+        }))
+        return *problem;
+    const std::string problems =
+        std::string("SELECT a.problem, SUM(" COUNTED_MARK " = 1) AS wrong, COUNT(*) ") +
+        ClassAnswers + "GROUP BY a.problem HAVING wrong > 0 ORDER BY wrong DESC, a.problem LIMIT " +
+        std::to_string(MostMissedProblemsListed);
+    if (auto problem = query(problems.c_str(), bindClassAndSet, [&](const SqliteStatement& row) {
+            report.problems.push_back(RateOf(row));
+        }))
+        return *problem;
+    if (auto problem = query("SELECT p.id, p.number, p.name, p.left_class, "
+                             "  COALESCE(SUM(" COUNTED_MARK " = 0), 0), COUNT(a.page_id) "
+                             "FROM pupils p LEFT JOIN graded_pages g ON g.pupil_id = p.id "
+                             "  AND (?2 IS NULL OR g.set_id = ?2) "
+                             "LEFT JOIN answers a ON a.page_id = g.id "
+                             "WHERE p.class_id = ?1 GROUP BY p.id ORDER BY p.position",
+                             bindClassAndSet, [&](const SqliteStatement& row) {
+                                 report.pupils.push_back({{row.integer(0), classId, row.text(1),
+                                                           row.text(2), row.integer(3) != 0},
+                                                          static_cast<int>(row.integer(4)),
+                                                          static_cast<int>(row.integer(5))});
+                             }))
+        return *problem;
+    return report;
+}
+
+} // namespace mivora
