@@ -25,15 +25,9 @@ QString Tidy(const QString& cell)
     return text;
 }
 
-// A 学号 as digits: full-width digits (from an input method) read as ASCII ones.
-QString NumberText(const QString& cell)
-{
-    return Tidy(cell).normalized(QString::NormalizationForm_KC);
-}
-
 bool IsNumber(const QString& cell)
 {
-    const QString number = NumberText(cell);
+    const QString number = TidyNumber(cell);
     return !number.isEmpty() && std::all_of(number.cbegin(), number.cend(), [](QChar character) {
         return character >= u'0' && character <= u'9';
     });
@@ -62,6 +56,17 @@ std::optional<int> NumberColumn(const std::vector<QStringList>& rows)
 }
 
 } // namespace
+
+QString TidyNumber(const QString& cell)
+{
+    // Full-width digits, as an input method types them, become ASCII ones.
+    return Tidy(cell).normalized(QString::NormalizationForm_KC);
+}
+
+QString TidyName(const QString& cell)
+{
+    return Tidy(cell);
+}
 
 std::vector<QStringList> SplitTable(const QString& text)
 {
@@ -126,9 +131,9 @@ RosterReading ReadRoster(const std::vector<QStringList>& rows)
     QHash<QString, int> lineOfNumber;
     int nextNumber = 0;
     for (const auto& [line, row] : filled) {
-        RosterEntry entry{numberColumn ? NumberText(row.value(*numberColumn))
+        RosterEntry entry{numberColumn ? TidyNumber(row.value(*numberColumn))
                                        : QStringLiteral("%1").arg(++nextNumber, 2, 10, QChar(u'0')),
-                          Tidy(row.value(nameColumn)), line};
+                          TidyName(row.value(nameColumn)), line};
         if (entry.number.isEmpty())
             reading.problems << QStringLiteral("第 %1 行没有学号").arg(line);
         if (entry.name.isEmpty())

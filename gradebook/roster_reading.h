@@ -31,6 +31,11 @@ inline constexpr int MostPupilsInAClass = 60;
 // The longest name kept: a name the printed name line cannot hold whole is refused, not cut.
 inline constexpr int LongestPupilName = 40;
 
+// A 学号 and a name as the book keeps them: spaces trimmed (a Chinese name's inner ones too, which
+// spreadsheets pad names with), full-width digits made ASCII.
+QString TidyNumber(const QString& cell);
+QString TidyName(const QString& cell);
+
 // Rows of cells from text copied out of a spreadsheet (tab-separated) or a CSV file
 // (comma-separated, with quoted cells).
 std::vector<QStringList> SplitTable(const QString& text);

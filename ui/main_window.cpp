@@ -91,6 +91,7 @@ MainWindow::MainWindow(RandomSource& source, QString sheetDirectory, QString fal
     setupOptions();
     setupComposing();
     setupGrading();
+    setupClasses();
     setupPrinting();
     connectHandlers();
     applyStartState();

@@ -78,6 +78,7 @@ private:
     // graded.
     std::shared_ptr<const PageDecoration> gradingMarks(const PaperSettings& paper) const;
     void setupGrading();
+    void setupClasses();
     std::vector<SheetDocument> classSetDocuments(int copies);
     const ProblemPool& poolFor(const SheetRequest& request);
     void editOptions();
@@ -107,6 +108,7 @@ private:
     QAction* printPreviewAction_ = nullptr;
     QAction* exportPdfAction_ = nullptr;
     QAction* gradeAction_ = nullptr; // nothing where grading is left out of the build
+    QAction* classesAction_ = nullptr; // nothing where the gradebook is left out of the build
 
     // The controls, named by role; each keeps its object name ("Option2", "Command3", ...), by
     // which tests and screen readers find it.

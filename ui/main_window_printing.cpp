@@ -34,11 +34,13 @@ void MainWindow::setupPrinting()
     panel_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(panel_, &QWidget::customContextMenuRequested, this, &MainWindow::showPanelMenu);
     // Shown only while the panel is empty; its text stays empty.
-    panel_->setPlaceholderText(gradeAction_
-                                   ? tr("在这里点右键：组卷…（Ctrl+G）、出题选项…（Ctrl+O）、"
-                                        "打印预览…（Ctrl+P）、导出PDF…、批改…（Ctrl+R）")
-                                   : tr("在这里点右键：组卷…（Ctrl+G）、出题选项…（Ctrl+O）、"
-                                        "打印预览…（Ctrl+P）、导出PDF…"));
+    QString placeholder =
+        tr("在这里点右键：组卷…（Ctrl+G）、出题选项…（Ctrl+O）、打印预览…（Ctrl+P）、导出PDF…");
+    if (gradeAction_)
+        placeholder += tr("、批改…（Ctrl+R）");
+    if (classesAction_)
+        placeholder += tr("、班级…（Ctrl+B）");
+    panel_->setPlaceholderText(placeholder);
     updatePrintActions();
 }
 
@@ -60,6 +62,8 @@ void MainWindow::showPanelMenu(const QPoint& position)
     menu->addAction(exportPdfAction_);
     if (gradeAction_)
         menu->addAction(gradeAction_);
+    if (classesAction_)
+        menu->addAction(classesAction_);
     menu->exec(panel_->viewport()->mapToGlobal(position));
     delete menu;
 }

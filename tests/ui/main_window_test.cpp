@@ -656,10 +656,11 @@ void MainWindowTest::panelMenuAddsPrintAndPdf()
     QVERIFY2(entries.first().contains(QStringLiteral("Ctrl+C")) &&
                  !entries.filter(QStringLiteral("Ctrl+A")).isEmpty(),
              qPrintable(entries.join(u',')));
-    QCOMPARE(entries.mid(entries.size() - 6),
+    QCOMPARE(entries.mid(entries.size() - 7),
              QStringList({QStringLiteral("|"), QStringLiteral("组卷…[Ctrl+G]"),
                           QStringLiteral("出题选项…[Ctrl+O]"), QStringLiteral("打印预览…[Ctrl+P]"),
-                          QStringLiteral("导出PDF…"), QStringLiteral("批改…[Ctrl+R]")}));
+                          QStringLiteral("导出PDF…"), QStringLiteral("批改…[Ctrl+R]"),
+                          QStringLiteral("班级…[Ctrl+B]")}));
 }
 
 void MainWindowTest::ctrlPPreviewsTheCurrentSheet()

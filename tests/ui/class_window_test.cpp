@@ -1,0 +1,186 @@
+// 班级: a roster pasted, imported and typed into a class of the book; what cannot be added said
+// and nothing added; a pupil who leaves kept; the class's and a pupil's figures from the book.
+#include "saving/gbk.h"
+#include "tests/gradebook/gradebook_fixtures.h"
+#include "tests/ui/modal_answerer.h"
+#include "ui/bar_table.h"
+#include "ui/class_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace mivora;
+using namespace fixtures;
+
+namespace {
+
+QStringList Column(const QTableWidget* table, int column)
+{
+    QStringList cells;
+    for (int row = 0; row < table->rowCount(); ++row)
+        cells << (table->item(row, column) ? table->item(row, column)->text() : QString());
+    return cells;
+}
+
+// A book with one class, and a window on it.
+struct OpenClass
+{
+    OpenClass()
+    {
+        auto book = OpenedBook(path());
+        if (book)
+            classId = Value(book->addClass(QStringLiteral("三(2)班")));
+        window = std::make_unique<ClassWindow>(path());
+    }
+    QString path() const { return folder.filePath(QStringLiteral("成绩册.sqlite")); }
+    template <typename T>
+    T* child(const char* name) const
+    {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    QTemporaryDir folder;
+    RecordId classId = 0;
+    std::unique_ptr<ClassWindow> window;
+};
+
+} // namespace
+
+class ClassWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pastedImportedAndTypedRostersFillTheClass();
+    void aRosterWithADuplicateAddsNothingAndSaysWhy();
+    void aPupilWhoLeavesKeepsTheirPlace();
+    void showsTheClassAndEachPupilFromTheBook();
+    void aDamagedBookIsSaidNotShownEmpty();
+};
+
+void ClassWindowTest::pastedImportedAndTypedRostersFillTheClass()
+{
+    OpenClass open;
+    QCOMPARE(open.child<QListWidget>("classList")->count(), 1);
+    open.window->addRosterText(QStringLiteral("学号\t姓名\n01\t张三\n02\t李四\n"));
+    auto* roster = open.child<QTableWidget>("rosterTable");
+    QCOMPARE(Column(roster, 1), QStringList({QStringLiteral("张三"), QStringLiteral("李四")}));
+    QVERIFY(open.child<QLabel>("classStatus")->text().contains(QStringLiteral("表头")));
+
+    const QString file = open.folder.filePath(QStringLiteral("名单.csv"));
+    QFile csv(file);
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write(*EncodeGbk(QStringLiteral("03,王五\r\n04,赵六\r\n")));
+    csv.close();
+    open.window->importRoster(file);
+
+    open.child<QLineEdit>("typedNumber")->setText(QStringLiteral("０５"));
+    open.child<QLineEdit>("typedName")->setText(QStringLiteral("钱 七"));
+    open.child<QPushButton>("addPupilButton")->click();
+    QCOMPARE(Column(roster, 0),
+             QStringList({QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"),
+                          QStringLiteral("04"), QStringLiteral("05")}));
+    QCOMPARE(Column(roster, 1).last(), QStringLiteral("钱七"));
+    QVERIFY(open.child<QLineEdit>("typedName")->text().isEmpty());
+    // In the book, not only on the screen.
+    QCOMPARE(Value(OpenedBook(open.path())->pupils(open.classId)).size(), 5u);
+}
+
+void ClassWindowTest::aRosterWithADuplicateAddsNothingAndSaysWhy()
+{
+    OpenClass open;
+    open.window->addRosterText(QStringLiteral("01\t张三\n"));
+    ModalAnswerer answerer;
+    open.window->addRosterText(QStringLiteral("02\t李四\n01\t王五\n"));
+    QCOMPARE(answerer.boxes().size(), 1);
+    QVERIFY2(answerer.boxes()[0].text.contains(QStringLiteral("学号 01")),
+             qPrintable(answerer.boxes()[0].text));
+    open.window->addRosterText(QStringLiteral("02\t李四\n02\t王五\n"));
+    QCOMPARE(answerer.boxes().size(), 2);
+    QVERIFY(answerer.boxes()[1].text.contains(QStringLiteral("第 2 行和第 1 行的学号都是 02")));
+    QCOMPARE(Column(open.child<QTableWidget>("rosterTable"), 1),
+             QStringList{QStringLiteral("张三")});
+}
+
+void ClassWindowTest::aPupilWhoLeavesKeepsTheirPlace()
+{
+    OpenClass open;
+    open.window->addRosterText(QStringLiteral("01\t张三\n02\t李四\n"));
+    auto* roster = open.child<QTableWidget>("rosterTable");
+    roster->selectRow(0);
+    open.child<QPushButton>("leftButton")->click();
+    QCOMPARE(Column(roster, 1), QStringList{QStringLiteral("李四")});
+    open.child<QCheckBox>("showLeftBox")->setChecked(true);
+    QCOMPARE(Column(roster, 1), QStringList({QStringLiteral("张三"), QStringLiteral("李四")}));
+    QCOMPARE(Column(roster, 2).first(), QStringLiteral("已离开"));
+}
+
+void ClassWindowTest::showsTheClassAndEachPupilFromTheBook()
+{
+    OpenClass open;
+    {
+        auto book = OpenedBook(open.path());
+        QVERIFY(!book->addPupils(
+            open.classId,
+            {{0, open.classId, QStringLiteral("01"), QStringLiteral("张三"), false},
+             {0, open.classId, QStringLiteral("02"), QStringLiteral("李四"), false}}));
+        const auto pupils = Value(book->pupils(open.classId));
+        QVERIFY(Value(book->recordPrintedSet({0,
+                                              "set",
+                                              open.classId,
+                                              QStringLiteral("加法练习"),
+                                              QDateTime::currentDateTimeUtc(),
+                                              {pupils[0].id, pupils[1].id}})));
+        QVERIFY(!book->recordPage(
+            Page("set", 0, 1,
+                 {Answer(1, 8, 5, AnswerMark::Right), Answer(2, 9, 4, AnswerMark::Right)}),
+            QString()));
+        QVERIFY(!book->recordPage(
+            Page("set", 1, 1,
+                 {Answer(1, 8, 5, AnswerMark::Right), Answer(2, 9, 4, AnswerMark::Wrong)}),
+            QString()));
+    }
+    open.window = std::make_unique<ClassWindow>(open.path());
+    auto* tabs = open.window->findChild<QTabWidget*>();
+    tabs->setCurrentIndex(1);
+    QCOMPARE(Column(open.child<QTableWidget>("pupilScores"), 3),
+             QStringList({QStringLiteral("100"), QStringLiteral("50")}));
+    QCOMPARE(open.child<QLabel>("belowMarkLabel")->text(),
+             QStringLiteral("低于 80 分：李四（50）"));
+    QCOMPARE(Column(open.child<QTableWidget>("missedProblems"), 0),
+             QStringList{QStringLiteral("9+4=")});
+
+    tabs->setCurrentIndex(2);
+    open.child<QComboBox>("pupilBox")->setCurrentIndex(1);
+    auto* mistakes = open.child<QTableWidget>("mistakeBook");
+    QCOMPARE(Column(mistakes, 1), QStringList{QStringLiteral("9+4=")});
+    QCOMPARE(Column(mistakes, 3), QStringList{QStringLiteral("0")});
+    QCOMPARE(Column(open.child<QTableWidget>("scoresOverTime"), 3),
+             QStringList{QStringLiteral("50")});
+}
+
+void ClassWindowTest::aDamagedBookIsSaidNotShownEmpty()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("成绩册.sqlite"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(8192, '\x5A'));
+    file.close();
+    ClassWindow window(path);
+    QVERIFY(window.findChild<QLabel*>(QStringLiteral("classStatus"))
+                ->text()
+                .contains(QStringLiteral("已损坏")));
+    QVERIFY(!window.findChild<QTabWidget*>()->isEnabled());
+}
+
+QTEST_MAIN(ClassWindowTest)
+#include "class_window_test.moc"

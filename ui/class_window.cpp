@@ -1,0 +1,320 @@
+#include "ui/class_window.h"
+
+#include "gradebook/roster_reading.h"
+#include "ui/class_report_view.h"
+#include "ui/message_box.h"
+#include "ui/pupil_record_view.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace mivora {
+
+ClassWindow::ClassWindow(const QString& bookPath, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("classWindow"));
+    setWindowTitle(tr("班级"));
+    tabs_ = new QTabWidget;
+    tabs_->addTab(makeRosterTab(), tr("名单(&L)"));
+    report_ = new ClassReportView;
+    tabs_->addTab(report_, tr("全班(&C)"));
+    record_ = new PupilRecordView;
+    tabs_->addTab(record_, tr("学生(&P)"));
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("classStatus"));
+    status_->setWordWrap(true);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* close = new QDialogButtonBox(QDialogButtonBox::Close);
+    connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* splitter = new QSplitter;
+    splitter->addWidget(makeClassColumn());
+    splitter->addWidget(tabs_);
+    splitter->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(status_);
+    layout->addWidget(close);
+    resize(900, 640);
+
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] { showPupils(); });
+    openBook(bookPath);
+}
+
+ClassWindow::~ClassWindow() = default;
+
+QWidget* ClassWindow::makeClassColumn()
+{
+    classList_ = new QListWidget;
+    classList_->setObjectName(QStringLiteral("classList"));
+    classList_->setAccessibleName(tr("班级"));
+    auto* add = new QPushButton(tr("新建班级(&N)…"));
+    add->setObjectName(QStringLiteral("addClassButton"));
+    connect(add, &QPushButton::clicked, this, &ClassWindow::addClass);
+    connect(classList_, &QListWidget::currentRowChanged, this, [this] { showPupils(); });
+
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(tr("班级(&K)"));
+    label->setBuddy(classList_);
+    layout->addWidget(label);
+    layout->addWidget(classList_, 1);
+    layout->addWidget(add);
+    return column;
+}
+
+QWidget* ClassWindow::makeRosterTab()
+{
+    roster_ = new QTableWidget(0, 3);
+    roster_->setObjectName(QStringLiteral("rosterTable"));
+    roster_->setAccessibleName(tr("名单"));
+    roster_->setHorizontalHeaderLabels({tr("学号"), tr("姓名"), tr("")});
+    roster_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    roster_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    roster_->setSelectionMode(QAbstractItemView::SingleSelection);
+    roster_->verticalHeader()->hide();
+    roster_->horizontalHeader()->setStretchLastSection(true);
+    showLeft_ = new QCheckBox(tr("也列出离开的学生"));
+    showLeft_->setObjectName(QStringLiteral("showLeftBox"));
+    connect(showLeft_, &QCheckBox::toggled, this, [this] { showPupils(); });
+
+    auto* paste = new QPushButton(tr("粘贴名单(&V)"));
+    paste->setObjectName(QStringLiteral("pasteRosterButton"));
+    paste->setToolTip(tr("在 Excel 或 WPS 里选中学号和姓名两列（或只有姓名一列），复制，再点这里"));
+    connect(paste, &QPushButton::clicked, this,
+            [this] { addRosterText(QApplication::clipboard()->text()); });
+    auto* import = new QPushButton(tr("导入名单(&I)…"));
+    import->setObjectName(QStringLiteral("importRosterButton"));
+    connect(import, &QPushButton::clicked, this, [this] {
+        const QString file =
+            QFileDialog::getOpenFileName(this, tr("导入名单"), QString(), tr("名单 (*.csv *.txt)"));
+        if (!file.isEmpty())
+            importRoster(file);
+    });
+    auto* left = new QPushButton(tr("离开班级 / 回到班级(&E)"));
+    left->setObjectName(QStringLiteral("leftButton"));
+    left->setToolTip(tr("离开的学生不再印在全班的练习上，以前的成绩都留着"));
+    connect(left, &QPushButton::clicked, this, &ClassWindow::toggleLeft);
+
+    typedNumber_ = new QLineEdit;
+    typedNumber_->setObjectName(QStringLiteral("typedNumber"));
+    typedNumber_->setPlaceholderText(tr("学号"));
+    typedNumber_->setAccessibleName(tr("学号"));
+    typedName_ = new QLineEdit;
+    typedName_->setObjectName(QStringLiteral("typedName"));
+    typedName_->setPlaceholderText(tr("姓名"));
+    typedName_->setAccessibleName(tr("姓名"));
+    typedName_->setMaxLength(LongestPupilName);
+    auto* addTyped = new QPushButton(tr("添加(&A)"));
+    addTyped->setObjectName(QStringLiteral("addPupilButton"));
+    connect(addTyped, &QPushButton::clicked, this, &ClassWindow::addTypedPupil);
+    connect(typedName_, &QLineEdit::returnPressed, this, &ClassWindow::addTypedPupil);
+
+    auto* tab = new QWidget;
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(paste);
+    buttons->addWidget(import);
+    buttons->addStretch();
+    buttons->addWidget(left);
+    auto* typing = new QHBoxLayout;
+    typing->addWidget(typedNumber_, 1);
+    typing->addWidget(typedName_, 2);
+    typing->addWidget(addTyped);
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(buttons);
+    layout->addWidget(roster_, 1);
+    layout->addWidget(showLeft_);
+    layout->addLayout(typing);
+    return tab;
+}
+
+void ClassWindow::openBook(const QString& path)
+{
+    auto opened = Gradebook::Open(path);
+    if (auto* problem = std::get_if<GradebookProblem>(&opened)) {
+        status_->setText(problem->message);
+        tabs_->setEnabled(false);
+        return;
+    }
+    book_.emplace(std::move(std::get<Gradebook>(opened)));
+    showClasses();
+}
+
+bool ClassWindow::settled(const std::optional<GradebookProblem>& problem)
+{
+    if (!problem)
+        return true;
+    ShowMessage(this, problem->message, QMessageBox::Warning);
+    return false;
+}
+
+std::optional<RecordId> ClassWindow::chosenClass() const
+{
+    const int row = classList_->currentRow();
+    if (row < 0 || row >= int(classes_.size()))
+        return std::nullopt;
+    return classes_[std::size_t(row)].id;
+}
+
+void ClassWindow::showClasses(std::optional<RecordId> chosen)
+{
+    auto classes = book_->classes();
+    if (auto* problem = std::get_if<GradebookProblem>(&classes)) {
+        status_->setText(problem->message);
+        return;
+    }
+    classes_ = std::get<std::vector<SchoolClass>>(classes);
+    const QSignalBlocker quiet(classList_);
+    classList_->clear();
+    int row = 0;
+    for (std::size_t i = 0; i < classes_.size(); ++i) {
+        classList_->addItem(classes_[i].name);
+        if (chosen == classes_[i].id)
+            row = int(i);
+    }
+    classList_->setCurrentRow(classes_.empty() ? -1 : row);
+    showPupils();
+}
+
+void ClassWindow::showPupils()
+{
+    const std::optional<RecordId> classId = chosenClass();
+    tabs_->setEnabled(book_ && classId);
+    roster_->setRowCount(0);
+    if (!book_ || !classId)
+        return;
+    auto pupils = book_->pupils(*classId, showLeft_->isChecked());
+    if (auto* problem = std::get_if<GradebookProblem>(&pupils)) {
+        status_->setText(problem->message);
+        return;
+    }
+    pupils_ = std::get<std::vector<Pupil>>(pupils);
+    roster_->setRowCount(int(pupils_.size()));
+    for (int row = 0; row < int(pupils_.size()); ++row) {
+        const Pupil& pupil = pupils_[std::size_t(row)];
+        roster_->setItem(row, 0, new QTableWidgetItem(pupil.number));
+        roster_->setItem(row, 1, new QTableWidgetItem(pupil.name));
+        roster_->setItem(row, 2, new QTableWidgetItem(pupil.left ? tr("已离开") : QString()));
+    }
+    if (tabs_->currentWidget() == report_)
+        report_->show(*book_, *classId);
+    if (tabs_->currentWidget() == record_)
+        record_->show(*book_, pupils_);
+}
+
+void ClassWindow::addClass()
+{
+    if (!book_)
+        return;
+    const QString name =
+        QInputDialog::getText(this, tr("新建班级"), tr("班级的名字（如“三(2)班”）：")).trimmed();
+    if (name.isEmpty())
+        return;
+    auto added = book_->addClass(name);
+    if (auto* problem = std::get_if<GradebookProblem>(&added)) {
+        settled(*problem);
+        return;
+    }
+    showClasses(std::get<RecordId>(added));
+    status_->setText(tr("建好了“%1”。把名单粘贴或导入进来，也可以一个个输入。").arg(name));
+}
+
+void ClassWindow::addRosterText(const QString& text)
+{
+    addRoster(ReadRoster(SplitTable(text)));
+}
+
+void ClassWindow::importRoster(const QString& file)
+{
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly)) {
+        ShowMessage(this, tr("名单“%1”打不开：%2").arg(file, input.errorString()),
+                    QMessageBox::Warning);
+        return;
+    }
+    const std::optional<QString> text = DecodeRosterFile(input.readAll());
+    if (!text) {
+        ShowMessage(this,
+                    tr("名单“%1”既不是 UTF-8 也不是 GBK 编码的文本，读不出来。请在 Excel 或 WPS 里"
+                       "另存为“CSV（逗号分隔）”再导入。")
+                        .arg(file),
+                    QMessageBox::Warning);
+        return;
+    }
+    addRosterText(*text);
+}
+
+void ClassWindow::addRoster(RosterReading reading)
+{
+    const std::optional<RecordId> classId = chosenClass();
+    if (!book_ || !classId)
+        return;
+    const auto inClass = qsizetype(pupils_.size() + reading.pupils.size());
+    if (reading.problems.isEmpty() && inClass > MostPupilsInAClass)
+        reading.problems << tr("加上名单里的 %1 名，这个班就有 %2 名学生了，一个班最多 %3 名")
+                                .arg(reading.pupils.size())
+                                .arg(inClass)
+                                .arg(MostPupilsInAClass);
+    if (reading.pupils.empty() && reading.problems.isEmpty())
+        reading.problems << tr("名单里没有学生");
+    if (!reading.problems.isEmpty()) {
+        ShowMessage(this, tr("名单没有加进去，请改好再试：\n") + reading.problems.join(u'\n'),
+                    QMessageBox::Warning);
+        return;
+    }
+    std::vector<Pupil> pupils;
+    for (const RosterEntry& entry : reading.pupils)
+        pupils.push_back({0, *classId, entry.number, entry.name, false});
+    if (!settled(book_->addPupils(*classId, pupils)))
+        return;
+    showPupils();
+    status_->setText(
+        (QStringList{tr("加进了 %1 名学生。").arg(pupils.size())} + reading.notes).join(tr("；")));
+}
+
+void ClassWindow::addTypedPupil()
+{
+    RosterEntry typed{TidyNumber(typedNumber_->text()), TidyName(typedName_->text()), 1};
+    if (typed.number.isEmpty()) // a name alone takes the next 学号
+        typed.number = QString::number(pupils_.size() + 1);
+    RosterReading reading{{typed}, {}, {}};
+    if (typed.name.isEmpty())
+        reading.problems << tr("请输入姓名");
+    addRoster(reading);
+    if (status_->text().startsWith(tr("加进了"))) {
+        typedNumber_->clear();
+        typedName_->clear();
+        typedNumber_->setFocus();
+    }
+}
+
+void ClassWindow::toggleLeft()
+{
+    const int row = roster_->currentRow();
+    if (!book_ || row < 0 || row >= int(pupils_.size()))
+        return;
+    const Pupil& pupil = pupils_[std::size_t(row)];
+    if (!settled(book_->setLeft(pupil.id, !pupil.left)))
+        return;
+    status_->setText(pupil.left ? tr("%1 回到了班里。").arg(pupil.name)
+                                : tr("%1 离开了班级，以前的成绩都留着。").arg(pupil.name));
+    showPupils();
+}
+
+} // namespace mivora

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "gradebook/gradebook.h"
+#include "gradebook/roster_reading.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+class QTabWidget;
+
+namespace mivora {
+
+class ClassReportView;
+class PupilRecordView;
+
+// "班级": the teacher's classes and their pupils, kept in the gradebook. A roster comes in pasted
+// from a spreadsheet, imported from a CSV or .xlsx file, or typed; a pupil who leaves keeps the
+// records. The class's figures and each pupil's scores and 错题本 are a tab away.
+class ClassWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The book at `bookPath` (the user's own where none is given).
+    explicit ClassWindow(const QString& bookPath = Gradebook::DefaultPath(),
+                         QWidget* parent = nullptr);
+    ~ClassWindow() override;
+
+    // Adds the pupils of a roster's text (cells copied from a spreadsheet, or a CSV file's) to
+    // the class shown; what went wrong, or what was added, is said in the window.
+    void addRosterText(const QString& text);
+    void importRoster(const QString& file);
+
+private:
+    QWidget* makeClassColumn();
+    QWidget* makeRosterTab();
+    void openBook(const QString& path);
+    void showClasses(std::optional<RecordId> chosen = {});
+    void showPupils();
+    void addClass();
+    void addTypedPupil();
+    void toggleLeft();
+    void addRoster(RosterReading reading);
+    std::optional<RecordId> chosenClass() const;
+    // Says `problem` in a message; false where there was one.
+    bool settled(const std::optional<GradebookProblem>& problem);
+
+    std::optional<Gradebook> book_;
+    std::vector<SchoolClass> classes_;
+    std::vector<Pupil> pupils_;
+    QListWidget* classList_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QTableWidget* roster_ = nullptr;
+    QCheckBox* showLeft_ = nullptr;
+    QLineEdit* typedNumber_ = nullptr;
+    QLineEdit* typedName_ = nullptr;
+    QLabel* status_ = nullptr; // what the last change did
+    ClassReportView* report_ = nullptr;
+    PupilRecordView* record_ = nullptr;
+};
+
+} // namespace mivora
