@@ -24,6 +24,8 @@ public:
 
     // The identity of the page at `place` on `page`.
     PageIdentity identityOf(const QPageLayout& page, const PagePlace& place) const;
+    // What names the set printed on `page`, whichever its page (SetKeyOf).
+    QByteArray setKey(const QPageLayout& page) const { return SetKeyOf(identityOf(page, {})); }
 
 private:
     explicit GradingMarks(PageIdentity set) : set_(std::move(set)) {}

@@ -100,4 +100,13 @@ QByteArray EncodeIdentity(const PageIdentity& identity);
 // The identity that the bytes hold, or why they hold none.
 IdentityReading DecodeIdentity(const QByteArray& payload);
 
+// What names the set a page belongs to, whichever copy and page it is: the encoded identity of
+// the set's first page. The gradebook files a graded page under its set by it.
+inline QByteArray SetKeyOf(PageIdentity identity)
+{
+    identity.copy = 0;
+    identity.page = 0;
+    return EncodeIdentity(identity);
+}
+
 } // namespace mivora

@@ -29,6 +29,15 @@ struct PaperProblem
     std::optional<Operation> operation;
 };
 
+// Whom a sheet of a class's set is printed for, written on its 姓名 and 班级 lines. The lines'
+// places do not depend on it, so that a page graded from its code is laid out as printed.
+struct PrintedFor
+{
+    QString number; // 学号
+    QString name;
+    QString className;
+};
+
 // What a printed sheet says: its title, a line with its parameters, and its problems.
 struct SheetDocument
 {
@@ -44,6 +53,7 @@ struct SheetDocument
     // A composed paper's parts, each written in its own form under its own heading (title), with
     // its own problems and, where it is one operation, its operation and sign; none for a sheet.
     std::vector<SheetDocument> sections;
+    std::optional<PrintedFor> printedFor; // none on a sheet for anyone
 };
 
 // A problem of a sheet or a paper as it goes on paper. A problem that has no blank of its own

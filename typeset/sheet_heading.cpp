@@ -21,9 +21,20 @@ int FieldsPerRow(const PageWriter& writer, int count, qreal widestLabel)
     }
 }
 
+// What goes on the 姓名 line of a sheet printed for a pupil: the 学号 and name where they fit
+// within `room`, else the name, else the 学号 alone, which is what the sheet is filed by.
+QString NameLine(const PageWriter& writer, const PrintedFor& pupil, qreal room)
+{
+    for (const QString& text : {pupil.number + QStringLiteral("　") + pupil.name, pupil.name}) {
+        if (writer.width(TextStyle::Field, text) <= room)
+            return text;
+    }
+    return pupil.number;
+}
+
 // 姓名, 班级, 日期, 用时, 得分 in one row where each leaves room to write, else in as few rows
-// as do.
-void WriteNameFields(PageWriter& writer)
+// as do; the pupil's name and class written on their lines where the sheet is for one.
+void WriteNameFields(PageWriter& writer, const PrintedFor* printedFor)
 {
     const QStringList labels{QStringLiteral("姓名："), QStringLiteral("班级："),
                              QStringLiteral("日期："), QStringLiteral("用时："),
@@ -37,8 +48,15 @@ void WriteNameFields(PageWriter& writer)
     for (int i = 0; i < labels.size(); ++i) {
         const qreal x = fieldWidth * (i % perRow);
         writer.place(TextStyle::Field, labels[i], x, baseline);
-        writer.rule(x + writer.width(TextStyle::Field, labels[i]) + NumberGap,
-                    x + fieldWidth - CellGap, baseline);
+        const qreal lineStart = x + writer.width(TextStyle::Field, labels[i]) + NumberGap;
+        writer.rule(lineStart, x + fieldWidth - CellGap, baseline);
+        if (printedFor && i < 2) {
+            const qreal room = x + fieldWidth - CellGap - lineStart;
+            const QString text =
+                i == 0 ? NameLine(writer, *printedFor, room) : printedFor->className;
+            if (writer.width(TextStyle::Field, text) <= room)
+                writer.place(TextStyle::Field, text, lineStart, baseline);
+        }
         if (i == 0)
             writer.nameField(
                 QRectF(QPointF(x, 0), QPointF(x + fieldWidth - CellGap, baseline + RuleDrop)));
@@ -60,12 +78,13 @@ qreal NumberColumn(const PageWriter& writer, const SheetDocument& document)
     return writer.width(TextStyle::Number, document.problems.back().number + NumberMark);
 }
 
-void WriteHeading(PageWriter& writer, const QString& title, const QString& parameters, bool first)
+void WriteHeading(PageWriter& writer, const QString& title, const QString& parameters, bool first,
+                  const PrintedFor* printedFor)
 {
     writer.line(TextStyle::Title, title, first ? 4 : SectionGap);
     if (first) {
         writer.line(TextStyle::Parameters, parameters, 10);
-        WriteNameFields(writer);
+        WriteNameFields(writer, printedFor);
     }
 }
 
@@ -77,7 +96,8 @@ qreal RunHeading::flowingHeight(const PageWriter& writer) const
 void WriteRunHeading(PageWriter& writer, const RunHeading& heading, bool first)
 {
     if (writer.y() == 0)
-        WriteHeading(writer, heading.title, heading.parameters, first && !heading.flowing);
+        WriteHeading(writer, heading.title, heading.parameters, first && !heading.flowing,
+                     heading.printedFor);
     if (first && !heading.group.isEmpty())
         writer.line(TextStyle::Field, heading.group, NumberGap * 3);
 }

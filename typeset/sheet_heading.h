@@ -5,14 +5,16 @@
 #include <QString>
 
 namespace mivora {
+struct PrintedFor;
 struct SheetDocument;
-}
+} // namespace mivora
 
 namespace mivora::layout_parts {
 
 // The sheet's heading on a problem page: its title; on its first page also the parameters and
-// the name fields.
-void WriteHeading(PageWriter& writer, const QString& title, const QString& parameters, bool first);
+// the name fields, with the pupil's name and class on them where it is printed for one.
+void WriteHeading(PageWriter& writer, const QString& title, const QString& parameters, bool first,
+                  const PrintedFor* printedFor = nullptr);
 
 // What a run of problems is written under: on each page it starts, the sheet's title (on the
 // sheet's first page also its parameters and the name fields); above its first row, its group's
@@ -24,6 +26,7 @@ struct RunHeading
     QString parameters;
     QString group;
     bool flowing = false;
+    const PrintedFor* printedFor = nullptr; // whom the sheet is for, where it is for someone
 
     // What a flowing run needs above its first row.
     qreal flowingHeight(const PageWriter& writer) const;

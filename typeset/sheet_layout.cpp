@@ -94,7 +94,11 @@ bool SetLayout::writeSheet(PageWriter& writer, int sheet)
 {
     const SheetDocument& document = sheets_[static_cast<std::size_t>(sheet)];
     writer.startNumbering();
-    RunHeading heading{numbered(document.title, sheet), document.parameters, {}, false};
+    RunHeading heading{numbered(document.title, sheet),
+                       document.parameters,
+                       {},
+                       false,
+                       document.printedFor ? &*document.printedFor : nullptr};
     bool written = true;
     if (document.sections.empty()) {
         written = writeRun(writer, document, heading, form_, sheet);

@@ -62,7 +62,7 @@ QString SavePath(QWidget* parent, const QString& title, const QString& name, con
 
 } // namespace
 
-GradingWindow::GradingWindow(QWidget* parent) : QDialog(parent)
+GradingWindow::GradingWindow(QWidget* parent, const QString& bookPath) : QDialog(parent)
 {
     setWindowTitle(tr("批改"));
     setAcceptDrops(true);
@@ -118,6 +118,7 @@ GradingWindow::GradingWindow(QWidget* parent) : QDialog(parent)
     decisions->addWidget(wrong);
     auto* pageColumn = new QVBoxLayout;
     pageColumn->addWidget(score_);
+    setupFiling(bookPath, pageColumn);
     pageColumn->addWidget(scroll_, 1);
     auto* unsureLabel = new QLabel(tr("待定(&D)："), this);
     unsureLabel->setBuddy(unsure_);
@@ -244,8 +245,9 @@ void GradingWindow::startNext()
     worker_->start();
 }
 
-QString GradingWindow::rowText(const PageResult& result) const
+QString GradingWindow::rowText(std::size_t row) const
 {
+    const PageResult& result = results_[row];
     const QString where = tr("%1 第 %2 页").arg(QFileInfo(result.file).fileName()).arg(result.page);
     if (!result.graded)
         return where + QStringLiteral("\n") + result.problem;
@@ -258,19 +260,24 @@ QString GradingWindow::rowText(const PageResult& result) const
     }
     if (!wrong.isEmpty())
         text += tr("\n错 %1 题：").arg(wrong.size()) + wrong.join(u'、');
+    if (const QString filed = filedText(row); !filed.isEmpty())
+        text += u'\n' + filed;
     return text;
 }
 
 void GradingWindow::take(PageResult result)
 {
     results_.push_back(std::move(result));
+    filedUnder_.emplace_back();
+    decided_.emplace_back();
+    fileTaken(results_.size() - 1);
     const PageResult& taken = results_.back();
 #ifdef MIVORA_PHONE_UPLOAD
     // The phone that sent the photo sees what became of it.
     if (const auto sent = fromPhone_.find(taken.file); sent != fromPhone_.end())
         phoneUpload_->report(sent->second, taken.graded ? ScoreText(*taken.graded) : taken.problem);
 #endif
-    auto* item = new QListWidgetItem(rowText(taken), pages_);
+    auto* item = new QListWidgetItem(rowText(results_.size() - 1), pages_);
     item->setToolTip(item->text());
     if (taken.graded) {
         const QImage name = NamePicture(*taken.graded);
@@ -285,6 +292,7 @@ void GradingWindow::take(PageResult result)
 void GradingWindow::showPage(int row)
 {
     unsure_->clear();
+    showFiling(row);
     if (row < 0 || row >= static_cast<int>(results_.size())) {
         picture_->clear();
         score_->clear();
@@ -327,10 +335,14 @@ void GradingWindow::decide(Verdict verdict)
     if (row < 0 || !item || !results_[static_cast<std::size_t>(row)].graded)
         return;
     PageResult& result = results_[static_cast<std::size_t>(row)];
-    result.graded->answers[static_cast<std::size_t>(item->data(Qt::UserRole).toInt())].verdict =
-        verdict;
+    const auto answer = static_cast<std::size_t>(item->data(Qt::UserRole).toInt());
+    result.graded->answers[answer].verdict = verdict;
+    decided_[static_cast<std::size_t>(row)].insert(answer);
+    // The book keeps the teacher's word too.
+    if (const auto pupil = filedUnder_[static_cast<std::size_t>(row)])
+        fileUnder(static_cast<std::size_t>(row), pupil);
     const int next = unsure_->currentRow();
-    pages_->item(row)->setText(rowText(result));
+    pages_->item(row)->setText(rowText(static_cast<std::size_t>(row)));
     pages_->item(row)->setToolTip(pages_->item(row)->text());
     showPage(row);
     unsure_->setCurrentRow(std::min(next, unsure_->count() - 1));

@@ -5,18 +5,24 @@
 #include <QDialog>
 #include <QStringList>
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
 class QScrollArea;
 class QThread;
+class QVBoxLayout;
 
 namespace mivora {
 
+class PageFiling;
 class PhoneUploadPanel;
 
 // "批改": filled pages given by file dialog or dropped (photos, scans, PDFs), graded in the
@@ -30,7 +36,9 @@ class GradingWindow : public QDialog
     Q_OBJECT
 
 public:
-    explicit GradingWindow(QWidget* parent = nullptr);
+    // Graded pages are filed in the gradebook at `bookPath` (the user's own where none is given)
+    // where there is one.
+    explicit GradingWindow(QWidget* parent = nullptr, const QString& bookPath = {});
     ~GradingWindow() override;
 
     // Grades the files' pages, after those given before.
@@ -55,7 +63,13 @@ private:
     void updateSummary();
     void exportCsv();
     void exportMarkedPdf();
-    QString rowText(const PageResult& result) const;
+    QString rowText(std::size_t row) const;
+    // 班级: pages filed under their pupils in the gradebook, where the build has it.
+    void setupFiling(const QString& bookPath, QVBoxLayout* pageColumn);
+    void fileTaken(std::size_t row); // under the pupil it was printed for, where it was
+    void fileUnder(std::size_t row, std::optional<std::int64_t> pupil);
+    void showFiling(int row);
+    QString filedText(std::size_t row) const; // "记在 三(2)班　07 张三"
 
     std::vector<PageResult> results_;
     QStringList waiting_; // files still to grade
@@ -72,6 +86,16 @@ private:
     QPushButton* exportPdf_ = nullptr;
     PhoneUploadPanel* phoneUpload_ = nullptr; // where the build has it
     std::map<QString, int> fromPhone_;        // a photo's file → its number on the phone
+    // Where there is a gradebook; deleted where the build knows what it is.
+    struct FilingDeleter
+    {
+        void operator()(PageFiling* filing) const;
+    };
+    std::unique_ptr<PageFiling, FilingDeleter> filing_;
+    QComboBox* pupilChooser_ = nullptr; // whose the page shown is
+    // For each page: the pupil it is filed under, and the answers the teacher decided.
+    std::vector<std::optional<std::int64_t>> filedUnder_;
+    std::vector<std::set<std::size_t>> decided_;
 };
 
 } // namespace mivora

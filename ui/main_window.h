@@ -30,6 +30,7 @@ class QSettings;
 namespace mivora {
 
 class ClickablePicture;
+class PrintPreviewDialog;
 class ProblemPool;
 class SettingsStore;
 class RandomSource;
@@ -72,13 +73,18 @@ private:
     void updatePrintActions();
     void showPanelMenu(const QPoint& position);
     void printPreview();
-    void exportPdfOf(const std::vector<SheetDocument>& sheets, const PaperSettings& paper,
+    bool exportPdfOf(const std::vector<SheetDocument>& sheets, const PaperSettings& paper,
                      const PageDecoration* marks);
     // The grading marks of the window's set on paper as `paper` gives; nothing where it is not
     // graded.
     std::shared_ptr<const PageDecoration> gradingMarks(const PaperSettings& paper) const;
     void setupGrading();
     void setupClasses();
+    // The book's classes offered in the print preview, and a set printed for one recorded.
+    void offerClassesTo(PrintPreviewDialog& dialog);
+    // What names the set shown, printed on `page` with `paper`; nothing where it is not graded.
+    std::optional<QByteArray> printedSetKey(const PaperSettings& paper,
+                                            const QPageLayout& page) const;
     std::vector<SheetDocument> classSetDocuments(int copies);
     const ProblemPool& poolFor(const SheetRequest& request);
     void editOptions();
@@ -107,7 +113,7 @@ private:
     QAction* composeAction_ = nullptr;
     QAction* printPreviewAction_ = nullptr;
     QAction* exportPdfAction_ = nullptr;
-    QAction* gradeAction_ = nullptr; // nothing where grading is left out of the build
+    QAction* gradeAction_ = nullptr;   // nothing where grading is left out of the build
     QAction* classesAction_ = nullptr; // nothing where the gradebook is left out of the build
 
     // The controls, named by role; each keeps its object name ("Option2", "Command3", ...), by

@@ -1,10 +1,49 @@
 // 班级: the teacher's classes, pupils and gradebook, in a window of their own reached through a
-// shortcut and the panel's context menu; the window's strip stays as it is.
+// shortcut and the panel's context menu, and in the print preview's choice of a class to print
+// a named set for; the window's strip stays as it is.
 #include "ui/class_window.h"
 #include "ui/main_window.h"
+#include "ui/message_box.h"
+#include "ui/print_preview_dialog.h"
 #include "ui/window_action.h"
 
+#include <QFileInfo>
+
 namespace mivora {
+namespace {
+
+// The classes with pupils, each with its pupils' ids in roster order.
+struct ClassesOfTheBook
+{
+    std::vector<PrintPreviewDialog::ClassToPrintFor> classes;
+    std::vector<std::pair<RecordId, std::vector<RecordId>>> ids;
+};
+
+std::variant<ClassesOfTheBook, GradebookProblem> ReadClasses(Gradebook& book)
+{
+    ClassesOfTheBook read;
+    auto classes = book.classes();
+    if (auto* problem = std::get_if<GradebookProblem>(&classes))
+        return *problem;
+    for (const SchoolClass& schoolClass : std::get<std::vector<SchoolClass>>(classes)) {
+        auto pupils = book.pupils(schoolClass.id);
+        if (auto* problem = std::get_if<GradebookProblem>(&pupils))
+            return *problem;
+        PrintPreviewDialog::ClassToPrintFor offered{schoolClass.name, {}};
+        std::vector<RecordId> ids;
+        for (const Pupil& pupil : std::get<std::vector<Pupil>>(pupils)) {
+            offered.pupils.push_back({pupil.number, pupil.name, schoolClass.name});
+            ids.push_back(pupil.id);
+        }
+        if (offered.pupils.empty())
+            continue;
+        read.classes.push_back(std::move(offered));
+        read.ids.emplace_back(schoolClass.id, std::move(ids));
+    }
+    return read;
+}
+
+} // namespace
 
 void MainWindow::setupClasses()
 {
@@ -14,6 +53,47 @@ void MainWindow::setupClasses()
         ClassWindow window(Gradebook::DefaultPath(), this);
         window.exec();
     });
+}
+
+void MainWindow::offerClassesTo(PrintPreviewDialog& dialog)
+{
+    // Without a book there are no classes to offer, and the preview makes none.
+    const QString path = Gradebook::DefaultPath();
+    if (!QFileInfo::exists(path))
+        return;
+    auto opened = Gradebook::Open(path);
+    if (auto* problem = std::get_if<GradebookProblem>(&opened)) {
+        dialog.offerClasses({}, {}, problem->message);
+        return;
+    }
+    auto read = ReadClasses(std::get<Gradebook>(opened));
+    if (auto* problem = std::get_if<GradebookProblem>(&read)) {
+        dialog.offerClasses({}, {}, problem->message);
+        return;
+    }
+    auto& classes = std::get<ClassesOfTheBook>(read);
+    dialog.offerClasses(
+        std::move(classes.classes),
+        [this, path, ids = std::move(classes.ids)](std::size_t index, const PaperSettings& paper,
+                                                   const QPageLayout& page, const QString& title) {
+            const auto key = printedSetKey(paper, page);
+            if (!key)
+                return;
+            const auto& [classId, pupils] = ids[index];
+            auto book = Gradebook::Open(path);
+            std::optional<GradebookProblem> problem;
+            if (auto* opening = std::get_if<GradebookProblem>(&book))
+                problem = *opening;
+            else if (auto recorded = std::get<Gradebook>(book).recordPrintedSet(
+                         {0, *key, classId, title, QDateTime::currentDateTimeUtc(), pupils});
+                     std::holds_alternative<GradebookProblem>(recorded))
+                problem = std::get<GradebookProblem>(recorded);
+            if (problem)
+                ShowMessage(this,
+                            tr("练习已经印好，但没有记进成绩册，批改时要为每一页选学生：") +
+                                problem->message,
+                            QMessageBox::Warning);
+        });
 }
 
 } // namespace mivora

@@ -31,4 +31,13 @@ std::shared_ptr<const PageDecoration> MainWindow::gradingMarks(const PaperSettin
     return GradingMarks::For(std::get<ExerciseSheet>(current_).request, *setStart_, paper);
 }
 
+std::optional<QByteArray> MainWindow::printedSetKey(const PaperSettings& paper,
+                                                    const QPageLayout& page) const
+{
+    const auto marks = std::dynamic_pointer_cast<const GradingMarks>(gradingMarks(paper));
+    if (!marks)
+        return std::nullopt;
+    return marks->setKey(page);
+}
+
 } // namespace mivora

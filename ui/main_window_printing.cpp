@@ -104,10 +104,11 @@ void MainWindow::printPreview()
         [this](const std::vector<SheetDocument>& sheets, const PaperSettings& chosen,
                const QPageLayout& page, const PageDecoration* marks) {
             pageLayout_ = page;
-            exportPdfOf(sheets, chosen, marks);
+            return exportPdfOf(sheets, chosen, marks);
         },
         [this](const PaperSettings& chosen) { return gradingMarks(chosen); }, paperSettings_,
         printsMarks_, pageLayout_, settings_ ? settings_->previewSize() : QSize(), this);
+    offerClassesTo(dialog);
     dialog.exec();
     if (dialog.printsMarks() != printsMarks_) {
         printsMarks_ = dialog.printsMarks();
@@ -118,8 +119,8 @@ void MainWindow::printPreview()
         settings_->savePreviewSize(dialog.isMaximized() ? dialog.normalGeometry().size()
                                                         : dialog.size());
     pageLayout_ = dialog.pageLayout();
-    if (dialog.settings() != paperSettings_) {
-        paperSettings_ = dialog.settings();
+    if (dialog.keptSettings() != paperSettings_) {
+        paperSettings_ = dialog.keptSettings();
         if (const auto failure =
                 settings_ ? settings_->savePaperSettings(paperSettings_) : std::nullopt)
             ShowMessage(this, *failure, QMessageBox::Warning);
@@ -132,7 +133,7 @@ void MainWindow::exportPdf()
     exportPdfOf(classSetDocuments(paperSettings_.copies), paperSettings_, marks.get());
 }
 
-void MainWindow::exportPdfOf(const std::vector<SheetDocument>& documents,
+bool MainWindow::exportPdfOf(const std::vector<SheetDocument>& documents,
                              const PaperSettings& paper, const PageDecoration* marks)
 {
     const SheetDocument& document = documents.front();
@@ -144,10 +145,13 @@ void MainWindow::exportPdfOf(const std::vector<SheetDocument>& documents,
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
+        return false;
     const QString path = dialog.selectedFiles().constFirst();
-    if (WriteSheetsPdf(this, path, documents, paper, pageLayout_, marks) && settings_)
+    if (!WriteSheetsPdf(this, path, documents, paper, pageLayout_, marks))
+        return false;
+    if (settings_)
         settings_->saveExportFolder(QFileInfo(path).absolutePath());
+    return true;
 }
 
 // The folder of the last export where it is still there; else the user's documents folder, or

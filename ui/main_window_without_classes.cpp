@@ -5,4 +5,6 @@ namespace mivora {
 
 void MainWindow::setupClasses() {}
 
+void MainWindow::offerClassesTo(PrintPreviewDialog&) {}
+
 } // namespace mivora

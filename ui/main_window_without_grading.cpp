@@ -10,4 +10,9 @@ std::shared_ptr<const PageDecoration> MainWindow::gradingMarks(const PaperSettin
     return nullptr;
 }
 
+std::optional<QByteArray> MainWindow::printedSetKey(const PaperSettings&, const QPageLayout&) const
+{
+    return std::nullopt;
+}
+
 } // namespace mivora

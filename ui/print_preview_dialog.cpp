@@ -77,6 +77,16 @@ QWidget* PrintPreviewDialog::makeFormatPanel(const PaperSettings& settings)
         tr("第 1 份是窗口里的题目，其余各份是接着再点生成题目会得到的题目"));
     answers_ =
         ChoiceBox(AnswerPlacementNames, answersChoice, static_cast<int>(settings.answers), panel);
+    class_ = new QComboBox(panel);
+    class_->setObjectName(QStringLiteral("classForSet"));
+    class_->addItem(tr("不按班级"));
+    class_->setAccessibleName(tr("为哪个班印"));
+    class_->setAccessibleDescription(
+        tr("选一个班，就为班里每个学生印一份，名字印在姓名一栏，批改时按学生记进成绩册"));
+    classLabel_ = new QLabel(tr("班级(&B)："), panel);
+    classLabel_->setBuddy(class_);
+    classLabel_->hide();
+    class_->hide();
     marks_ = new QCheckBox(tr("印上批改标记(&M)"), panel);
     marks_->setObjectName(QStringLiteral("gradingMarks"));
     formNote_ = new QLabel(panel);
@@ -87,6 +97,7 @@ QWidget* PrintPreviewDialog::makeFormatPanel(const PaperSettings& settings)
     auto* form = new QFormLayout;
     form->addRow(formChoice.label(), form_);
     form->addRow(formNote_);
+    form->addRow(classLabel_, class_);
     form->addRow(tr("份数(&N)："), copies_);
     form->addRow(answersChoice.label(), answers_);
     form->addRow(marks_);
@@ -108,6 +119,7 @@ QWidget* PrintPreviewDialog::makeFormatPanel(const PaperSettings& settings)
     connect(copies_, &QSpinBox::valueChanged, this, update);
     connect(answers_, &QComboBox::currentIndexChanged, this, update);
     connect(marks_, &QCheckBox::toggled, this, update);
+    connect(class_, &QComboBox::currentIndexChanged, this, &PrintPreviewDialog::chooseClass);
     connect(pageSetup, &QPushButton::clicked, this, [this] {
         exclusively([this] {
             QPageSetupDialog dialog(&printer_, this);
@@ -118,7 +130,8 @@ QWidget* PrintPreviewDialog::makeFormatPanel(const PaperSettings& settings)
     connect(print, &QPushButton::clicked, this, [this] { exclusively([this] { this->print(); }); });
     connect(exportPdf, &QPushButton::clicked, this, [this] {
         exclusively([this] {
-            exportPdf_(shownSheets(), this->settings(), pageLayout(), shownMarks().get());
+            if (exportPdf_(shownSheets(), this->settings(), pageLayout(), shownMarks().get()))
+                printed();
         });
     });
     connect(close, &QPushButton::clicked, this, [this] { exclusively([this] { reject(); }); });
@@ -151,6 +164,58 @@ PaperSettings PrintPreviewDialog::settings() const
             static_cast<AnswerPlacement>(answers_->currentIndex())};
 }
 
+PaperSettings PrintPreviewDialog::keptSettings() const
+{
+    PaperSettings kept = settings();
+    if (class_->currentIndex() > 0)
+        kept.copies = ownCopies_;
+    return kept;
+}
+
+void PrintPreviewDialog::offerClasses(std::vector<ClassToPrintFor> classes, PrintedForClass printed,
+                                      const QString& problem)
+{
+    classes_ = std::move(classes);
+    printedForClass_ = std::move(printed);
+    for (const ClassToPrintFor& offered : classes_)
+        class_->addItem(tr("%1（%2 人）").arg(offered.name).arg(offered.pupils.size()));
+    const bool shown = !classes_.empty() || !problem.isEmpty();
+    classLabel_->setVisible(shown);
+    class_->setVisible(shown);
+    class_->setEnabled(problem.isEmpty());
+    if (!problem.isEmpty()) {
+        class_->setToolTip(problem);
+        class_->setAccessibleDescription(problem);
+    }
+}
+
+// A class decides the 份数, a copy a pupil; without one they are the teacher's again.
+void PrintPreviewDialog::chooseClass()
+{
+    const int chosen = class_->currentIndex();
+    const QSignalBlocker quiet(copies_);
+    if (chosen > 0) {
+        if (copies_->isEnabled())
+            ownCopies_ = copies_->value();
+        const auto pupils = classes_[static_cast<std::size_t>(chosen - 1)].pupils.size();
+        copies_->setValue(std::clamp(static_cast<int>(pupils), 1, MostCopies));
+        copies_->setEnabled(false);
+    } else if (!copies_->isEnabled()) {
+        copies_->setValue(ownCopies_);
+        copies_->setEnabled(true);
+    }
+    showPages();
+}
+
+void PrintPreviewDialog::printed()
+{
+    // Pages without marks are not graded, and so not filed under their pupils.
+    const int chosen = class_->currentIndex();
+    if (chosen > 0 && printedForClass_ && shownMarks())
+        printedForClass_(static_cast<std::size_t>(chosen - 1), settings(), pageLayout(),
+                         sheets_.front().title);
+}
+
 // The sheets of the set the panel asks for. A set of fewer sheets is the start of a larger one:
 // sheets are made only when more are asked.
 std::vector<SheetDocument> PrintPreviewDialog::shownSheets()
@@ -158,7 +223,14 @@ std::vector<SheetDocument> PrintPreviewDialog::shownSheets()
     const auto copies = static_cast<std::size_t>(copies_->value());
     if (sheets_.size() < copies)
         sheets_ = sheetsFor_(copies_->value());
-    return {sheets_.begin(), sheets_.begin() + static_cast<std::ptrdiff_t>(copies)};
+    std::vector<SheetDocument> shown(sheets_.begin(),
+                                     sheets_.begin() + static_cast<std::ptrdiff_t>(copies));
+    if (const int chosen = class_->currentIndex(); chosen > 0) {
+        const auto& pupils = classes_[static_cast<std::size_t>(chosen - 1)].pupils;
+        for (std::size_t copy = 0; copy < shown.size() && copy < pupils.size(); ++copy)
+            shown[copy].printedFor = pupils[copy];
+    }
+    return shown;
 }
 
 // Says, beside the choice and to screen readers, why the set is not written as chosen.
@@ -225,10 +297,12 @@ void PrintPreviewDialog::print()
         printToFile();
         return;
     }
-    if (!PrintSheets(shownSheets(), settings(), printer_, shownMarks().get()))
+    if (!PrintSheets(shownSheets(), settings(), printer_, shownMarks().get())) {
         ShowMessage(this, tr("打印失败：打印机无法接收这份练习"), QMessageBox::Warning);
-    else
-        accept();
+        return;
+    }
+    printed();
+    accept();
 }
 
 // "Print to file" makes the same PDF as 导出PDF, whose text reads back as drawn, and saves it
@@ -236,8 +310,10 @@ void PrintPreviewDialog::print()
 void PrintPreviewDialog::printToFile()
 {
     if (WriteSheetsPdf(this, printer_.outputFileName(), shownSheets(), settings(), pageLayout(),
-                       shownMarks().get()))
+                       shownMarks().get())) {
+        printed();
         accept();
+    }
 }
 
 } // namespace mivora

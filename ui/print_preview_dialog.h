@@ -26,9 +26,22 @@ class PrintPreviewDialog : public QDialog
     Q_OBJECT
 
 public:
+    // Says whether the PDF was written.
     using Export =
-        std::function<void(const std::vector<SheetDocument>& sheets, const PaperSettings& settings,
+        std::function<bool(const std::vector<SheetDocument>& sheets, const PaperSettings& settings,
                            const QPageLayout& page, const PageDecoration* marks)>;
+    // A class the set may be printed for: a copy for each pupil, in roster order, each with the
+    // pupil on its name line.
+    struct ClassToPrintFor
+    {
+        QString name;
+        std::vector<PrintedFor> pupils;
+    };
+    // Told, once the set is printed or exported, which class it went to (its index among those
+    // offered), on what settings and paper.
+    using PrintedForClass =
+        std::function<void(std::size_t classIndex, const PaperSettings& settings,
+                           const QPageLayout& page, const QString& title)>;
     // The grading marks of the set that `settings` make; nothing where its pages are not graded.
     using Marks = std::function<std::shared_ptr<const PageDecoration>(const PaperSettings&)>;
 
@@ -40,7 +53,14 @@ public:
                        Export exportPdf, Marks marksFor, const PaperSettings& settings, bool marks,
                        const QPageLayout& page, const QSize& size, QWidget* parent);
 
-    PaperSettings settings() const;
+    // Offers the classes in a "班级" choice of the panel, which is not shown without them; where
+    // the book could not be read, the choice is shown disabled and says `problem`.
+    void offerClasses(std::vector<ClassToPrintFor> classes, PrintedForClass printed,
+                      const QString& problem = {});
+
+    PaperSettings settings() const; // of the set shown: for a class, a copy a pupil
+    // The settings to keep for the next time: the 份数 the teacher gave, not a class's.
+    PaperSettings keptSettings() const;
     bool printsMarks() const;       // "印上批改标记", as the panel left it
     QPageLayout pageLayout() const; // as 页面设置 left it
 
@@ -53,6 +73,9 @@ private:
     void showPages();
     void print();
     void printToFile();
+    void chooseClass();
+    // After the set went to paper or to a PDF: the class it was for is told.
+    void printed();
     // Runs one of the panel's dialogs, unless one is open already: keys that arrive while one
     // is open (a second mnemonic) are not to stack another on it.
     template <typename Action>
@@ -69,6 +92,11 @@ private:
     QSpinBox* copies_ = nullptr;
     QComboBox* answers_ = nullptr;
     QCheckBox* marks_ = nullptr;
+    QLabel* classLabel_ = nullptr;
+    QComboBox* class_ = nullptr; // 不按班级, then the classes offered
+    std::vector<ClassToPrintFor> classes_;
+    PrintedForClass printedForClass_;
+    int ownCopies_ = 1; // the teacher's 份数, while a class decides them
     bool dialogOpen_ = false;
 };
 

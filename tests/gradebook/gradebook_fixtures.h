@@ -28,6 +28,19 @@ T Value(mivora::GradebookOutcome<T> outcome)
     return std::move(std::get<T>(outcome));
 }
 
+// A class "三(2)班" of pupils of the given names, 学号 from 01.
+inline mivora::RecordId ClassOf(mivora::Gradebook& book, const QStringList& names)
+{
+    const mivora::RecordId classId = Value(book.addClass(QStringLiteral("三(2)班")));
+    std::vector<mivora::Pupil> pupils;
+    for (int i = 0; i < names.size(); ++i)
+        pupils.push_back(
+            {0, classId, QStringLiteral("%1").arg(i + 1, 2, 10, QChar(u'0')), names[i], false});
+    if (auto problem = book.addPupils(classId, pupils))
+        qWarning() << problem->message;
+    return classId;
+}
+
 // An answer to "a+b=" marked as given.
 inline mivora::AnswerRecord Answer(int number, int left, int right, mivora::AnswerMark mark,
                                    const QString& kind = QStringLiteral("进位加法"))

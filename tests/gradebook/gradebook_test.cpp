@@ -20,19 +20,6 @@ QByteArray ReadFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A class "三(2)班" of the given pupils' names, 学号 from 01.
-RecordId ClassOf(Gradebook& book, const QStringList& names)
-{
-    const RecordId classId = Value(book.addClass(QStringLiteral("三(2)班")));
-    std::vector<Pupil> pupils;
-    for (int i = 0; i < names.size(); ++i)
-        pupils.push_back(
-            {0, classId, QStringLiteral("%1").arg(i + 1, 2, 10, QChar(u'0')), names[i], false});
-    if (auto problem = book.addPupils(classId, pupils))
-        qWarning() << problem->message;
-    return classId;
-}
-
 std::vector<RecordId> IdsOf(const std::vector<Pupil>& pupils)
 {
     std::vector<RecordId> ids;

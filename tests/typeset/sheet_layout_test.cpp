@@ -125,6 +125,8 @@ private slots:
     void pagesTooSmallAreRefused();
     void tooSmallNoticeFitsAnyPaper();
     void noProblemsNoPages();
+    void namedSheetsCarryTheirPupilAndMoveNothing_data();
+    void namedSheetsCarryTheirPupilAndMoveNothing();
 };
 
 void SheetLayoutTest::everyEntryFitsItsPage_data()
@@ -715,6 +717,55 @@ void SheetLayoutTest::numbersSetWithoutShapingMeasureAsShaped()
 void SheetLayoutTest::noProblemsNoPages()
 {
     QVERIFY(PagesOf(Generated(Operation::Addition, "100", "100", "0"), A4Area()).empty());
+}
+
+void SheetLayoutTest::namedSheetsCarryTheirPupilAndMoveNothing_data()
+{
+    QTest::addColumn<QSizeF>("area");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("nameLine"); // what the 姓名 line shows
+    const QString longName(40, QChar(u'长'));
+    QTest::newRow("a short name on A4")
+        << A4Area() << QStringLiteral("张三") << QStringLiteral("07　张三");
+    QTest::newRow("a name of 40 characters: its 学号 alone")
+        << A4Area() << longName << QStringLiteral("07");
+    QTest::newRow("on A5") << AreaOf(QPageSize(QPageSize::A5)) << QStringLiteral("欧阳小明")
+                           << QStringLiteral("07　欧阳小明");
+}
+
+// A page graded from its code is laid out without the name, so the name may add text on its
+// line and change nothing else.
+void SheetLayoutTest::namedSheetsCarryTheirPupilAndMoveNothing()
+{
+    QFETCH(QSizeF, area);
+    QFETCH(QString, name);
+    QFETCH(QString, nameLine);
+    const SheetDocument plain = Generated(Operation::Addition, "100", "100", "100");
+    SheetDocument named = plain;
+    named.printedFor = PrintedFor{QStringLiteral("07"), name, QStringLiteral("三(2)班")};
+    const auto plainPages = LayOutSheet(plain, area);
+    const auto namedPages = LayOutSheet(named, area);
+    QVERIFY(plainPages && namedPages);
+    QCOMPARE(namedPages->size(), plainPages->size());
+    const SheetPage& first = namedPages->front();
+    QCOMPARE(first.rules, plainPages->front().rules);
+    QCOMPARE(first.nameField, plainPages->front().nameField);
+    QCOMPARE(first.answerFields.size(), plainPages->front().answerFields.size());
+    for (std::size_t i = 0; i < first.answerFields.size(); ++i)
+        QCOMPARE(first.answerFields[i].area, plainPages->front().answerFields[i].area);
+    QStringList added;
+    for (const PlacedText& text : first.texts) {
+        const bool inPlain =
+            std::any_of(plainPages->front().texts.begin(), plainPages->front().texts.end(),
+                        [&](const PlacedText& other) {
+                            return other.text == text.text && other.box == text.box;
+                        });
+        if (!inPlain)
+            added << text.text;
+        if (text.text == nameLine)
+            QVERIFY(first.nameField.contains(text.box.center()));
+    }
+    QCOMPARE(added, QStringList({nameLine, QStringLiteral("三(2)班")}));
 }
 
 QTEST_MAIN(SheetLayoutTest)

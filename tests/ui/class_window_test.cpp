@@ -5,6 +5,7 @@
 #include "tests/ui/modal_answerer.h"
 #include "ui/bar_table.h"
 #include "ui/class_window.h"
+#include "ui/print_preview_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -52,6 +54,30 @@ struct OpenClass
     std::unique_ptr<ClassWindow> window;
 };
 
+// Marks that take no room and print nothing: the set is one that is graded.
+class NoMarks : public PageDecoration
+{
+public:
+    SheetFrame frame(const QPageLayout& page) const override { return FrameOf(page, nullptr); }
+    void paint(QPainter&, const QPageLayout&, const PagePlace&) const override {}
+};
+
+SheetDocument ShortSheet()
+{
+    SheetDocument sheet;
+    sheet.title = QStringLiteral("加法练习");
+    sheet.operationName = QStringLiteral("加法");
+    sheet.fileTitle = sheet.title;
+    for (int n = 1; n <= 5; ++n) {
+        PaperProblem problem;
+        problem.number = QString::number(n);
+        problem.expression = QStringLiteral("%1+1=").arg(n);
+        problem.answer = QString::number(n + 1);
+        sheet.problems.push_back(problem);
+    }
+    return sheet;
+}
+
 } // namespace
 
 class ClassWindowTest : public QObject
@@ -64,6 +90,7 @@ private slots:
     void aPupilWhoLeavesKeepsTheirPlace();
     void showsTheClassAndEachPupilFromTheBook();
     void aDamagedBookIsSaidNotShownEmpty();
+    void aClassSetHasACopyForEachPupilWithTheirName();
 };
 
 void ClassWindowTest::pastedImportedAndTypedRostersFillTheClass()
@@ -180,6 +207,46 @@ void ClassWindowTest::aDamagedBookIsSaidNotShownEmpty()
                 ->text()
                 .contains(QStringLiteral("已损坏")));
     QVERIFY(!window.findChild<QTabWidget*>()->isEnabled());
+}
+
+void ClassWindowTest::aClassSetHasACopyForEachPupilWithTheirName()
+{
+    std::vector<SheetDocument> exported;
+    std::optional<std::size_t> printedFor;
+    PrintPreviewDialog dialog(
+        [](int copies) { return std::vector<SheetDocument>(std::size_t(copies), ShortSheet()); },
+        [&](const std::vector<SheetDocument>& sheets, const PaperSettings&, const QPageLayout&,
+            const PageDecoration*) {
+            exported = sheets;
+            return true;
+        },
+        [](const PaperSettings&) { return std::make_shared<NoMarks>(); },
+        {PaperForm::Horizontal, 3, AnswerPlacement::AfterEachSheet}, true,
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}), {}, nullptr);
+    auto* chooser = dialog.findChild<QComboBox*>(QStringLiteral("classForSet"));
+    QVERIFY(chooser->isHidden()); // nothing to choose without classes
+    dialog.offerClasses(
+        {{QStringLiteral("三(2)班"),
+          {{QStringLiteral("01"), QStringLiteral("张三"), QStringLiteral("三(2)班")},
+           {QStringLiteral("02"), QStringLiteral("李四"), QStringLiteral("三(2)班")}}}},
+        [&](std::size_t index, const PaperSettings&, const QPageLayout&, const QString&) {
+            printedFor = index;
+        });
+    QVERIFY(!chooser->isHidden());
+    chooser->setCurrentIndex(1);
+    auto* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies"));
+    QCOMPARE(copies->value(), 2);
+    QVERIFY(!copies->isEnabled());
+    QCOMPARE(dialog.keptSettings().copies, 3); // the teacher's own 份数 is what is kept
+
+    dialog.findChild<QPushButton*>(QStringLiteral("exportPdf"))->click();
+    QCOMPARE(exported.size(), 2u);
+    QCOMPARE(exported[1].printedFor->name, QStringLiteral("李四"));
+    QCOMPARE(printedFor, std::optional<std::size_t>(0));
+
+    chooser->setCurrentIndex(0);
+    QCOMPARE(copies->value(), 3);
+    QVERIFY(copies->isEnabled());
 }
 
 QTEST_MAIN(ClassWindowTest)
