@@ -24,7 +24,14 @@ public:
     // Where the book is kept when nothing else is said: the user's data folder.
     static QString DefaultPath();
 
+    // Puts the book back as the backup at `backup` holds it: into the book in place, or, where
+    // the book is damaged, as a new file with the damaged one kept beside it. Refuses a file that
+    // is not a whole backup of a book, leaving the book as it was.
+    static GradebookOutcome<Gradebook> Restore(const QString& path, const QString& backup);
+
     const QString& path() const { return path_; }
+    // The whole book as one file at `backup`, written whole or not at all.
+    std::optional<GradebookProblem> backUpTo(const QString& backup);
 
     GradebookOutcome<std::vector<SchoolClass>> classes();
     GradebookOutcome<RecordId> addClass(const QString& name);

@@ -4,11 +4,14 @@
 #include "ui/class_report_view.h"
 #include "ui/message_box.h"
 #include "ui/pupil_record_view.h"
+#include "ui/screen_fit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDate>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -19,13 +22,21 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace mivora {
+namespace {
 
-ClassWindow::ClassWindow(const QString& bookPath, QWidget* parent) : QDialog(parent)
+constexpr int PreferredWidth = 960;
+constexpr int PreferredHeight = 680;
+
+} // namespace
+
+ClassWindow::ClassWindow(const QString& bookPath, QWidget* parent)
+    : QDialog(parent), bookPath_(bookPath)
 {
     setObjectName(QStringLiteral("classWindow"));
     setWindowTitle(tr("班级"));
@@ -41,16 +52,25 @@ ClassWindow::ClassWindow(const QString& bookPath, QWidget* parent) : QDialog(par
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* close = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    backUp_ = close->addButton(tr("备份成绩册(&U)…"), QDialogButtonBox::ActionRole);
+    backUp_->setObjectName(QStringLiteral("backUpButton"));
+    backUp_->setToolTip(tr("把整个成绩册存成一个文件，换电脑或出问题时可以恢复"));
+    connect(backUp_, &QPushButton::clicked, this, &ClassWindow::backUp);
+    auto* restore = close->addButton(tr("从备份恢复(&R)…"), QDialogButtonBox::ActionRole);
+    restore->setObjectName(QStringLiteral("restoreButton"));
+    connect(restore, &QPushButton::clicked, this, &ClassWindow::restore);
 
     auto* splitter = new QSplitter;
     splitter->addWidget(makeClassColumn());
     splitter->addWidget(tabs_);
     splitter->setStretchFactor(1, 1);
+    constexpr int ClassColumnWidth = 180; // a class's name and a little more
+    splitter->setSizes({ClassColumnWidth, ClassColumnWidth * 4});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
     layout->addWidget(status_);
     layout->addWidget(close);
-    resize(900, 640);
+    resize(FittedToScreen(*this, QSize(PreferredWidth, PreferredHeight)));
 
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { showPupils(); });
     openBook(bookPath);
@@ -148,11 +168,15 @@ void ClassWindow::openBook(const QString& path)
 {
     auto opened = Gradebook::Open(path);
     if (auto* problem = std::get_if<GradebookProblem>(&opened)) {
+        // Never an empty book in place of one that could not be read: the way out is a backup.
+        book_.reset();
         status_->setText(problem->message);
         tabs_->setEnabled(false);
+        backUp_->setEnabled(false);
         return;
     }
     book_.emplace(std::move(std::get<Gradebook>(opened)));
+    backUp_->setEnabled(true);
     showClasses();
 }
 
@@ -302,6 +326,45 @@ void ClassWindow::addTypedPupil()
         typedName_->clear();
         typedNumber_->setFocus();
     }
+}
+
+void ClassWindow::backUp()
+{
+    if (!book_)
+        return;
+    const QString suggested =
+        tr("成绩册备份-%1.sqlite").arg(QDate::currentDate().toString(Qt::ISODate));
+    const QString file = QFileDialog::getSaveFileName(
+        this, tr("备份成绩册"),
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .filePath(suggested),
+        tr("成绩册备份 (*.sqlite)"));
+    if (file.isEmpty() || !settled(book_->backUpTo(file)))
+        return;
+    status_->setText(tr("成绩册备份到了“%1”。").arg(QDir::toNativeSeparators(file)));
+}
+
+void ClassWindow::restore()
+{
+    const QString file = QFileDialog::getOpenFileName(
+        this, tr("从备份恢复"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        tr("成绩册备份 (*.sqlite)"));
+    if (file.isEmpty())
+        return;
+    if (book_ &&
+        QMessageBox::question(this, tr("从备份恢复"),
+                              tr("现在成绩册里的班级和成绩都会换成备份里的，备份之后记下的会没有。"
+                                 "要恢复吗？")) != QMessageBox::Yes)
+        return;
+    book_.reset(); // the restore replaces the file this connection holds
+    auto restored = Gradebook::Restore(bookPath_, file);
+    if (auto* problem = std::get_if<GradebookProblem>(&restored)) {
+        ShowMessage(this, problem->message, QMessageBox::Warning);
+        openBook(bookPath_);
+        return;
+    }
+    openBook(bookPath_);
+    status_->setText(tr("成绩册已从“%1”恢复。").arg(QDir::toNativeSeparators(file)));
 }
 
 void ClassWindow::toggleLeft()

@@ -48,12 +48,16 @@ private:
     void addClass();
     void addTypedPupil();
     void toggleLeft();
+    void backUp();
+    void restore();
     void addRoster(RosterReading reading);
     std::optional<RecordId> chosenClass() const;
     // Says `problem` in a message; false where there was one.
     bool settled(const std::optional<GradebookProblem>& problem);
 
+    QString bookPath_;
     std::optional<Gradebook> book_;
+    QPushButton* backUp_ = nullptr;
     std::vector<SchoolClass> classes_;
     std::vector<Pupil> pupils_;
     QListWidget* classList_ = nullptr;

@@ -3,6 +3,7 @@
 #include "tests/gradebook/gradebook_fixtures.h"
 #include "tests/saving/child_process.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -71,6 +72,8 @@ private slots:
     void opensABookOfTheFirstSchemaWithItsRecords();
     void aKilledWriteLeavesOnlyWholePages();
     void twoCopiesOfTheProgramTakeTurns();
+    void aBackupPutsTheBookBackAsItWas();
+    void aDamagedBookIsRestoredAndKeptBeside();
 };
 
 void GradebookTest::keepsClassesAndPupilsAcrossOpenings()
@@ -229,8 +232,8 @@ void GradebookTest::classReportRanksKindsByErrorRate()
     QVERIFY(book);
     const RecordId classId = ClassOf(*book, {QStringLiteral("张三"), QStringLiteral("李四")});
     const auto pupils = Value(book->pupils(classId));
-    QVERIFY(!Value(book->recordPrintedSet({0, "set-4", classId, QStringLiteral("练习"),
-                                           QDateTime::currentDateTimeUtc(), IdsOf(pupils)})) == 0);
+    QVERIFY(Value(book->recordPrintedSet({0, "set-4", classId, QStringLiteral("练习"),
+                                          QDateTime::currentDateTimeUtc(), IdsOf(pupils)})) > 0);
     const QString borrow = QStringLiteral("退位减法");
     QVERIFY(!book->recordPage(
         Page("set-4", 0, 1,
@@ -371,6 +374,67 @@ void GradebookTest::twoCopiesOfTheProgramTakeTurns()
     auto pages = std::get<SqliteStatement>(connection.prepare("SELECT COUNT(*) FROM graded_pages"));
     QCOMPARE(pages.step(), SqliteStatement::Step::Row);
     QCOMPARE(pages.integer(0), 2 * PagesEach);
+}
+
+void GradebookTest::aBackupPutsTheBookBackAsItWas()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("成绩册.sqlite"));
+    const QString backup = folder.filePath(QStringLiteral("备份/成绩册备份.sqlite"));
+    QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("备份"))));
+    {
+        auto book = OpenedBook(path);
+        QVERIFY(book);
+        const RecordId classId = ClassOf(*book, {QStringLiteral("张三")});
+        PageRecord page = Page("set", 0, 1, {Answer(1, 8, 5, AnswerMark::Wrong)});
+        page.pupilId = Value(book->pupils(classId)).front().id;
+        QVERIFY(!book->recordPage(page, QStringLiteral("加法练习")));
+        QVERIFY(!book->backUpTo(backup));
+        QVERIFY(Value(book->addClass(QStringLiteral("三(3)班"))) > 0);
+    }
+    // A file that is no backup changes nothing.
+    const QString other = folder.filePath(QStringLiteral("名单.csv"));
+    QFile csv(other);
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("01,张三\n");
+    csv.close();
+    auto refused = Gradebook::Restore(path, other);
+    QVERIFY(std::holds_alternative<GradebookProblem>(refused));
+    QCOMPARE(Value(OpenedBook(path)->classes()).size(), 2u);
+
+    auto restored = Gradebook::Restore(path, backup);
+    QVERIFY(std::holds_alternative<Gradebook>(restored));
+    auto& book = std::get<Gradebook>(restored);
+    const auto classes = Value(book.classes());
+    QCOMPARE(classes.size(), 1u); // 三(3)班 came after the backup
+    const RecordId pupil = Value(book.pupils(classes[0].id)).front().id;
+    QCOMPARE(Value(book.mistakes(pupil)).size(), 1u);
+}
+
+void GradebookTest::aDamagedBookIsRestoredAndKeptBeside()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("成绩册.sqlite"));
+    const QString backup = folder.filePath(QStringLiteral("备份.sqlite"));
+    {
+        auto book = OpenedBook(path);
+        QVERIFY(book);
+        ClassOf(*book, {QStringLiteral("张三"), QStringLiteral("李四")});
+        QVERIFY(!book->backUpTo(backup));
+    }
+    QFile damaged(path);
+    QVERIFY(damaged.open(QIODevice::ReadWrite));
+    damaged.seek(0);
+    damaged.write(QByteArray(100, '\0')); // its header gone
+    damaged.close();
+    QVERIFY(std::holds_alternative<GradebookProblem>(Gradebook::Open(path)));
+
+    auto restored = Gradebook::Restore(path, backup);
+    QVERIFY(std::holds_alternative<Gradebook>(restored));
+    const auto classes = Value(std::get<Gradebook>(restored).classes());
+    QCOMPARE(classes.size(), 1u);
+    QCOMPARE(Value(std::get<Gradebook>(restored).pupils(classes[0].id)).size(), 2u);
+    QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("成绩册.sqlite.损坏-*")}).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(GradebookTest)

@@ -89,7 +89,7 @@ private slots:
     void aRosterWithADuplicateAddsNothingAndSaysWhy();
     void aPupilWhoLeavesKeepsTheirPlace();
     void showsTheClassAndEachPupilFromTheBook();
-    void aDamagedBookIsSaidNotShownEmpty();
+    void aDamagedBookIsSaidNotShownEmptyAndRestored();
     void aClassSetHasACopyForEachPupilWithTheirName();
 };
 
@@ -194,19 +194,32 @@ void ClassWindowTest::showsTheClassAndEachPupilFromTheBook()
              QStringList{QStringLiteral("50")});
 }
 
-void ClassWindowTest::aDamagedBookIsSaidNotShownEmpty()
+void ClassWindowTest::aDamagedBookIsSaidNotShownEmptyAndRestored()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("成绩册.sqlite"));
+    const QString backup = folder.filePath(QStringLiteral("成绩册备份.sqlite"));
+    {
+        auto book = OpenedBook(path);
+        QVERIFY(book);
+        ClassOf(*book, {QStringLiteral("张三")});
+        QVERIFY(!book->backUpTo(backup));
+    }
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(8192, '\x5A'));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    file.write(QByteArray(100, '\x5A'));
     file.close();
     ClassWindow window(path);
-    QVERIFY(window.findChild<QLabel*>(QStringLiteral("classStatus"))
-                ->text()
-                .contains(QStringLiteral("已损坏")));
+    auto* status = window.findChild<QLabel*>(QStringLiteral("classStatus"));
+    QVERIFY(status->text().contains(QStringLiteral("已损坏")));
     QVERIFY(!window.findChild<QTabWidget*>()->isEnabled());
+    QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("backUpButton"))->isEnabled());
+
+    ModalAnswerer answerer(backup);
+    window.findChild<QPushButton*>(QStringLiteral("restoreButton"))->click();
+    QVERIFY2(status->text().contains(QStringLiteral("恢复")), qPrintable(status->text()));
+    QCOMPARE(window.findChild<QListWidget*>(QStringLiteral("classList"))->count(), 1);
+    QVERIFY(window.findChild<QTabWidget*>()->isEnabled());
 }
 
 void ClassWindowTest::aClassSetHasACopyForEachPupilWithTheirName()
