@@ -58,6 +58,8 @@ public:
     // The class's kinds and problems by how often they were missed, and each pupil's total; of
     // one set where `setId` is given.
     GradebookOutcome<ClassReport> classReport(RecordId classId, std::optional<RecordId> setId = {});
+    // Every score of the class's pupils, set by set, the sets in the order they were graded.
+    GradebookOutcome<std::vector<ClassScore>> classScores(RecordId classId);
 
 private:
     Gradebook(SqliteConnection connection, QString path)

@@ -82,6 +82,17 @@ struct Score
     int total = 0;
 };
 
+// A pupil's score on one set of a class, over all its pages.
+struct ClassScore
+{
+    RecordId pupilId = 0;
+    RecordId setId = 0;
+    QString title;
+    QDateTime firstGraded; // of the set's pages, the first graded
+    int right = 0;
+    int total = 0;
+};
+
 // A missed problem in a pupil's 错题本.
 struct MissedAnswer
 {
@@ -90,6 +101,7 @@ struct MissedAnswer
     QString expected;
     QString written;
     QDateTime gradedAt;
+    QByteArray crop; // what the pupil wrote, as a PNG; may be empty
 };
 
 // How often a kind (or a problem) was answered wrong.

@@ -44,7 +44,7 @@ GradebookOutcome<std::vector<MissedAnswer>> Gradebook::mistakes(RecordId pupilId
 {
     std::vector<MissedAnswer> found;
     if (auto problem = query(
-            "SELECT a.problem, a.kind, a.expected, a.written, g.graded_at "
+            "SELECT a.problem, a.kind, a.expected, a.written, g.graded_at, a.crop "
             "FROM answers a JOIN graded_pages g ON g.id = a.page_id "
             "WHERE g.pupil_id = ?1 AND " COUNTED_MARK " = 1 AND ("
             "  SELECT COUNT(*) FROM answers later JOIN graded_pages h ON h.id = later.page_id"
@@ -56,8 +56,8 @@ GradebookOutcome<std::vector<MissedAnswer>> Gradebook::mistakes(RecordId pupilId
                 statement.bind(1, pupilId).bind(2, RightAnswersThatClearAMistake);
             },
             [&](const SqliteStatement& row) {
-                found.push_back(
-                    {row.text(0), row.text(1), row.text(2), row.text(3), ReadTime(row.text(4))});
+                found.push_back({row.text(0), row.text(1), row.text(2), row.text(3),
+                                 ReadTime(row.text(4)), row.blob(5)});
             }))
         return *problem;
     return found;
@@ -105,6 +105,26 @@ GradebookOutcome<ClassReport> Gradebook::classReport(RecordId classId,
                              }))
         return *problem;
     return report;
+}
+
+GradebookOutcome<std::vector<ClassScore>> Gradebook::classScores(RecordId classId)
+{
+    std::vector<ClassScore> found;
+    if (auto problem = query(
+            "SELECT g.pupil_id, g.set_id, s.title, first.at, SUM(" COUNTED_MARK " = 0), COUNT(*) "
+            "FROM answers a JOIN graded_pages g ON g.id = a.page_id "
+            "JOIN pupils p ON p.id = g.pupil_id JOIN printed_sets s ON s.id = g.set_id "
+            "JOIN (SELECT set_id, MIN(graded_at) AS at FROM graded_pages GROUP BY set_id) first "
+            "  ON first.set_id = g.set_id "
+            "WHERE p.class_id = ?1 GROUP BY g.pupil_id, g.set_id ORDER BY first.at, g.set_id",
+            [&](SqliteStatement& statement) { statement.bind(1, classId); },
+            [&](const SqliteStatement& row) {
+                found.push_back({row.integer(0), row.integer(1), row.text(2), ReadTime(row.text(3)),
+                                 static_cast<int>(row.integer(4)),
+                                 static_cast<int>(row.integer(5))});
+            }))
+        return *problem;
+    return found;
 }
 
 } // namespace mivora

@@ -6,10 +6,10 @@
 set -euo pipefail
 
 # Grading needs OpenCV, zxing-cpp, libqrencode, Poppler's C++ library and zlib; its 手机上传,
-# cpp-httplib; 班级's gradebook, SQLite.
+# cpp-httplib; 班级's gradebook, SQLite, and its spreadsheets, minizip and libxlsxwriter.
 packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-noto-cjk
     pkg-config libopencv-dev libzxing-dev libqrencode-dev libpoppler-cpp-dev zlib1g-dev
-    libcpp-httplib-dev libsqlite3-dev)
+    libcpp-httplib-dev libsqlite3-dev libminizip-dev libxlsxwriter-dev)
 # For Windows, zlib is Debian's cross-built one; protoc makes OpenCV's model readers where
 # scripts/build_windows_grading.sh builds grading's libraries from source.
 windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev-tools zip nsis libz-mingw-w64-dev

@@ -1,6 +1,11 @@
 #include "ui/class_window.h"
 
+#include "gradebook/class_table.h"
 #include "gradebook/roster_reading.h"
+#ifdef MIVORA_SPREADSHEETS
+#include "gradebook/spreadsheet_file.h"
+#endif
+#include "saving/file_export.h"
 #include "ui/class_report_view.h"
 #include "ui/message_box.h"
 #include "ui/pupil_record_view.h"
@@ -14,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -32,6 +38,17 @@ namespace {
 
 constexpr int PreferredWidth = 960;
 constexpr int PreferredHeight = 680;
+
+// What a class's table exports to, and what a roster is imported from.
+#ifdef MIVORA_SPREADSHEETS
+const QStringList TableSuffixes{QStringLiteral("xlsx"), QStringLiteral("csv")};
+const QString TableFilter = QStringLiteral("Excel 表格 (*.xlsx);;CSV 文件 (*.csv)");
+const QString RosterFilter = QStringLiteral("名单 (*.xlsx *.csv *.txt)");
+#else
+const QStringList TableSuffixes{QStringLiteral("csv")};
+const QString TableFilter = QStringLiteral("CSV 文件 (*.csv)");
+const QString RosterFilter = QStringLiteral("名单 (*.csv *.txt)");
+#endif
 
 } // namespace
 
@@ -56,6 +73,17 @@ ClassWindow::ClassWindow(const QString& bookPath, QWidget* parent)
     backUp_->setObjectName(QStringLiteral("backUpButton"));
     backUp_->setToolTip(tr("把整个成绩册存成一个文件，换电脑或出问题时可以恢复"));
     connect(backUp_, &QPushButton::clicked, this, &ClassWindow::backUp);
+    auto* exportTable = close->addButton(tr("导出全班成绩(&X)…"), QDialogButtonBox::ActionRole);
+    exportTable->setObjectName(QStringLiteral("exportTableButton"));
+    connect(exportTable, &QPushButton::clicked, this, [this] {
+        const QString file = QFileDialog::getSaveFileName(
+            this, tr("导出全班成绩"),
+            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                .filePath(tr("全班成绩.%1").arg(TableSuffixes.front())),
+            TableFilter);
+        if (!file.isEmpty())
+            exportClassTable(file);
+    });
     auto* restore = close->addButton(tr("从备份恢复(&R)…"), QDialogButtonBox::ActionRole);
     restore->setObjectName(QStringLiteral("restoreButton"));
     connect(restore, &QPushButton::clicked, this, &ClassWindow::restore);
@@ -266,6 +294,16 @@ void ClassWindow::addRosterText(const QString& text)
 
 void ClassWindow::importRoster(const QString& file)
 {
+#ifdef MIVORA_SPREADSHEETS
+    if (QFileInfo(file).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0) {
+        auto rows = ReadXlsxRows(file);
+        if (auto* problem = std::get_if<QString>(&rows))
+            ShowMessage(this, *problem, QMessageBox::Warning);
+        else
+            addRoster(ReadRoster(std::get<std::vector<QStringList>>(rows)));
+        return;
+    }
+#endif
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly)) {
         ShowMessage(this, tr("名单“%1”打不开：%2").arg(file, input.errorString()),
@@ -326,6 +364,31 @@ void ClassWindow::addTypedPupil()
         typedName_->clear();
         typedNumber_->setFocus();
     }
+}
+
+void ClassWindow::exportClassTable(const QString& file)
+{
+    const std::optional<RecordId> classId = chosenClass();
+    if (!book_ || !classId)
+        return;
+    auto table = ClassTableOf(*book_, *classId);
+    if (auto* problem = std::get_if<GradebookProblem>(&table)) {
+        settled(*problem);
+        return;
+    }
+    const ClassTable& made = std::get<ClassTable>(table);
+    std::optional<QString> failure;
+#ifdef MIVORA_SPREADSHEETS
+    if (QFileInfo(file).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0)
+        failure = WriteXlsxTable(file, classList_->currentItem()->text(), made.headers, made.rows);
+    else
+#endif
+        failure = ExportFile(file, CsvOf(made));
+    if (failure) {
+        ShowMessage(this, *failure, QMessageBox::Warning);
+        return;
+    }
+    status_->setText(tr("全班成绩导出到了“%1”。").arg(QDir::toNativeSeparators(file)));
 }
 
 void ClassWindow::backUp()

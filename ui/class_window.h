@@ -38,6 +38,8 @@ public:
     // the class shown; what went wrong, or what was added, is said in the window.
     void addRosterText(const QString& text);
     void importRoster(const QString& file);
+    // The class shown, its pupils' scores set by set, as .xlsx or (by the name's suffix) CSV.
+    void exportClassTable(const QString& file);
 
 private:
     QWidget* makeClassColumn();

@@ -6,13 +6,19 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
+#include <QPixmap>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace mivora {
 namespace {
+
+constexpr int WrittenColumn = 3;
+// The height of a row of the 错题本, which shows the written answer's picture.
+constexpr int MistakeRowHeight = 40;
 
 QString DayOf(const QDateTime& time)
 {
@@ -38,6 +44,8 @@ PupilRecordView::PupilRecordView(QWidget* parent) : QWidget(parent)
         {tr("题型"), tr("题目"), tr("应为"), tr("写的"), tr("日期")});
     mistakes_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mistakes_->verticalHeader()->hide();
+    mistakes_->verticalHeader()->setDefaultSectionSize(MistakeRowHeight);
+    mistakes_->setIconSize(QSize(MistakeRowHeight * 3, MistakeRowHeight - 4));
     mistakes_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     mistakes_->horizontalHeader()->setStretchLastSection(true);
     connect(pupil_, &QComboBox::currentIndexChanged, this, &PupilRecordView::showPupil);
@@ -102,6 +110,10 @@ void PupilRecordView::showPupil(int index)
                                    DayOf(answer.gradedAt)};
         for (int column = 0; column < cells.size(); ++column)
             mistakes_->setItem(row, column, new QTableWidgetItem(cells[column]));
+        // What the pupil wrote, as written, beside what it was read as.
+        QImage written;
+        if (!answer.crop.isEmpty() && written.loadFromData(answer.crop, "PNG"))
+            mistakes_->item(row, WrittenColumn)->setIcon(QPixmap::fromImage(written));
     }
 }
 

@@ -119,6 +119,15 @@ void ClassWindowTest::pastedImportedAndTypedRostersFillTheClass()
     QVERIFY(open.child<QLineEdit>("typedName")->text().isEmpty());
     // In the book, not only on the screen.
     QCOMPARE(Value(OpenedBook(open.path())->pupils(open.classId)).size(), 5u);
+#ifdef MIVORA_SPREADSHEETS
+    {
+        ModalAnswerer answerer; // the workbook's 学号 1 and 2 are new, its names too
+        open.window->importRoster(QStringLiteral(MIVORA_FIXTURES "/gradebook/inline-strings.xlsx"));
+        QCOMPARE(answerer.boxes().size(), 0);
+    }
+    QCOMPARE(Column(roster, 1).mid(5),
+             QStringList({QStringLiteral("张三"), QStringLiteral("李四")}));
+#endif
 }
 
 void ClassWindowTest::aRosterWithADuplicateAddsNothingAndSaysWhy()
