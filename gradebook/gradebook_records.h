@@ -101,7 +101,8 @@ struct MissedAnswer
     QString expected;
     QString written;
     QDateTime gradedAt;
-    QByteArray crop; // what the pupil wrote, as a PNG; may be empty
+    QByteArray crop;   // what the pupil wrote, as a PNG; may be empty
+    QByteArray setKey; // of the set it was printed in, which holds the rules it was drawn by
 };
 
 // How often a kind (or a problem) was answered wrong.
@@ -110,6 +111,7 @@ struct ErrorRate
     QString what;
     int wrong = 0;
     int asked = 0;
+    QByteArray setKey; // of a kind: the latest set that asked it; empty for a problem
 };
 
 // A pupil's figures within a class report.

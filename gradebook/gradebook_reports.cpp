@@ -17,7 +17,8 @@ constexpr std::int64_t MostMissedProblemsListed = 20;
 
 ErrorRate RateOf(const SqliteStatement& row)
 {
-    return {row.text(0), static_cast<int>(row.integer(1)), static_cast<int>(row.integer(2))};
+    return {row.text(0), static_cast<int>(row.integer(1)), static_cast<int>(row.integer(2)),
+            row.blob(3)};
 }
 
 } // namespace
@@ -44,8 +45,9 @@ GradebookOutcome<std::vector<MissedAnswer>> Gradebook::mistakes(RecordId pupilId
 {
     std::vector<MissedAnswer> found;
     if (auto problem = query(
-            "SELECT a.problem, a.kind, a.expected, a.written, g.graded_at, a.crop "
+            "SELECT a.problem, a.kind, a.expected, a.written, g.graded_at, a.crop, s.set_key "
             "FROM answers a JOIN graded_pages g ON g.id = a.page_id "
+            "JOIN printed_sets s ON s.id = g.set_id "
             "WHERE g.pupil_id = ?1 AND " COUNTED_MARK " = 1 AND ("
             "  SELECT COUNT(*) FROM answers later JOIN graded_pages h ON h.id = later.page_id"
             "  WHERE h.pupil_id = ?1 AND later.problem = a.problem AND h.graded_at > g.graded_at"
@@ -57,7 +59,7 @@ GradebookOutcome<std::vector<MissedAnswer>> Gradebook::mistakes(RecordId pupilId
             },
             [&](const SqliteStatement& row) {
                 found.push_back({row.text(0), row.text(1), row.text(2), row.text(3),
-                                 ReadTime(row.text(4)), row.blob(5)});
+                                 ReadTime(row.text(4)), row.blob(5), row.blob(6)});
             }))
         return *problem;
     return found;
@@ -75,16 +77,18 @@ GradebookOutcome<ClassReport> Gradebook::classReport(RecordId classId,
     constexpr const char* ClassAnswers = "FROM answers a JOIN graded_pages g ON g.id = a.page_id "
                                          "JOIN pupils p ON p.id = g.pupil_id "
                                          "WHERE p.class_id = ?1 AND (?2 IS NULL OR g.set_id = ?2) ";
-    const std::string kinds = std::string("SELECT a.kind, SUM(" COUNTED_MARK " = 1), COUNT(*) ") +
-                              ClassAnswers +
-                              "GROUP BY a.kind ORDER BY SUM(" COUNTED_MARK " = 1) * 1.0 / COUNT(*) "
-                              "DESC, a.kind";
+    const std::string kinds =
+        std::string("SELECT k.kind, k.wrong, k.asked, s.set_key FROM (SELECT a.kind, SUM(" COUNTED_MARK
+                    " = 1) AS wrong, COUNT(*) AS asked, MAX(g.set_id) AS latest ") +
+        ClassAnswers +
+        "GROUP BY a.kind) k JOIN printed_sets s ON s.id = k.latest "
+        "ORDER BY k.wrong * 1.0 / k.asked DESC, k.kind";
     if (auto problem = query(kinds.c_str(), bindClassAndSet, [&](const SqliteStatement& row) {
             report.kinds.push_back(RateOf(row));
         }))
         return *problem;
     const std::string problems =
-        std::string("SELECT a.problem, SUM(" COUNTED_MARK " = 1) AS wrong, COUNT(*) ") +
+        std::string("SELECT a.problem, SUM(" COUNTED_MARK " = 1) AS wrong, COUNT(*), NULL ") +
         ClassAnswers + "GROUP BY a.problem HAVING wrong > 0 ORDER BY wrong DESC, a.problem LIMIT " +
         std::to_string(MostMissedProblemsListed);
     if (auto problem = query(problems.c_str(), bindClassAndSet, [&](const SqliteStatement& row) {

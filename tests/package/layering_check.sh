@@ -14,8 +14,9 @@ declare -A below=(
     [grading]="generation composition typeset marks"
     [upload]=""
     [gradebook]="saving"
-    [ui]="generation composition saving typeset marks grading upload gradebook identity"
-    [app]="generation composition saving typeset marks grading upload gradebook identity ui"
+    [practice]="generation composition typeset marks gradebook"
+    [ui]="generation composition saving typeset marks grading upload gradebook practice identity"
+    [app]="generation composition saving typeset marks grading upload gradebook practice identity ui"
 )
 
 # Prints every include that points up or sideways; fails where there is one.

@@ -1,0 +1,191 @@
+// 同类练习: the missed problems read back from their texts, and a pupil's next practice, whose
+// problems are checked by an evaluator of the tests' own: the missed ones exactly, the fresh
+// ones each within the rules of the set its kind was asked in.
+#include "generation/composed_paper.h"
+#include "generation/random_source.h"
+#include "marks/page_identity.h"
+#include "practice/next_practice.h"
+#include "practice/written_problem.h"
+
+#include <QTest>
+
+using namespace mivora;
+
+Q_DECLARE_METATYPE(std::optional<WrittenProblem>)
+
+namespace {
+
+QByteArray KeyOf(const SetOrigin& origin)
+{
+    PageIdentity identity;
+    identity.origin = origin;
+    identity.streamPosition = 99;
+    return SetKeyOf(identity);
+}
+
+MissedAnswer Missed(const QString& problem, const QString& kind, const QString& expected,
+                    const QByteArray& key, int day)
+{
+    return {problem,
+            kind,
+            expected,
+            QStringLiteral("0"),
+            QDateTime(QDate(2027, 1, day), QTime(9, 0), Qt::UTC),
+            {},
+            key};
+}
+
+// Whether a + b carries in some column, counted digit by digit.
+bool CarriesByHand(int a, int b)
+{
+    for (int carry = 0; a > 0 || b > 0; a /= 10, b /= 10) {
+        carry = (a % 10 + b % 10 + carry) >= 10 ? 1 : 0;
+        if (carry)
+            return true;
+    }
+    return false;
+}
+
+bool BorrowsByHand(int a, int b)
+{
+    for (; b > 0; a /= 10, b /= 10) {
+        if (a % 10 < b % 10)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class NextPracticeTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsTheProblemsPapersWrite_data();
+    void readsTheProblemsPapersWrite();
+    void holdsTheMissedProblemsAndFreshOnesByTheirRules();
+    void withoutMissesTheClassKindsMakeThePractice();
+    void nothingToPractiseMakesNothing();
+};
+
+void NextPracticeTest::readsTheProblemsPapersWrite_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<std::optional<WrittenProblem>>("problem");
+    QTest::newRow("to work") << QStringLiteral("37+45=") << QStringLiteral("82")
+                             << std::optional(WrittenProblem{Operation::Addition, 37, 45, false});
+    QTest::newRow("a blank on the right")
+        << QStringLiteral("37+(    )=82") << QStringLiteral("45")
+        << std::optional(WrittenProblem{Operation::Addition, 37, 45, true});
+    QTest::newRow("a blank on the left")
+        << QStringLiteral("(    )×4=32") << QStringLiteral("8")
+        << std::optional(WrittenProblem{Operation::Multiplication, 8, 4, true});
+    QTest::newRow("with a remainder")
+        << QStringLiteral("83÷20=") << QStringLiteral("4……3")
+        << std::optional(WrittenProblem{Operation::Division, 83, 20, false});
+    QTest::newRow("three numbers")
+        << QStringLiteral("3+4+5=") << QStringLiteral("12") << std::optional<WrittenProblem>();
+    QTest::newRow("a blank without its result")
+        << QStringLiteral("12-(    )=") << QStringLiteral("3") << std::optional<WrittenProblem>();
+}
+
+void NextPracticeTest::readsTheProblemsPapersWrite()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QFETCH(std::optional<WrittenProblem>, problem);
+    QCOMPARE(ReadWrittenProblem(text, expected), problem);
+}
+
+void NextPracticeTest::holdsTheMissedProblemsAndFreshOnesByTheirRules()
+{
+    const QByteArray additions =
+        KeyOf(SheetRequest{Operation::Addition, {100, 100, 100}, false, {}});
+    ProblemGroup borrowing;
+    borrowing.shapes = {TwoNumbers(Operation::Subtraction)};
+    borrowing.rules.firstOperand = {11, 19};
+    borrowing.rules.otherOperands = {2, 9};
+    borrowing.rules.result = {0, 20};
+    borrowing.rules.borrow = BorrowRule::Always;
+    borrowing.problemCount = 20;
+    borrowing.title = "20以内的退位减法";
+    const QByteArray paper =
+        KeyOf(ComposedOrigin{PaperRequest{{borrowing}}, QStringLiteral("单元练习")});
+    const QByteArray tables =
+        KeyOf(SheetRequest{Operation::Multiplication, {81, 10, 100}, false, {}});
+    PracticeMaterial material;
+    material.missed = {Missed(QStringLiteral("37+45="), QStringLiteral("进位加法"),
+                              QStringLiteral("82"), additions, 4),
+                       Missed(QStringLiteral("13-(    )=6"), QStringLiteral("20以内的退位减法"),
+                              QStringLiteral("7"), paper, 5),
+                       Missed(QStringLiteral("12-5="), QStringLiteral("20以内的退位减法"),
+                              QStringLiteral("7"), paper, 6)};
+    material.classKinds = {{QStringLiteral("乘法"), 12, 40, tables}};
+    material.length = 20;
+    const auto request = NextPractice(material);
+    QVERIFY(request);
+    for (std::uint64_t position : {0ull, 1ull, 4711ull}) {
+        DefaultRandomSource source(position);
+        const PaperOutcome outcome = ComposePaper(*request, source);
+        QVERIFY(std::holds_alternative<ComposedPaper>(outcome));
+        const auto& problems = std::get<ComposedPaper>(outcome).problems;
+        QCOMPARE(problems.size(), 20u);
+        // The missed ones first, newest first.
+        const std::vector<std::array<int, 3>> redone = {{1, 12, 5}, {1, 13, 7}, {0, 37, 45}};
+        std::map<std::string, int> fresh;
+        for (std::size_t i = 0; i < problems.size(); ++i) {
+            const Problem& problem = problems[i];
+            const int a = problem.operands[0];
+            const int b = problem.operands[1];
+            const Operation operation = problem.shape.operations[0];
+            if (i < redone.size()) {
+                QCOMPARE(int(operation), redone[i][0]);
+                QCOMPARE(a, redone[i][1]);
+                QCOMPARE(b, redone[i][2]);
+                continue;
+            }
+            const std::string& kind = request->groups[std::size_t(problem.group)].title;
+            ++fresh[kind];
+            if (kind == "进位加法")
+                QVERIFY2(operation == Operation::Addition && a < 100 && b < 100 && a + b <= 100 &&
+                             CarriesByHand(a, b),
+                         qPrintable(QStringLiteral("%1+%2").arg(a).arg(b)));
+            else if (kind == "20以内的退位减法")
+                QVERIFY2(operation == Operation::Subtraction && a >= 11 && a <= 19 && b >= 2 &&
+                             b <= 9 && BorrowsByHand(a, b),
+                         qPrintable(QStringLiteral("%1-%2").arg(a).arg(b)));
+            else if (kind == "乘法")
+                QVERIFY2(operation == Operation::Multiplication && a < 10 && b < 10 && a * b <= 81,
+                         qPrintable(QStringLiteral("%1×%2").arg(a).arg(b)));
+            else
+                QFAIL(kind.c_str());
+        }
+        // 17 fresh: two thirds (12) the pupil's, by misses 2:1, the rest the class's.
+        QCOMPARE(fresh["20以内的退位减法"], 8);
+        QCOMPARE(fresh["进位加法"], 4);
+        QCOMPARE(fresh["乘法"], 5);
+    }
+}
+
+void NextPracticeTest::withoutMissesTheClassKindsMakeThePractice()
+{
+    PracticeMaterial material;
+    material.classKinds = {{QStringLiteral("进位加法"), 3, 10,
+                            KeyOf(SheetRequest{Operation::Addition, {20, 20, 100}, false, {}})}};
+    material.length = 10;
+    const auto request = NextPractice(material);
+    QVERIFY(request);
+    QCOMPARE(request->groups.size(), 1u);
+    QCOMPARE(request->groups[0].problemCount, 10);
+    QCOMPARE(request->groups[0].rules.carry, CarryRule::Always);
+}
+
+void NextPracticeTest::nothingToPractiseMakesNothing()
+{
+    QVERIFY(!NextPractice({}));
+}
+
+QTEST_GUILESS_MAIN(NextPracticeTest)
+#include "next_practice_test.moc"
