@@ -165,6 +165,8 @@ std::optional<PaperRequest> NextPractice(const PracticeMaterial& material)
     const int freshGroups = int(pupilKinds.size() + classKinds.size());
     const int mostRedone = std::min(length / RedoShareDivisor, MostPaperGroups - freshGroups);
     PaperRequest paper;
+    // In one run, without a heading above each missed problem's group of one.
+    paper.order = GroupOrder::Shuffled;
     paper.groups = Redone(material.missed, std::max(mostRedone, 0));
     const int fresh = length - int(paper.groups.size());
     int forPupil = classKinds.empty() ? fresh : pupilKinds.empty() ? 0 : (fresh * 2 + 2) / 3;

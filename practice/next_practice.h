@@ -25,9 +25,8 @@ inline constexpr int MostClassKinds = 3;
 // again (错题重做, newest first, up to half the length), each a group whose rules accept just
 // that problem; then fresh problems of the kinds they missed, drawn by the rules those were drawn
 // by, two thirds of the rest shared among their kinds by how often each was missed, the last
-// third among the class's most missed kinds (all of it where one side has none). Each fresh group
-// is headed by its kind, so that the book counts it as the same kind again. Nothing where there
-// is nothing to practise.
+// third among the class's most missed kinds (all of it where one side has none); all of them
+// mixed in one run. Nothing where there is nothing to practise.
 std::optional<PaperRequest> NextPractice(const PracticeMaterial& material);
 
 } // namespace mivora

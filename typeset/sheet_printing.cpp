@@ -96,16 +96,14 @@ std::optional<PlacedPages> LayOutPlaced(const std::vector<SheetDocument>& sheets
 // page is painted: laid out between the pages' painting, beside the growing document, the
 // layout's memory was handed to the system and taken back for every sheet, which cost more than
 // the layout itself.
-bool PaintPages(const PlacedPages& placed, QPagedPaintDevice& device,
-                const PageDecoration* decoration)
+// Paints the pages on the device, each on a page of its own after `painted` pages before.
+bool PaintPlaced(QPainter& painter, const PlacedPages& placed, QPagedPaintDevice& device,
+                 const PageDecoration* decoration, std::size_t& painted)
 {
-    QPainter painter;
-    if (!BeginInPoints(painter, device))
-        return false;
     const QPageLayout page = device.pageLayout();
     const QPointF origin = FrameOf(page, decoration).origin;
     for (std::size_t i = 0; i < placed.pages.size(); ++i) {
-        if (i > 0 && !device.newPage())
+        if (painted++ > 0 && !device.newPage())
             return false;
         if (decoration)
             decoration->paint(painter, page, placed.places[i]);
@@ -114,7 +112,17 @@ bool PaintPages(const PlacedPages& placed, QPagedPaintDevice& device,
         PaintPage(painter, placed.pages[i]);
         painter.restore();
     }
-    return painter.end();
+    return true;
+}
+
+bool PaintPages(const PlacedPages& placed, QPagedPaintDevice& device,
+                const PageDecoration* decoration)
+{
+    QPainter painter;
+    if (!BeginInPoints(painter, device))
+        return false;
+    std::size_t painted = 0;
+    return PaintPlaced(painter, placed, device, decoration, painted) && painter.end();
 }
 
 constexpr int LargestNoticeSize = 12;
@@ -177,6 +185,29 @@ std::optional<QByteArray> SheetsPdf(const std::vector<SheetDocument>& sheets,
     auto bytes = MakePdf(page, sheets.front().fileTitle, [&](QPdfWriter& writer) {
         const auto placed = LayOutPlaced(sheets, settings, FrameOf(page, decoration));
         return placed && PaintPages(*placed, writer, decoration);
+    });
+    if (!bytes)
+        return std::nullopt;
+    return WithIdeographsReadBack(std::move(*bytes));
+}
+
+std::optional<QByteArray> SetsPdf(const std::vector<SetToPrint>& sets, const QPageLayout& page)
+{
+    if (sets.empty() || sets.front().sheets.empty())
+        return std::nullopt;
+    auto bytes = MakePdf(page, sets.front().sheets.front().fileTitle, [&](QPdfWriter& writer) {
+        QPainter painter;
+        if (!BeginInPoints(painter, writer))
+            return false;
+        std::size_t painted = 0;
+        for (const SetToPrint& set : sets) {
+            // Each set laid out whole before it is painted, as one set alone is.
+            const auto placed =
+                LayOutPlaced(set.sheets, set.settings, FrameOf(page, set.decoration.get()));
+            if (!placed || !PaintPlaced(painter, *placed, writer, set.decoration.get(), painted))
+                return false;
+        }
+        return painter.end();
     });
     if (!bytes)
         return std::nullopt;

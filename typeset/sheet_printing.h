@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QPageLayout>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -58,5 +59,18 @@ std::optional<QByteArray> SheetsPdf(const std::vector<SheetDocument>& sheets,
                                     const PaperSettings& settings,
                                     const QPageLayout& page = SheetPageLayout(),
                                     const PageDecoration* decoration = nullptr);
+
+// A set among several printed one after another, with what is printed around its pages.
+struct SetToPrint
+{
+    std::vector<SheetDocument> sheets;
+    PaperSettings settings;
+    std::shared_ptr<const PageDecoration> decoration; // may be none
+};
+
+// Several sets one after another as one PDF on `page`, each laid out and decorated as it would
+// be alone: a class's personalised practice, a set of one sheet for each pupil. Nothing where it
+// could not be made or the paper is too small for a set.
+std::optional<QByteArray> SetsPdf(const std::vector<SetToPrint>& sets, const QPageLayout& page);
 
 } // namespace mivora

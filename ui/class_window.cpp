@@ -6,6 +6,10 @@
 #include "gradebook/spreadsheet_file.h"
 #endif
 #include "saving/file_export.h"
+#ifdef MIVORA_PRACTICE
+#include "typeset/sheet_printing.h"
+#include "ui/practice_export.h"
+#endif
 #include "ui/class_report_view.h"
 #include "ui/message_box.h"
 #include "ui/pupil_record_view.h"
@@ -38,6 +42,10 @@ namespace {
 
 constexpr int PreferredWidth = 960;
 constexpr int PreferredHeight = 680;
+
+// 同类练习's problems a pupil: a sheet's worth by default, at most a few pages.
+constexpr int DefaultPracticeLength = 20;
+constexpr int MostPracticeLength = 100;
 
 // What a class's table exports to, and what a roster is imported from.
 #ifdef MIVORA_SPREADSHEETS
@@ -84,6 +92,27 @@ ClassWindow::ClassWindow(const QString& bookPath, QWidget* parent)
         if (!file.isEmpty())
             exportClassTable(file);
     });
+#ifdef MIVORA_PRACTICE
+    auto* practice = close->addButton(tr("同类练习(&T)…"), QDialogButtonBox::ActionRole);
+    practice->setObjectName(QStringLiteral("practiceButton"));
+    practice->setToolTip(tr("为班里每个学生出一份：自己的错题重做，再加上同类的新题；"
+                            "名字印在姓名一栏，批改时记到各人名下"));
+    connect(practice, &QPushButton::clicked, this, [this] {
+        bool chosen = false;
+        const int length =
+            QInputDialog::getInt(this, tr("同类练习"), tr("每人几道题："), DefaultPracticeLength, 1,
+                                 MostPracticeLength, 1, &chosen);
+        if (!chosen)
+            return;
+        const QString file = QFileDialog::getSaveFileName(
+            this, tr("导出同类练习"),
+            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                .filePath(tr("同类练习-%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate))),
+            tr("PDF 文件 (*.pdf)"));
+        if (!file.isEmpty())
+            exportPractice(file, length, FreshPracticePosition());
+    });
+#endif
     auto* restore = close->addButton(tr("从备份恢复(&R)…"), QDialogButtonBox::ActionRole);
     restore->setObjectName(QStringLiteral("restoreButton"));
     connect(restore, &QPushButton::clicked, this, &ClassWindow::restore);
@@ -389,6 +418,25 @@ void ClassWindow::exportClassTable(const QString& file)
         return;
     }
     status_->setText(tr("全班成绩导出到了“%1”。").arg(QDir::toNativeSeparators(file)));
+}
+
+void ClassWindow::exportPractice(const QString& file, int length, std::uint64_t firstPosition)
+{
+#ifdef MIVORA_PRACTICE
+    const std::optional<RecordId> classId = chosenClass();
+    if (!book_ || !classId)
+        return;
+    const SchoolClass& schoolClass = classes_[std::size_t(classList_->currentRow())];
+    const PracticeExport done =
+        ExportClassPractice(*book_, schoolClass, length, file, firstPosition, SheetPageLayout());
+    if (!done.written)
+        ShowMessage(this, done.message, QMessageBox::Warning);
+    status_->setText(done.message);
+#else
+    Q_UNUSED(file)
+    Q_UNUSED(length)
+    Q_UNUSED(firstPosition)
+#endif
 }
 
 void ClassWindow::backUp()

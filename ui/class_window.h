@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     void importRoster(const QString& file);
     // The class shown, its pupils' scores set by set, as .xlsx or (by the name's suffix) CSV.
     void exportClassTable(const QString& file);
+    // 同类练习: each pupil's next practice of `length` problems as one PDF at `file`, drawn from
+    // the stream at `firstPosition` on; said in the window. Where the build has it.
+    void exportPractice(const QString& file, int length, std::uint64_t firstPosition);
 
 private:
     QWidget* makeClassColumn();

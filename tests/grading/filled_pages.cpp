@@ -144,7 +144,7 @@ std::optional<FilledPage> FillSecondSheet(const SetOrigin& origin, PaperForm for
 std::optional<FilledPage> FillSheet(const PrintedSet& set, const Distortion& distortion,
                                     const QString& pdfPath, const Habits& habits)
 {
-    const PaperSettings settings{set.form, set.copies, AnswerPlacement::AfterEachSheet};
+    const PaperSettings settings{set.form, set.copies, set.answers};
     const auto marks = GradingMarks::For(set.origin, SetStart, settings);
     const std::vector<SheetDocument> documents =
         std::visit([&](const auto& origin) { return SetOf(origin, set.copies); }, set.origin);

@@ -53,6 +53,7 @@ struct PrintedSet
     int copies = 1;
     int copy = 0;
     QPageLayout paper;
+    AnswerPlacement answers = AnswerPlacement::AfterEachSheet;
 };
 
 // The first page of the set's sheet `copy`, its PDF written at `pdfPath`, drawn at 200 dpi as a

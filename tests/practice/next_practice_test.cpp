@@ -132,7 +132,7 @@ void NextPracticeTest::holdsTheMissedProblemsAndFreshOnesByTheirRules()
         QVERIFY(std::holds_alternative<ComposedPaper>(outcome));
         const auto& problems = std::get<ComposedPaper>(outcome).problems;
         QCOMPARE(problems.size(), 20u);
-        // The missed ones first, newest first.
+        // The missed ones in the first groups, newest first, mixed in with the fresh ones.
         const std::vector<std::array<int, 3>> redone = {{1, 12, 5}, {1, 13, 7}, {0, 37, 45}};
         std::map<std::string, int> fresh;
         for (std::size_t i = 0; i < problems.size(); ++i) {
@@ -140,13 +140,14 @@ void NextPracticeTest::holdsTheMissedProblemsAndFreshOnesByTheirRules()
             const int a = problem.operands[0];
             const int b = problem.operands[1];
             const Operation operation = problem.shape.operations[0];
-            if (i < redone.size()) {
-                QCOMPARE(int(operation), redone[i][0]);
-                QCOMPARE(a, redone[i][1]);
-                QCOMPARE(b, redone[i][2]);
+            const auto group = std::size_t(problem.group);
+            if (group < redone.size()) {
+                QCOMPARE(int(operation), redone[group][0]);
+                QCOMPARE(a, redone[group][1]);
+                QCOMPARE(b, redone[group][2]);
                 continue;
             }
-            const std::string& kind = request->groups[std::size_t(problem.group)].title;
+            const std::string& kind = request->groups[group].title;
             ++fresh[kind];
             if (kind == "进位加法")
                 QVERIFY2(operation == Operation::Addition && a < 100 && b < 100 && a + b <= 100 &&

@@ -2,10 +2,12 @@
 // for, its 错题本 exactly the answers marked wrong and the teacher's decisions kept; a page of a
 // set printed for no class filed under the pupil the teacher chooses.
 #include "marks/page_identity.h"
+#include "practice/class_practice.h"
 #include "tests/gradebook/gradebook_fixtures.h"
 #include "tests/grading/filled_pages.h"
 #include "typeset/sheet_printing.h"
 #include "ui/grading_window.h"
+#include "ui/practice_export.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -45,6 +47,7 @@ class GradingFilingTest : public QObject
 
 private slots:
     void filesEachPageUnderItsPupil();
+    void aPracticeRedoesThePupilsMissesAndIsFiledUnderThem();
 };
 
 void GradingFilingTest::filesEachPageUnderItsPupil()
@@ -118,6 +121,56 @@ void GradingFilingTest::filesEachPageUnderItsPupil()
     emit chooser->activated(1);
     QCOMPARE(Value(book->scores(pupils[0].id)).front().total, window.results()[1].total());
     QVERIFY(pages->item(1)->text().contains(QStringLiteral("记在 三(2)班　01 张三")));
+}
+
+// The loop a teacher goes round: a missed problem in the book, the next practice made from it
+// with the pupil's name on it, filled in, graded, filed under the pupil again.
+void GradingFilingTest::aPracticeRedoesThePupilsMissesAndIsFiledUnderThem()
+{
+    QTemporaryDir folder;
+    const QString bookPath = folder.filePath(QStringLiteral("成绩册.sqlite"));
+    auto book = OpenedBook(bookPath);
+    QVERIFY(book);
+    const RecordId classId = ClassOf(*book, {QStringLiteral("张三")});
+    const Pupil pupil = Value(book->pupils(classId)).front();
+    PageIdentity asked;
+    asked.origin = SheetRequest{Operation::Addition, {100, 100, 100}, false, {}};
+    PageRecord first =
+        Page(SetKeyOf(asked), 0, 1,
+             {Answer(1, 37, 45, AnswerMark::Wrong), Answer(2, 8, 5, AnswerMark::Right)});
+    first.pupilId = pupil.id;
+    QVERIFY(!book->recordPage(first, QStringLiteral("加法练习")));
+
+    const PracticeExport exported = ExportClassPractice(
+        *book, {classId, QStringLiteral("三(2)班")}, 10,
+        folder.filePath(QStringLiteral("同类练习.pdf")), SetStart, SheetPageLayout());
+    QVERIFY2(exported.written, qPrintable(exported.message));
+    const auto practice = Value(MakeClassPractice(*book, classId, 10, SetStart));
+    QCOMPARE(practice.practices.size(), 1u);
+    const auto& problems = practice.practices[0].paper.problems;
+    const auto redone = std::find_if(problems.begin(), problems.end(),
+                                     [](const Problem& problem) { return problem.group == 0; });
+    QVERIFY(redone != problems.end());
+    QCOMPARE(redone->operands[0], 37);
+    QCOMPARE(redone->operands[1], 45);
+
+    const auto filled =
+        FillSheet({ComposedOrigin{practice.practices[0].paper.request, PracticeTitle}, PracticeForm,
+                   1, 0, SheetPageLayout(), PracticeAnswers},
+                  Distortion{3, 0.02, 0.6, 0.2, 80}, folder.filePath(QStringLiteral("filled.pdf")));
+    QVERIFY(filled);
+    const QString photo = folder.filePath(QStringLiteral("practice.jpg"));
+    QVERIFY(cv::imwrite(photo.toStdString(), filled->photo));
+    GradingWindow window(nullptr, bookPath);
+    QSignalSpy finished(&window, &GradingWindow::gradingFinished);
+    window.grade({photo});
+    QVERIFY(finished.wait(60000));
+    QVERIFY2(window.results()[0].graded, qPrintable(window.results()[0].problem));
+    QVERIFY(window.findChild<QListWidget*>(QStringLiteral("gradedPages"))
+                ->item(0)
+                ->text()
+                .contains(QStringLiteral("记在 三(2)班　01 张三")));
+    QCOMPARE(Value(book->scores(pupil.id)).size(), 2u);
 }
 
 QTEST_MAIN(GradingFilingTest)
