@@ -2,6 +2,11 @@
 #include "gradebook/gradebook.h"
 #include "gradebook/stored_time.h"
 
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
 namespace mivora {
 namespace {
 
@@ -15,11 +20,15 @@ constexpr std::int64_t RightAnswersThatClearAMistake = 2;
 // The most missed problems a class report lists: a screen's worth.
 constexpr std::int64_t MostMissedProblemsListed = 20;
 
-ErrorRate RateOf(const SqliteStatement& row)
+// Hashes texts as the maps below keep them and as rows give them, without a copy to look up.
+struct TextHash
 {
-    return {row.text(0), static_cast<int>(row.integer(1)), static_cast<int>(row.integer(2)),
-            row.blob(3)};
-}
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const
+    {
+        return std::hash<std::string_view>{}(text);
+    }
+};
 
 } // namespace
 
@@ -43,71 +52,135 @@ GradebookOutcome<std::vector<Score>> Gradebook::scores(RecordId pupilId)
 
 GradebookOutcome<std::vector<MissedAnswer>> Gradebook::mistakes(RecordId pupilId)
 {
-    std::vector<MissedAnswer> found;
+    // Newest first: a miss is listed unless its problem was answered right twice since, which
+    // walking back through the pupil's answers counts as it goes.
+    struct Listed
+    {
+        MissedAnswer answer;
+        std::int64_t number;
+    };
+    std::vector<Listed> listed;
+    std::unordered_map<std::string, std::int64_t, TextHash, std::equal_to<>> rightSince;
     if (auto problem = query(
-            "SELECT a.problem, a.kind, a.expected, a.written, g.graded_at, a.crop, s.set_key "
+            "SELECT a.problem, " COUNTED_MARK ", a.kind, a.expected, a.written, g.graded_at, "
+            "  CASE WHEN " COUNTED_MARK " = 1 THEN a.crop END, s.set_key, a.number "
             "FROM answers a JOIN graded_pages g ON g.id = a.page_id "
             "JOIN printed_sets s ON s.id = g.set_id "
-            "WHERE g.pupil_id = ?1 AND " COUNTED_MARK " = 1 AND ("
-            "  SELECT COUNT(*) FROM answers later JOIN graded_pages h ON h.id = later.page_id"
-            "  WHERE h.pupil_id = ?1 AND later.problem = a.problem AND h.graded_at > g.graded_at"
-            "  AND COALESCE(CASE later.teacher_says_right WHEN 1 THEN 0 WHEN 0 THEN 1 END,"
-            "               later.mark) = 0) < ?2 "
-            "ORDER BY a.kind, g.graded_at, a.number",
-            [&](SqliteStatement& statement) {
-                statement.bind(1, pupilId).bind(2, RightAnswersThatClearAMistake);
-            },
+            "WHERE g.pupil_id = ?1 ORDER BY g.graded_at DESC, a.number DESC",
+            [&](SqliteStatement& statement) { statement.bind(1, pupilId); },
             [&](const SqliteStatement& row) {
-                found.push_back({row.text(0), row.text(1), row.text(2), row.text(3),
-                                 ReadTime(row.text(4)), row.blob(5), row.blob(6)});
+                const std::string_view problem = row.utf8(0);
+                const auto mark = static_cast<AnswerMark>(row.integer(1));
+                auto found = rightSince.find(problem);
+                if (mark == AnswerMark::Right) {
+                    if (found == rightSince.end())
+                        rightSince.emplace(std::string(problem), 1);
+                    else
+                        ++found->second;
+                } else if (mark == AnswerMark::Wrong &&
+                           (found == rightSince.end() ||
+                            found->second < RightAnswersThatClearAMistake)) {
+                    listed.push_back({{row.text(0), row.text(2), row.text(3), row.text(4),
+                                       ReadTime(row.text(5)), row.blob(6), row.blob(7)},
+                                      row.integer(8)});
+                }
             }))
         return *problem;
+    std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
+        return std::tie(a.answer.kind, a.answer.gradedAt, a.number) <
+               std::tie(b.answer.kind, b.answer.gradedAt, b.number);
+    });
+    std::vector<MissedAnswer> found;
+    found.reserve(listed.size());
+    for (Listed& each : listed)
+        found.push_back(std::move(each.answer));
     return found;
 }
 
 GradebookOutcome<ClassReport> Gradebook::classReport(RecordId classId,
                                                      std::optional<RecordId> setId)
 {
-    ClassReport report;
-    // ?2 is the set, or null for all of them.
-    const auto bindClassAndSet = [&](SqliteStatement& statement) {
-        statement.bind(1, classId);
-        setId ? statement.bind(2, *setId) : statement.bindNull(2);
+    // One pass over the class's answers, counted here: a year of a class is some 450,000
+    // answers, which three grouped queries would each sort.
+    struct Counts
+    {
+        std::int64_t wrong = 0;
+        std::int64_t asked = 0;
+        std::int64_t latestSet = 0;
     };
-    constexpr const char* ClassAnswers = "FROM answers a JOIN graded_pages g ON g.id = a.page_id "
-                                         "JOIN pupils p ON p.id = g.pupil_id "
-                                         "WHERE p.class_id = ?1 AND (?2 IS NULL OR g.set_id = ?2) ";
-    const std::string kinds =
-        std::string("SELECT k.kind, k.wrong, k.asked, s.set_key FROM (SELECT a.kind, SUM(" COUNTED_MARK
-                    " = 1) AS wrong, COUNT(*) AS asked, MAX(g.set_id) AS latest ") +
-        ClassAnswers +
-        "GROUP BY a.kind) k JOIN printed_sets s ON s.id = k.latest "
-        "ORDER BY k.wrong * 1.0 / k.asked DESC, k.kind";
-    if (auto problem = query(kinds.c_str(), bindClassAndSet, [&](const SqliteStatement& row) {
-            report.kinds.push_back(RateOf(row));
-        }))
+    std::unordered_map<std::string, Counts, TextHash, std::equal_to<>> kinds;
+    std::unordered_map<std::string, Counts, TextHash, std::equal_to<>> problems;
+    std::unordered_map<RecordId, std::pair<int, int>> pupilRights; // right, asked
+    const auto count = [](auto& counts, std::string_view what, bool wrong, std::int64_t set) {
+        auto found = counts.find(what);
+        if (found == counts.end())
+            found = counts.emplace(std::string(what), Counts{}).first;
+        found->second.wrong += wrong ? 1 : 0;
+        ++found->second.asked;
+        found->second.latestSet = std::max(found->second.latestSet, set);
+    };
+    if (auto problem = query(
+            "SELECT a.kind, a.problem, " COUNTED_MARK ", g.pupil_id, g.set_id "
+            "FROM answers a JOIN graded_pages g ON g.id = a.page_id "
+            "JOIN pupils p ON p.id = g.pupil_id "
+            "WHERE p.class_id = ?1 AND (?2 IS NULL OR g.set_id = ?2)",
+            [&](SqliteStatement& statement) {
+                statement.bind(1, classId);
+                setId ? statement.bind(2, *setId) : statement.bindNull(2);
+            },
+            [&](const SqliteStatement& row) {
+                const auto mark = static_cast<AnswerMark>(row.integer(2));
+                const bool wrong = mark == AnswerMark::Wrong;
+                count(kinds, row.utf8(0), wrong, row.integer(4));
+                count(problems, row.utf8(1), wrong, row.integer(4));
+                auto& [right, asked] = pupilRights[row.integer(3)];
+                right += mark == AnswerMark::Right ? 1 : 0;
+                ++asked;
+            }))
         return *problem;
-    const std::string problems =
-        std::string("SELECT a.problem, SUM(" COUNTED_MARK " = 1) AS wrong, COUNT(*), NULL ") +
-        ClassAnswers + "GROUP BY a.problem HAVING wrong > 0 ORDER BY wrong DESC, a.problem LIMIT " +
-        std::to_string(MostMissedProblemsListed);
-    if (auto problem = query(problems.c_str(), bindClassAndSet, [&](const SqliteStatement& row) {
-            report.problems.push_back(RateOf(row));
-        }))
+    ClassReport report;
+    for (const auto& [kind, counts] : kinds)
+        report.kinds.push_back({QString::fromUtf8(kind.data(), qsizetype(kind.size())),
+                                int(counts.wrong),
+                                int(counts.asked),
+                                {}});
+    std::sort(report.kinds.begin(), report.kinds.end(), [](const ErrorRate& a, const ErrorRate& b) {
+        // By error rate, compared without division: a.wrong / a.asked > b.wrong / b.asked.
+        const auto left = std::int64_t{a.wrong} * b.asked;
+        const auto right = std::int64_t{b.wrong} * a.asked;
+        return left != right ? left > right : a.what < b.what;
+    });
+    for (ErrorRate& kind : report.kinds) {
+        const std::int64_t latest = kinds.find(kind.what.toStdString())->second.latestSet;
+        if (auto problem = query(
+                "SELECT set_key FROM printed_sets WHERE id = ?1",
+                [&](SqliteStatement& statement) { statement.bind(1, latest); },
+                [&](const SqliteStatement& row) { kind.setKey = row.blob(0); }))
+            return *problem;
+    }
+    std::vector<std::pair<const std::string*, Counts>> missed;
+    for (const auto& [text, counts] : problems) {
+        if (counts.wrong > 0)
+            missed.emplace_back(&text, counts);
+    }
+    const auto shown = std::min<std::size_t>(missed.size(), MostMissedProblemsListed);
+    std::partial_sort(missed.begin(), missed.begin() + std::ptrdiff_t(shown), missed.end(),
+                      [](const auto& a, const auto& b) {
+                          return a.second.wrong != b.second.wrong ? a.second.wrong > b.second.wrong
+                                                                  : *a.first < *b.first;
+                      });
+    for (std::size_t i = 0; i < shown; ++i)
+        report.problems.push_back({QString::fromStdString(*missed[i].first),
+                                   int(missed[i].second.wrong),
+                                   int(missed[i].second.asked),
+                                   {}});
+    auto pupils = this->pupils(classId, true);
+    if (auto* problem = std::get_if<GradebookProblem>(&pupils))
         return *problem;
-    if (auto problem = query("SELECT p.id, p.number, p.name, p.left_class, "
-                             "  COALESCE(SUM(" COUNTED_MARK " = 0), 0), COUNT(a.page_id) "
-                             "FROM pupils p LEFT JOIN graded_pages g ON g.pupil_id = p.id "
-                             "  AND (?2 IS NULL OR g.set_id = ?2) "
-                             "LEFT JOIN answers a ON a.page_id = g.id "
-                             "WHERE p.class_id = ?1 GROUP BY p.id ORDER BY p.position",
-                             bindClassAndSet, [&](const SqliteStatement& row) {
-                                 report.pupils.push_back({{row.integer(0), classId, row.text(1),
-                                                           row.text(2), row.integer(3) != 0},
-                                                          static_cast<int>(row.integer(4)),
-                                                          static_cast<int>(row.integer(5))});
-                             }))
-        return *problem;
+    for (const Pupil& pupil : std::get<std::vector<Pupil>>(pupils)) {
+        const auto [right, asked] = pupilRights[pupil.id];
+        report.pupils.push_back({pupil, right, asked});
+    }
     return report;
 }
 

@@ -187,6 +187,13 @@ QString SqliteStatement::text(int column) const
     return QString::fromUtf8(characters, sqlite3_column_bytes(statement_, column));
 }
 
+std::string_view SqliteStatement::utf8(int column) const
+{
+    const auto* characters = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return {characters ? characters : "",
+            static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))};
+}
+
 QByteArray SqliteStatement::blob(int column) const
 {
     const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));

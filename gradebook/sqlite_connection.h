@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <variant>
 
 struct sqlite3;
@@ -75,6 +76,9 @@ public:
     std::int64_t integer(int column) const;
     double real(int column) const;
     QString text(int column) const;
+    // The column's UTF-8 bytes, valid until the statement steps again: for what is read by the
+    // hundred thousand, where making each a QString would cost more than reading it.
+    std::string_view utf8(int column) const;
     QByteArray blob(int column) const;
     bool isNull(int column) const;
 
