@@ -75,7 +75,25 @@ fetch_httplib() {
 }
 [ -f "$httplib/httplib.h" ] || fetch_httplib
 
-cmake --preset windows -DMIVORA_HTTPLIB_DIR="$root/$httplib" >/dev/null
+# 班级's gradebook: SQLite from Debian's source, its one-file amalgamation made by the source's
+# own tools (with tclsh) and compiled into a static library. About a minute.
+sqlite=build-windows-sqlite
+build_sqlite() {
+    local work=$sqlite/source
+    local source
+    source=$(debian_source sqlite3 "$SQLITE_SOURCE_VERSION" "$work")
+    (cd "$source" && ./configure --quiet >/dev/null && make -s sqlite3.c >/dev/null)
+    x86_64-w64-mingw32-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_DQS=0 \
+        -c "$source/sqlite3.c" -o "$work/sqlite3.o"
+    x86_64-w64-mingw32-ar rcs "$sqlite/libsqlite3.a" "$work/sqlite3.o"
+    cp "$source/sqlite3.h" "$sqlite/"
+    cp "$source/debian/copyright" "$sqlite/debian-copyright"
+    rm -rf "$work"
+}
+[ -f "$sqlite/libsqlite3.a" ] || build_sqlite
+
+cmake --preset windows -DMIVORA_HTTPLIB_DIR="$root/$httplib" -DMIVORA_SQLITE_DIR="$root/$sqlite" \
+    >/dev/null
 cmake --build --preset windows
 
 # The portable folder and the setup program from the install rules (the target installer);

@@ -11,9 +11,10 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-noto-cj
     pkg-config libopencv-dev libzxing-dev libqrencode-dev libpoppler-cpp-dev zlib1g-dev
     libcpp-httplib-dev libsqlite3-dev libminizip-dev libxlsxwriter-dev)
 # For Windows, zlib is Debian's cross-built one; protoc makes OpenCV's model readers where
-# scripts/build_windows_grading.sh builds grading's libraries from source.
+# scripts/build_windows_grading.sh builds grading's libraries from source; tclsh makes SQLite's
+# amalgamation.
 windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev-tools zip nsis libz-mingw-w64-dev
-    protobuf-compiler)
+    protobuf-compiler tcl)
 case "${1:-}" in
 --windows) packages+=("${windows[@]}") ;;
 --tests)

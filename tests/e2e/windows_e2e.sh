@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the Windows build under Wine, in a Wine prefix of its own, on an X server of its own:
 # checks the code page 936 conversion through the real Windows API and, where the build has
-# grading, grading's libraries with a probe (tests/windows/grading_probe.cpp); then opens the
+# grading, grading's libraries with a probe (tests/windows/grading_probe.cpp), and the gradebook
+# with another (tests/windows/gradebook_probe.cpp); then opens the
 # window, checks its caption and size, types parameters, generates, saves, fails to save over a
 # folder, shows the support picture and reads its codes; last, compares both files at c:\ byte for
 # byte with what the Linux build saves after the same clicks.
@@ -11,7 +12,7 @@
 # screen at 150 % and a 1366x768 one at 100 %, where PDF export starts, and a PDF made with
 # stand-ins for the fonts Windows ships, Linux's fonts hidden.
 #   windows_e2e.sh WINDOWS_BUNDLE GBK_PROBE_EXE LINUX_MIVORA SCREENSHOT_PNG SETUP_EXE \
-#                  GRADING_PROBE_EXE
+#                  GRADING_PROBE_EXE GRADEBOOK_PROBE_EXE
 # The program's name, version and publisher come from CTest, which has them from CMake.
 set -euo pipefail
 caption=${MIVORA_DISPLAY_NAME:?"the program's display name, which CTest gives"}
@@ -24,6 +25,7 @@ linux_program=$3
 screenshot=$4
 setup=$5
 grading_probe=$6
+gradebook_probe=${7:-}
 skip() {
     echo "SKIPPED: $*"
     exit 77
@@ -51,6 +53,7 @@ user_dir="$work/user"
 mkdir -p "$user_dir/home"
 cp -r "$bundle" "$user_dir/portable"
 cp "$probe" "$user_dir/"
+[ -n "$gradebook_probe" ] && [ -f "$gradebook_probe" ] && cp "$gradebook_probe" "$user_dir/"
 if [ -f "$grading_probe" ]; then
     cp "$grading_probe" "$user_dir/"
     cp -r "$(dirname "$0")/../fixtures/grading" "$user_dir/grading-fixtures"
@@ -91,6 +94,10 @@ trap cleanup_wine EXIT
 as_user wine wineboot -i >/dev/null 2>&1 || fail "could not make a Wine prefix"
 
 as_user env WINEPATH="$(as_user winepath -w "$bundle")" wine "$probe" || fail "the code page 936 conversion is wrong"
+if [ -n "$gradebook_probe" ] && [ -f "$gradebook_probe" ]; then
+    (cd "$user_dir" && as_user env WINEPATH="$(as_user winepath -w "$bundle")" \
+        wine "$(basename "$gradebook_probe")") || fail "the gradebook works otherwise on Windows"
+fi
 if [ -f "$grading_probe" ]; then
     (cd "$user_dir" && as_user env WINEPATH="$(as_user winepath -w "$bundle")" \
         wine "$(basename "$grading_probe")" grading-fixtures) ||
