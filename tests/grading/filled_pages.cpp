@@ -151,7 +151,6 @@ std::optional<FilledPage> FillSheet(const PrintedSet& set, const Distortion& dis
     const auto pdf = SheetsPdf(documents, settings, set.paper, marks.get());
     if (!marks || documents.empty() || !pdf || !WriteBytes(pdfPath, *pdf))
         return std::nullopt;
-    auto scan = ScanFile::Open(pdfPath);
     const SheetFrame frame = marks->frame(set.paper);
     SetLayout layout(documents, settings, frame.area, frame.footerDrop);
     int before = 0; // the PDF's pages before the sheet's
@@ -159,12 +158,20 @@ std::optional<FilledPage> FillSheet(const PrintedSet& set, const Distortion& dis
         const auto pages = layout.part(part);
         before += pages ? static_cast<int>(pages->size()) : 0;
     }
-    const PageIdentity identity = marks->identityOf(set.paper, {set.copy, 0, false});
+    return FillPdfPage(pdfPath, before, marks->identityOf(set.paper, {set.copy, 0, false}),
+                       set.paper, distortion, habits);
+}
+
+std::optional<FilledPage> FillPdfPage(const QString& pdfPath, int pdfPage,
+                                      const PageIdentity& identity, const QPageLayout& paper,
+                                      const Distortion& distortion, const Habits& habits)
+{
+    auto scan = ScanFile::Open(pdfPath);
     const auto rebuilt = RebuildPage(identity);
     if (!std::holds_alternative<ScanFile>(scan) || !rebuilt)
         return std::nullopt;
-    const QImage drawn = std::get<ScanFile>(scan).page(before);
-    const QRectF area = set.paper.paintRect(QPageLayout::Point);
+    const QImage drawn = std::get<ScanFile>(scan).page(pdfPage);
+    const QRectF area = paper.paintRect(QPageLayout::Point);
     PrintedPicture printed{
         GreyOf(drawn),
         PrintedPixelsPerPoint,

@@ -61,6 +61,11 @@ struct PrintedSet
 // foot of its working, under a line of working) and photographed with `distortion`.
 std::optional<FilledPage> FillSheet(const PrintedSet& set, const Distortion& distortion,
                                     const QString& pdfPath, const Habits& habits = {});
+// Page `pdfPage` (from 0) of the PDF at `pdfPath`, printed on `paper` as the page `identity`
+// names, drawn as a copier does, filled in and photographed as FillSheet's are.
+std::optional<FilledPage> FillPdfPage(const QString& pdfPath, int pdfPage,
+                                      const PageIdentity& identity, const QPageLayout& paper,
+                                      const Distortion& distortion, const Habits& habits = {});
 // The second sheet's of a set of two on A4.
 std::optional<FilledPage> FillSecondSheet(const SetOrigin& origin, PaperForm form,
                                           const Distortion& distortion, const QString& pdfPath);
