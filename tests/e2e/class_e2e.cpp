@@ -8,6 +8,7 @@
 #include "marks/printed_paper.h"
 #include "practice/class_practice.h"
 #include "tests/grading/filled_pages.h"
+#include "tests/practice/worked_by_hand.h"
 #include "ui/class_window.h"
 #include "ui/grading_window.h"
 #include "ui/main_window.h"
@@ -28,6 +29,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 using namespace mivora;
+using fixtures::CarriesByHand;
 using namespace mivora::test;
 
 namespace {
@@ -75,16 +77,6 @@ private:
     bool exported_ = false;
     QTimer timer_;
 };
-
-bool CarriesByHand(int a, int b)
-{
-    for (int carry = 0; a > 0 || b > 0; a /= 10, b /= 10) {
-        carry = (a % 10 + b % 10 + carry) >= 10 ? 1 : 0;
-        if (carry)
-            return true;
-    }
-    return false;
-}
 
 QStringList Sorted(QStringList list)
 {

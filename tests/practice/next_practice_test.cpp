@@ -6,10 +6,13 @@
 #include "marks/page_identity.h"
 #include "practice/next_practice.h"
 #include "practice/written_problem.h"
+#include "tests/practice/worked_by_hand.h"
 
 #include <QTest>
 
 using namespace mivora;
+using fixtures::BorrowsByHand;
+using fixtures::CarriesByHand;
 
 Q_DECLARE_METATYPE(std::optional<WrittenProblem>)
 
@@ -33,26 +36,6 @@ MissedAnswer Missed(const QString& problem, const QString& kind, const QString& 
             QDateTime(QDate(2027, 1, day), QTime(9, 0), Qt::UTC),
             {},
             key};
-}
-
-// Whether a + b carries in some column, counted digit by digit.
-bool CarriesByHand(int a, int b)
-{
-    for (int carry = 0; a > 0 || b > 0; a /= 10, b /= 10) {
-        carry = (a % 10 + b % 10 + carry) >= 10 ? 1 : 0;
-        if (carry)
-            return true;
-    }
-    return false;
-}
-
-bool BorrowsByHand(int a, int b)
-{
-    for (; b > 0; a /= 10, b /= 10) {
-        if (a % 10 < b % 10)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
