@@ -58,6 +58,8 @@ public:
     // The class's kinds and problems by how often they were missed, and each pupil's total; of
     // one set where `setId` is given.
     GradebookOutcome<ClassReport> classReport(RecordId classId, std::optional<RecordId> setId = {});
+    // The sets the class's pages were graded from, in the order they were first graded.
+    GradebookOutcome<std::vector<GradedSet>> gradedSets(RecordId classId);
     // Every score of the class's pupils, set by set, the sets in the order they were graded.
     GradebookOutcome<std::vector<ClassScore>> classScores(RecordId classId);
 

@@ -82,6 +82,14 @@ struct Score
     int total = 0;
 };
 
+// A set some of a class's pages were graded from.
+struct GradedSet
+{
+    RecordId id = 0;
+    QString title;
+    QDateTime firstGraded;
+};
+
 // A pupil's score on one set of a class, over all its pages.
 struct ClassScore
 {

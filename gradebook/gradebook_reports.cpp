@@ -184,6 +184,21 @@ GradebookOutcome<ClassReport> Gradebook::classReport(RecordId classId,
     return report;
 }
 
+GradebookOutcome<std::vector<GradedSet>> Gradebook::gradedSets(RecordId classId)
+{
+    std::vector<GradedSet> found;
+    if (auto problem = query(
+            "SELECT s.id, s.title, MIN(g.graded_at) FROM graded_pages g "
+            "JOIN printed_sets s ON s.id = g.set_id JOIN pupils p ON p.id = g.pupil_id "
+            "WHERE p.class_id = ?1 GROUP BY s.id ORDER BY MIN(g.graded_at), s.id",
+            [&](SqliteStatement& statement) { statement.bind(1, classId); },
+            [&](const SqliteStatement& row) {
+                found.push_back({row.integer(0), row.text(1), ReadTime(row.text(2))});
+            }))
+        return *problem;
+    return found;
+}
+
 GradebookOutcome<std::vector<ClassScore>> Gradebook::classScores(RecordId classId)
 {
     std::vector<ClassScore> found;

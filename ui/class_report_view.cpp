@@ -2,6 +2,7 @@
 
 #include "ui/bar_table.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QSpinBox>
@@ -48,9 +49,14 @@ ClassReportView::ClassReportView(QWidget* parent) : QWidget(parent)
     pupils_ = new BarTable({tr("学号"), tr("姓名"), tr("对 / 共"), tr("得分")});
     pupils_->setObjectName(QStringLiteral("pupilScores"));
     pupils_->setAccessibleName(tr("每个学生的得分"));
+    set_ = new QComboBox;
+    set_->setObjectName(QStringLiteral("setBox"));
+    set_->setAccessibleName(tr("看哪一次练习"));
     connect(mark_, &QSpinBox::valueChanged, this, &ClassReportView::showBelowMark);
+    connect(set_, &QComboBox::currentIndexChanged, this, &ClassReportView::showReport);
 
     auto* markRow = new QFormLayout;
+    markRow->addRow(tr("练习(&E)"), set_);
     markRow->addRow(tr("低于(&M)"), mark_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(markRow);
@@ -65,7 +71,30 @@ ClassReportView::ClassReportView(QWidget* parent) : QWidget(parent)
 
 void ClassReportView::show(Gradebook& book, RecordId classId)
 {
-    auto outcome = book.classReport(classId);
+    book_ = &book;
+    classId_ = classId;
+    auto sets = book.gradedSets(classId);
+    sets_ = std::holds_alternative<GradebookProblem>(sets) ? std::vector<GradedSet>()
+                                                           : std::get<std::vector<GradedSet>>(sets);
+    {
+        const QSignalBlocker quiet(set_);
+        set_->clear();
+        set_->addItem(tr("全部练习"));
+        for (const GradedSet& set : sets_)
+            set_->addItem(set.firstGraded.toLocalTime().toString(QStringLiteral("yyyy-MM-dd ")) +
+                          set.title);
+    }
+    showReport();
+}
+
+void ClassReportView::showReport()
+{
+    if (!book_)
+        return;
+    const int chosen = set_->currentIndex();
+    const std::optional<RecordId> setId =
+        chosen > 0 ? std::optional(sets_[std::size_t(chosen - 1)].id) : std::nullopt;
+    auto outcome = book_->classReport(classId_, setId);
     if (auto* problem = std::get_if<GradebookProblem>(&outcome)) {
         report_ = {};
         below_->setText(problem->message);

@@ -183,16 +183,31 @@ void ClassWindowTest::showsTheClassAndEachPupilFromTheBook()
             Page("set", 1, 1,
                  {Answer(1, 8, 5, AnswerMark::Right), Answer(2, 9, 4, AnswerMark::Wrong)}),
             QString()));
+        // A later set for 李四 alone, all right.
+        PageRecord later =
+            Page("later", 0, 2,
+                 {Answer(1, 9, 4, AnswerMark::Right), Answer(2, 7, 7, AnswerMark::Right)});
+        later.pupilId = pupils[1].id;
+        QVERIFY(!book->recordPage(later, QStringLiteral("加法练习")));
     }
     open.window = std::make_unique<ClassWindow>(open.path());
     auto* tabs = open.window->findChild<QTabWidget*>();
     tabs->setCurrentIndex(1);
     QCOMPARE(Column(open.child<QTableWidget>("pupilScores"), 3),
-             QStringList({QStringLiteral("100"), QStringLiteral("50")}));
+             QStringList({QStringLiteral("100"), QStringLiteral("75")}));
     QCOMPARE(open.child<QLabel>("belowMarkLabel")->text(),
-             QStringLiteral("低于 80 分：李四（50）"));
+             QStringLiteral("低于 80 分：李四（75）"));
+    // The same for one set.
+    auto* sets = open.child<QComboBox>("setBox");
+    QCOMPARE(sets->count(), 3); // 全部练习, then the two sets
+    sets->setCurrentIndex(1);
+    QCOMPARE(Column(open.child<QTableWidget>("pupilScores"), 3),
+             QStringList({QStringLiteral("100"), QStringLiteral("50")}));
     QCOMPARE(Column(open.child<QTableWidget>("missedProblems"), 0),
              QStringList{QStringLiteral("9+4=")});
+    sets->setCurrentIndex(2);
+    QCOMPARE(Column(open.child<QTableWidget>("pupilScores"), 3),
+             QStringList({QStringLiteral("还没有批改过"), QStringLiteral("100")}));
 
     tabs->setCurrentIndex(2);
     open.child<QComboBox>("pupilBox")->setCurrentIndex(1);
@@ -200,7 +215,7 @@ void ClassWindowTest::showsTheClassAndEachPupilFromTheBook()
     QCOMPARE(Column(mistakes, 1), QStringList{QStringLiteral("9+4=")});
     QCOMPARE(Column(mistakes, 3), QStringList{QStringLiteral("0")});
     QCOMPARE(Column(open.child<QTableWidget>("scoresOverTime"), 3),
-             QStringList{QStringLiteral("50")});
+             QStringList({QStringLiteral("50"), QStringLiteral("100")}));
 }
 
 void ClassWindowTest::aDamagedBookIsSaidNotShownEmptyAndRestored()
