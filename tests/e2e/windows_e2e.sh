@@ -214,6 +214,21 @@ if [ -f "$grading_probe" ]; then
     if curl --silent --max-time 5 "$server/?t=$token" >/dev/null; then
         fail "the Windows program still serves after 停止"
     fi
+    xdotool key --window "$grading" Escape 2>/dev/null
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^批改$' >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+fi
+# 班级 under Wine: Ctrl+B opens the class window, on a new gradebook in the user's AppData.
+if [ -n "$gradebook_probe" ] && [ -f "$gradebook_probe" ]; then
+    xdotool key --window "$window" ctrl+b 2>/dev/null
+    classes=$(timeout 30 xdotool search --sync --onlyvisible --name '^班级$' | head -n 1)
+    [ -n "$classes" ] || fail "Ctrl+B opened no 班级 window under Wine"
+    sleep 1
+    import -window "$classes" "${screenshot%.png}-classes.png"
+    [ -f "$drive_c/users/nobody/AppData/Roaming/Mivora/mivora/成绩册.sqlite" ] ||
+        fail "the 班级 window under Wine made no gradebook in AppData"
 fi
 as_user wineserver -k
 
