@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
@@ -55,11 +56,10 @@ private:
             input->setTextValue(className_);
             input->accept();
         } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-            if (files->isVisible() && files->selectedFiles().value(0) != pdf_) {
-                files->selectFile(pdf_);
-                return; // accepted the next time round, once the dialog shows the name
-            }
-            QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+            // Typed into the name field, as the teacher would: the dialog takes the whole path.
+            if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(pdf_);
+            QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
         } else if (auto* preview = qobject_cast<PrintPreviewDialog*>(modal)) {
             if (exported_) {
                 preview->reject();
