@@ -7,9 +7,6 @@
 namespace mivora {
 namespace {
 
-// Where a row keeps its share, beside the text the bar shows.
-constexpr int ShareRole = Qt::UserRole + 1;
-
 class BarDelegate : public QStyledItemDelegate
 {
 public:
@@ -23,7 +20,7 @@ public:
         background.text.clear();
         option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &background, painter,
                                             option.widget);
-        const double share = std::clamp(index.data(ShareRole).toDouble(), 0.0, 1.0);
+        const double share = std::clamp(index.data(BarTable::ShareRole).toDouble(), 0.0, 1.0);
         constexpr int Inset = 3; // pixels between the bar and its cell's edges
         QRect bar = option.rect.adjusted(Inset, Inset, -Inset, -Inset);
         bar.setWidth(static_cast<int>(bar.width() * share));

@@ -25,6 +25,9 @@ public:
     BarTable(const QStringList& headers, QWidget* parent = nullptr);
 
     void setRows(const std::vector<Row>& rows);
+
+    // Where an item keeps its bar's share: for whoever draws the bar elsewhere (on paper).
+    static constexpr int ShareRole = Qt::UserRole + 1;
 };
 
 } // namespace mivora

@@ -10,6 +10,7 @@
 #include "typeset/sheet_printing.h"
 #include "ui/practice_export.h"
 #endif
+#include "ui/bar_table.h"
 #include "ui/class_report_view.h"
 #include "ui/message_box.h"
 #include "ui/pupil_record_view.h"
@@ -30,11 +31,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace mivora {
@@ -113,6 +118,15 @@ ClassWindow::ClassWindow(const QString& bookPath, QWidget* parent)
             exportPractice(file, length, FreshPracticePosition());
     });
 #endif
+    auto* print = close->addButton(tr("打印(&D)…"), QDialogButtonBox::ActionRole);
+    print->setObjectName(QStringLiteral("printViewButton"));
+    print->setToolTip(tr("打印现在看到的全班或学生的表"));
+    connect(print, &QPushButton::clicked, this, [this] {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() == QDialog::Accepted && !printView(printer))
+            ShowMessage(this, tr("打印失败：打印机无法接收"), QMessageBox::Warning);
+    });
     auto* restore = close->addButton(tr("从备份恢复(&R)…"), QDialogButtonBox::ActionRole);
     restore->setObjectName(QStringLiteral("restoreButton"));
     connect(restore, &QPushButton::clicked, this, &ClassWindow::restore);
@@ -437,6 +451,57 @@ void ClassWindow::exportPractice(const QString& file, int length, std::uint64_t 
     Q_UNUSED(length)
     Q_UNUSED(firstPosition)
 #endif
+}
+
+bool ClassWindow::printView(QPrinter& printer)
+{
+    // The view's tables, each as it shows with every row, under the class's name; a page of
+    // paper after another where they run long.
+    QString html =
+        QStringLiteral("<h2>%1　%2</h2>")
+            .arg(classList_->currentItem() ? classList_->currentItem()->text().toHtmlEscaped()
+                                           : QString(),
+                 tabs_->tabText(tabs_->currentIndex())
+                     .remove(QRegularExpression(QStringLiteral("\\(&.\\)"))));
+    // What the view says in words (who is below the mark), not its captions, which the tables'
+    // headings repeat.
+    for (const QLabel* label : tabs_->currentWidget()->findChildren<QLabel*>()) {
+        if (!label->objectName().isEmpty() && !label->isHidden() && !label->text().isEmpty())
+            html += QStringLiteral("<p>%1</p>").arg(label->text().toHtmlEscaped());
+    }
+    for (const QTableWidget* table : tabs_->currentWidget()->findChildren<QTableWidget*>()) {
+        html += QStringLiteral(
+                    "<h3>%1</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>")
+                    .arg(table->accessibleName().toHtmlEscaped());
+        for (int column = 0; column < table->columnCount(); ++column)
+            html += QStringLiteral("<th>%1</th>")
+                        .arg(table->horizontalHeaderItem(column)->text().toHtmlEscaped());
+        html += QStringLiteral("</tr>");
+        for (int row = 0; row < table->rowCount(); ++row) {
+            html += QStringLiteral("<tr>");
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const QTableWidgetItem* item = table->item(row, column);
+                const QString text = item ? item->text().toHtmlEscaped() : QString();
+                const QVariant share = item ? item->data(BarTable::ShareRole) : QVariant();
+                // A chart's bar, as long on paper as on the screen.
+                const int percent = qRound(std::clamp(share.toDouble(), 0.0, 1.0) * 100);
+                html +=
+                    share.isValid() && percent > 0
+                        ? QStringLiteral("<td><table width=\"100%\" cellspacing=\"0\"><tr>"
+                                         "<td width=\"%1%\" bgcolor=\"#9fd3ff\">%2</td><td></td>"
+                                         "</tr></table></td>")
+                              .arg(percent)
+                              .arg(text)
+                        : QStringLiteral("<td>%1</td>").arg(text);
+            }
+            html += QStringLiteral("</tr>");
+        }
+        html += QStringLiteral("</table>");
+    }
+    QTextDocument document;
+    document.setHtml(html);
+    document.print(&printer);
+    return printer.printerState() != QPrinter::Error;
 }
 
 void ClassWindow::backUp()

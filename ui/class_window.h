@@ -10,6 +10,7 @@
 #include <vector>
 
 class QCheckBox;
+class QPrinter;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -41,6 +42,9 @@ public:
     void importRoster(const QString& file);
     // The class shown, its pupils' scores set by set, as .xlsx or (by the name's suffix) CSV.
     void exportClassTable(const QString& file);
+    // The class's or the pupil's view, as shown, on `printer`'s pages: its tables whole, however
+    // long, with their headings. False where the printer refused it.
+    bool printView(QPrinter& printer);
     // 同类练习: each pupil's next practice of `length` problems as one PDF at `file`, drawn from
     // the stream at `firstPosition` on; said in the window. Where the build has it.
     void exportPractice(const QString& file, int length, std::uint64_t firstPosition);

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -208,6 +210,22 @@ void ClassWindowTest::showsTheClassAndEachPupilFromTheBook()
     sets->setCurrentIndex(2);
     QCOMPARE(Column(open.child<QTableWidget>("pupilScores"), 3),
              QStringList({QStringLiteral("还没有批改过"), QStringLiteral("100")}));
+    // On paper as on the screen, its text the tables' own.
+    sets->setCurrentIndex(0);
+    const QString pdf = open.folder.filePath(QStringLiteral("全班.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QVERIFY(open.window->printView(printer));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (text.waitForFinished()) {
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printed.contains(QStringLiteral("三(2)班")) &&
+                     printed.contains(QStringLiteral("李四")) &&
+                     printed.contains(QStringLiteral("低于 80 分：李四（75）")),
+                 qPrintable(printed));
+    }
 
     tabs->setCurrentIndex(2);
     open.child<QComboBox>("pupilBox")->setCurrentIndex(1);
