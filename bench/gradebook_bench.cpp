@@ -54,13 +54,13 @@ std::unique_ptr<Year> MakeYear(int sets)
     book.addPupils(year->classId, pupils);
     auto connection = std::get<SqliteConnection>(SqliteConnection::Open(year->path, false));
     connection.execute("BEGIN");
-    auto set = std::get<SqliteStatement>(
-        connection.prepare("INSERT INTO printed_sets (id, set_key, class_id, title, printed_at) "
-                           "VALUES (?1, ?2, ?3, ?4, ?5)"));
-    auto page = std::get<SqliteStatement>(connection.prepare(
+    auto set = std::get<SqliteStatement>(connection.prepareHere(
+        "INSERT INTO printed_sets (id, set_key, class_id, title, printed_at) "
+        "VALUES (?1, ?2, ?3, ?4, ?5)"));
+    auto page = std::get<SqliteStatement>(connection.prepareHere(
         "INSERT INTO graded_pages (id, set_id, copy, page, pupil_id, graded_at, seconds) "
         "VALUES (?1, ?2, ?3, 0, ?4, ?5, 0.1)"));
-    auto answer = std::get<SqliteStatement>(connection.prepare(
+    auto answer = std::get<SqliteStatement>(connection.prepareHere(
         "INSERT INTO answers (page_id, number, problem, kind, expected, written, mark) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
     std::int64_t pageId = 0;

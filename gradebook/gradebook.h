@@ -1,11 +1,12 @@
 #pragma once
 
+#include "gradebook/database.h"
 #include "gradebook/gradebook_problem.h"
 #include "gradebook/gradebook_records.h"
-#include "gradebook/sqlite_connection.h"
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -64,18 +65,18 @@ public:
     GradebookOutcome<std::vector<ClassScore>> classScores(RecordId classId);
 
 private:
-    Gradebook(SqliteConnection connection, QString path)
+    Gradebook(std::unique_ptr<DatabaseConnection> connection, QString path)
         : connection_(std::move(connection)), path_(std::move(path))
     {
     }
-    GradebookProblem problemOf(const SqliteFailure& failure) const
+    GradebookProblem problemOf(const DatabaseFailure& failure) const
     {
         return ProblemOf(failure, path_);
     }
     // Runs `sql` with `bind`'s parameters, handing each row to `row`.
     std::optional<GradebookProblem>
-    query(const char* sql, const std::function<void(SqliteStatement&)>& bind,
-          const std::function<void(const SqliteStatement&)>& row = {});
+    query(const char* sql, const std::function<void(DatabaseStatement&)>& bind,
+          const std::function<void(const DatabaseStatement&)>& row = {});
     // Runs `work` in one transaction, which takes the write lock at once: committed where it
     // returns nothing, rolled back where it or the commit fails.
     std::optional<GradebookProblem>
@@ -84,8 +85,8 @@ private:
     std::optional<GradebookProblem> recordAnswers(RecordId pageId,
                                                   const std::vector<AnswerRecord>& answers);
 
-    SqliteConnection connection_;
-    QString path_;
+    std::unique_ptr<DatabaseConnection> connection_;
+    QString path_; // the file, or the server as the settings name it
 };
 
 } // namespace mivora

@@ -1,6 +1,7 @@
 // The whole book to one file and back.
 #include "gradebook/gradebook.h"
 #include "gradebook/gradebook_schema.h"
+#include "gradebook/sqlite_connection.h"
 #include "saving/file_export.h"
 
 #include <QDateTime>
@@ -52,7 +53,7 @@ std::variant<SqliteConnection, GradebookProblem> BackupInMemory(QByteArray bytes
                             SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) !=
         SQLITE_OK)
         return NotABackup(backup);
-    auto check = memory.prepare("PRAGMA quick_check");
+    auto check = memory.prepareHere("PRAGMA quick_check");
     auto* statement = std::get_if<SqliteStatement>(&check);
     if (!statement || statement->step() != SqliteStatement::Step::Row ||
         statement->text(0) != QStringLiteral("ok"))
@@ -67,15 +68,25 @@ std::variant<SqliteConnection, GradebookProblem> BackupInMemory(QByteArray bytes
     return std::move(memory);
 }
 
+GradebookProblem ServerKeepsItsOwnBackups()
+{
+    return {GradebookProblem::Kind::Refused,
+            QStringLiteral(
+                "成绩册在学校的服务器上，请服务器的管理员用它自己的备份（pg_dump）备份和恢复。")};
+}
+
 } // namespace
 
 std::optional<GradebookProblem> Gradebook::backUpTo(const QString& backup)
 {
+    auto* file = dynamic_cast<SqliteConnection*>(connection_.get());
+    if (!file)
+        return ServerKeepsItsOwnBackups();
     // A copy of the book as one transaction sees it, in the file format itself.
     sqlite3_int64 size = 0;
-    unsigned char* bytes = sqlite3_serialize(connection_.handle(), "main", &size, 0);
+    unsigned char* bytes = sqlite3_serialize(file->handle(), "main", &size, 0);
     if (!bytes)
-        return problemOf(connection_.failure());
+        return problemOf(connection_->failure());
     QByteArray copy(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
     sqlite3_free(bytes);
     MarkForRollbackJournal(copy);
@@ -98,18 +109,18 @@ GradebookOutcome<Gradebook> Gradebook::Restore(const QString& path, const QStrin
         return *problem;
     auto opened = Open(path);
     if (auto* book = std::get_if<Gradebook>(&opened)) {
+        auto* file = dynamic_cast<SqliteConnection*>(book->connection_.get());
         // Into the book in place, under its lock, so that another copy of the program reading it
         // sees the old book or the restored one, never a mixture.
-        sqlite3_backup* copy =
-            sqlite3_backup_init(book->connection_.handle(), "main",
-                                std::get<SqliteConnection>(memory).handle(), "main");
+        sqlite3_backup* copy = sqlite3_backup_init(
+            file->handle(), "main", std::get<SqliteConnection>(memory).handle(), "main");
         if (!copy)
-            return book->problemOf(book->connection_.failure());
+            return book->problemOf(book->connection_->failure());
         const int stepped = sqlite3_backup_step(copy, -1);
         sqlite3_backup_finish(copy);
         if (stepped != SQLITE_DONE)
             return book->problemOf({stepped, QString::fromUtf8(sqlite3_errstr(stepped))});
-        if (auto failure = Migrate(book->connection_))
+        if (auto failure = book->connection_->migrate())
             return book->problemOf(*failure);
         return std::move(*book);
     }

@@ -12,7 +12,7 @@ GradebookOutcome<RecordId> Gradebook::recordPrintedSet(const PrintedSet& set)
                                  "VALUES (?1, ?2, ?3, ?4) ON CONFLICT (set_key) DO UPDATE SET "
                                  "class_id = excluded.class_id, title = excluded.title, "
                                  "printed_at = excluded.printed_at",
-                                 [&](SqliteStatement& statement) {
+                                 [&](DatabaseStatement& statement) {
                                      statement.bind(1, set.setKey)
                                          .bind(3, set.title)
                                          .bind(4, StoredTime(set.printedAt));
@@ -22,16 +22,16 @@ GradebookOutcome<RecordId> Gradebook::recordPrintedSet(const PrintedSet& set)
             return problem;
         if (auto problem = query(
                 "SELECT id FROM printed_sets WHERE set_key = ?1",
-                [&](SqliteStatement& statement) { statement.bind(1, set.setKey); },
-                [&](const SqliteStatement& row) { id = row.integer(0); }))
+                [&](DatabaseStatement& statement) { statement.bind(1, set.setKey); },
+                [&](const DatabaseStatement& row) { id = row.integer(0); }))
             return problem;
         if (auto problem = query("DELETE FROM set_copies WHERE set_id = ?1",
-                                 [&](SqliteStatement& statement) { statement.bind(1, id); }))
+                                 [&](DatabaseStatement& statement) { statement.bind(1, id); }))
             return problem;
         for (std::size_t copy = 0; copy < set.pupilByCopy.size(); ++copy) {
             if (auto problem =
                     query("INSERT INTO set_copies (set_id, copy, pupil_id) VALUES (?1, ?2, ?3)",
-                          [&](SqliteStatement& statement) {
+                          [&](DatabaseStatement& statement) {
                               statement.bind(1, id)
                                   .bind(2, static_cast<std::int64_t>(copy))
                                   .bind(3, set.pupilByCopy[copy]);
@@ -50,8 +50,8 @@ GradebookOutcome<std::optional<PrintedSet>> Gradebook::printedSet(const QByteArr
     std::optional<PrintedSet> found;
     if (auto problem = query(
             "SELECT id, class_id, title, printed_at FROM printed_sets WHERE set_key = ?1",
-            [&](SqliteStatement& statement) { statement.bind(1, setKey); },
-            [&](const SqliteStatement& row) {
+            [&](DatabaseStatement& statement) { statement.bind(1, setKey); },
+            [&](const DatabaseStatement& row) {
                 found = PrintedSet{row.integer(0),
                                    setKey,
                                    row.isNull(1) ? std::nullopt : std::optional(row.integer(1)),
@@ -64,8 +64,8 @@ GradebookOutcome<std::optional<PrintedSet>> Gradebook::printedSet(const QByteArr
         return found;
     if (auto problem = query(
             "SELECT pupil_id FROM set_copies WHERE set_id = ?1 ORDER BY copy",
-            [&](SqliteStatement& statement) { statement.bind(1, found->id); },
-            [&](const SqliteStatement& row) { found->pupilByCopy.push_back(row.integer(0)); }))
+            [&](DatabaseStatement& statement) { statement.bind(1, found->id); },
+            [&](const DatabaseStatement& row) { found->pupilByCopy.push_back(row.integer(0)); }))
         return *problem;
     return found;
 }
@@ -78,7 +78,7 @@ std::optional<GradebookProblem> Gradebook::recordPage(const PageRecord& page,
         if (auto problem =
                 query("INSERT INTO printed_sets (set_key, title, printed_at) VALUES (?1, ?2, ?3) "
                       "ON CONFLICT (set_key) DO NOTHING",
-                      [&](SqliteStatement& statement) {
+                      [&](DatabaseStatement& statement) {
                           statement.bind(1, page.setKey)
                               .bind(2, setTitle)
                               .bind(3, StoredTime(page.gradedAt));
@@ -93,12 +93,12 @@ std::optional<GradebookProblem> Gradebook::recordPage(const PageRecord& page,
                 "LEFT JOIN set_copies c ON c.set_id = s.id AND c.copy = ?2 "
                 "LEFT JOIN graded_pages g ON g.set_id = s.id AND g.copy = ?2 AND g.page = ?3 "
                 "WHERE s.set_key = ?1",
-                [&](SqliteStatement& statement) {
+                [&](DatabaseStatement& statement) {
                     statement.bind(1, page.setKey)
                         .bind(2, std::int64_t{page.copy})
                         .bind(3, std::int64_t{page.page});
                 },
-                [&](const SqliteStatement& row) {
+                [&](const DatabaseStatement& row) {
                     setId = row.integer(0);
                     if (!pupilId && !row.isNull(1))
                         pupilId = row.integer(1);
@@ -106,37 +106,39 @@ std::optional<GradebookProblem> Gradebook::recordPage(const PageRecord& page,
             return problem;
         if (auto problem =
                 query("DELETE FROM graded_pages WHERE set_id = ?1 AND copy = ?2 AND page = ?3",
-                      [&](SqliteStatement& statement) {
+                      [&](DatabaseStatement& statement) {
                           statement.bind(1, setId)
                               .bind(2, std::int64_t{page.copy})
                               .bind(3, std::int64_t{page.page});
                       }))
             return problem;
-        if (auto problem =
-                query("INSERT INTO graded_pages (set_id, copy, page, pupil_id, graded_at, seconds) "
-                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-                      [&](SqliteStatement& statement) {
-                          statement.bind(1, setId)
-                              .bind(2, std::int64_t{page.copy})
-                              .bind(3, std::int64_t{page.page})
-                              .bind(5, StoredTime(page.gradedAt))
-                              .bind(6, page.seconds);
-                          pupilId ? statement.bind(4, *pupilId) : statement.bindNull(4);
-                      }))
+        RecordId pageId = 0;
+        if (auto problem = query(
+                "INSERT INTO graded_pages (set_id, copy, page, pupil_id, graded_at, seconds) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6) RETURNING id",
+                [&](DatabaseStatement& statement) {
+                    statement.bind(1, setId)
+                        .bind(2, std::int64_t{page.copy})
+                        .bind(3, std::int64_t{page.page})
+                        .bind(5, StoredTime(page.gradedAt))
+                        .bind(6, page.seconds);
+                    pupilId ? statement.bind(4, *pupilId) : statement.bindNull(4);
+                },
+                [&](const DatabaseStatement& row) { pageId = row.integer(0); }))
             return problem;
-        return recordAnswers(connection_.lastInsertedRow(), page.answers);
+        return recordAnswers(pageId, page.answers);
     });
 }
 
 std::optional<GradebookProblem> Gradebook::recordAnswers(RecordId pageId,
                                                          const std::vector<AnswerRecord>& answers)
 {
-    auto prepared = connection_.prepare(
+    auto prepared = connection_->prepare(
         "INSERT INTO answers (page_id, number, problem, kind, expected, written, mark, "
         "teacher_says_right, crop) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-    if (auto* failure = std::get_if<SqliteFailure>(&prepared))
+    if (auto* failure = std::get_if<DatabaseFailure>(&prepared))
         return problemOf(*failure);
-    auto& statement = std::get<SqliteStatement>(prepared);
+    auto& statement = *std::get<std::unique_ptr<DatabaseStatement>>(prepared);
     for (const AnswerRecord& answer : answers) {
         statement.reset();
         statement.bind(1, pageId)

@@ -25,7 +25,7 @@ QString ReasonOf(int primaryCode)
 
 } // namespace
 
-GradebookProblem ProblemOf(const SqliteFailure& failure, const QString& path)
+GradebookProblem ProblemOf(const DatabaseFailure& failure, const QString& path)
 {
     const QString name = QDir::toNativeSeparators(path);
     // Extended result codes keep the primary code in their low byte.

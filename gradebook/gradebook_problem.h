@@ -26,6 +26,6 @@ template <typename T>
 using GradebookOutcome = std::variant<T, GradebookProblem>;
 
 // What SQLite's `failure` on the book at `path` means for the teacher.
-GradebookProblem ProblemOf(const SqliteFailure& failure, const QString& path);
+GradebookProblem ProblemOf(const DatabaseFailure& failure, const QString& path);
 
 } // namespace mivora

@@ -36,12 +36,14 @@ GradebookOutcome<std::vector<Score>> Gradebook::scores(RecordId pupilId)
 {
     std::vector<Score> found;
     if (auto problem = query(
-            "SELECT MAX(g.graded_at), s.title, SUM(" COUNTED_MARK " = 0), COUNT(*) "
+            "SELECT MAX(g.graded_at), s.title, SUM(CASE WHEN " COUNTED_MARK
+            " = 0 THEN 1 ELSE 0 END), "
+            "  COUNT(*) "
             "FROM graded_pages g JOIN printed_sets s ON s.id = g.set_id "
             "JOIN answers a ON a.page_id = g.id WHERE g.pupil_id = ?1 "
-            "GROUP BY g.set_id, g.copy ORDER BY MAX(g.graded_at)",
-            [&](SqliteStatement& statement) { statement.bind(1, pupilId); },
-            [&](const SqliteStatement& row) {
+            "GROUP BY g.set_id, g.copy, s.title ORDER BY MAX(g.graded_at)",
+            [&](DatabaseStatement& statement) { statement.bind(1, pupilId); },
+            [&](const DatabaseStatement& row) {
                 found.push_back({ReadTime(row.text(0)), row.text(1),
                                  static_cast<int>(row.integer(2)),
                                  static_cast<int>(row.integer(3))});
@@ -67,8 +69,8 @@ GradebookOutcome<std::vector<MissedAnswer>> Gradebook::mistakes(RecordId pupilId
             "FROM answers a JOIN graded_pages g ON g.id = a.page_id "
             "JOIN printed_sets s ON s.id = g.set_id "
             "WHERE g.pupil_id = ?1 ORDER BY g.graded_at DESC, a.number DESC",
-            [&](SqliteStatement& statement) { statement.bind(1, pupilId); },
-            [&](const SqliteStatement& row) {
+            [&](DatabaseStatement& statement) { statement.bind(1, pupilId); },
+            [&](const DatabaseStatement& row) {
                 const std::string_view problem = row.utf8(0);
                 const auto mark = static_cast<AnswerMark>(row.integer(1));
                 auto found = rightSince.find(problem);
@@ -123,12 +125,13 @@ GradebookOutcome<ClassReport> Gradebook::classReport(RecordId classId,
             "SELECT a.kind, a.problem, " COUNTED_MARK ", g.pupil_id, g.set_id "
             "FROM answers a JOIN graded_pages g ON g.id = a.page_id "
             "JOIN pupils p ON p.id = g.pupil_id "
-            "WHERE p.class_id = ?1 AND (?2 IS NULL OR g.set_id = ?2)",
-            [&](SqliteStatement& statement) {
+            "WHERE p.class_id = ?1 AND (CAST(?2 AS BIGINT) IS NULL OR g.set_id = CAST(?2 AS "
+            "BIGINT))",
+            [&](DatabaseStatement& statement) {
                 statement.bind(1, classId);
                 setId ? statement.bind(2, *setId) : statement.bindNull(2);
             },
-            [&](const SqliteStatement& row) {
+            [&](const DatabaseStatement& row) {
                 const auto mark = static_cast<AnswerMark>(row.integer(2));
                 const bool wrong = mark == AnswerMark::Wrong;
                 count(kinds, row.utf8(0), wrong, row.integer(4));
@@ -154,8 +157,8 @@ GradebookOutcome<ClassReport> Gradebook::classReport(RecordId classId,
         const std::int64_t latest = kinds.find(kind.what.toStdString())->second.latestSet;
         if (auto problem = query(
                 "SELECT set_key FROM printed_sets WHERE id = ?1",
-                [&](SqliteStatement& statement) { statement.bind(1, latest); },
-                [&](const SqliteStatement& row) { kind.setKey = row.blob(0); }))
+                [&](DatabaseStatement& statement) { statement.bind(1, latest); },
+                [&](const DatabaseStatement& row) { kind.setKey = row.blob(0); }))
             return *problem;
     }
     std::vector<std::pair<const std::string*, Counts>> missed;
@@ -190,9 +193,9 @@ GradebookOutcome<std::vector<GradedSet>> Gradebook::gradedSets(RecordId classId)
     if (auto problem = query(
             "SELECT s.id, s.title, MIN(g.graded_at) FROM graded_pages g "
             "JOIN printed_sets s ON s.id = g.set_id JOIN pupils p ON p.id = g.pupil_id "
-            "WHERE p.class_id = ?1 GROUP BY s.id ORDER BY MIN(g.graded_at), s.id",
-            [&](SqliteStatement& statement) { statement.bind(1, classId); },
-            [&](const SqliteStatement& row) {
+            "WHERE p.class_id = ?1 GROUP BY s.id, s.title ORDER BY MIN(g.graded_at), s.id",
+            [&](DatabaseStatement& statement) { statement.bind(1, classId); },
+            [&](const DatabaseStatement& row) {
                 found.push_back({row.integer(0), row.text(1), ReadTime(row.text(2))});
             }))
         return *problem;
@@ -203,14 +206,16 @@ GradebookOutcome<std::vector<ClassScore>> Gradebook::classScores(RecordId classI
 {
     std::vector<ClassScore> found;
     if (auto problem = query(
-            "SELECT g.pupil_id, g.set_id, s.title, first.at, SUM(" COUNTED_MARK " = 0), COUNT(*) "
+            "SELECT g.pupil_id, g.set_id, s.title, first.at, "
+            "  SUM(CASE WHEN " COUNTED_MARK " = 0 THEN 1 ELSE 0 END), COUNT(*) "
             "FROM answers a JOIN graded_pages g ON g.id = a.page_id "
             "JOIN pupils p ON p.id = g.pupil_id JOIN printed_sets s ON s.id = g.set_id "
             "JOIN (SELECT set_id, MIN(graded_at) AS at FROM graded_pages GROUP BY set_id) first "
             "  ON first.set_id = g.set_id "
-            "WHERE p.class_id = ?1 GROUP BY g.pupil_id, g.set_id ORDER BY first.at, g.set_id",
-            [&](SqliteStatement& statement) { statement.bind(1, classId); },
-            [&](const SqliteStatement& row) {
+            "WHERE p.class_id = ?1 GROUP BY g.pupil_id, g.set_id, s.title, first.at "
+            "ORDER BY first.at, g.set_id",
+            [&](DatabaseStatement& statement) { statement.bind(1, classId); },
+            [&](const DatabaseStatement& row) {
                 found.push_back({row.integer(0), row.integer(1), row.text(2), ReadTime(row.text(3)),
                                  static_cast<int>(row.integer(4)),
                                  static_cast<int>(row.integer(5))});

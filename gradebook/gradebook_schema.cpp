@@ -67,14 +67,14 @@ CREATE INDEX answers_by_problem ON answers (problem);
 
 std::optional<int> SchemaVersionOf(SqliteConnection& connection)
 {
-    auto prepared = connection.prepare("PRAGMA user_version");
+    auto prepared = connection.prepareHere("PRAGMA user_version");
     auto* statement = std::get_if<SqliteStatement>(&prepared);
     if (!statement || statement->step() != SqliteStatement::Step::Row)
         return std::nullopt;
     return static_cast<int>(statement->integer(0));
 }
 
-std::optional<SqliteFailure> Migrate(SqliteConnection& connection)
+std::optional<DatabaseFailure> Migrate(SqliteConnection& connection)
 {
     if (auto failure = connection.execute("BEGIN IMMEDIATE"))
         return failure;

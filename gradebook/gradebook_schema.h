@@ -15,6 +15,6 @@ std::optional<int> SchemaVersionOf(SqliteConnection& connection);
 
 // Brings the book from its version to GradebookSchemaVersion in one transaction: all the
 // migrations or none. A book of a later version must not be given to it.
-std::optional<SqliteFailure> Migrate(SqliteConnection& connection);
+std::optional<DatabaseFailure> Migrate(SqliteConnection& connection);
 
 } // namespace mivora

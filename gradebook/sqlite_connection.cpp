@@ -1,5 +1,7 @@
 #include "gradebook/sqlite_connection.h"
 
+#include "gradebook/gradebook_schema.h"
+
 #include <sqlite3.h>
 #include <utility>
 
@@ -10,7 +12,7 @@ namespace {
 // reports the book busy: longer than grading one page into the book takes.
 constexpr int LockWaitMilliseconds = 15000;
 
-SqliteFailure FailureOf(sqlite3* database, int code)
+DatabaseFailure FailureOf(sqlite3* database, int code)
 {
     return {code, database ? QString::fromUtf8(sqlite3_errmsg(database))
                            : QString::fromUtf8(sqlite3_errstr(code))};
@@ -18,15 +20,15 @@ SqliteFailure FailureOf(sqlite3* database, int code)
 
 } // namespace
 
-std::variant<SqliteConnection, SqliteFailure> SqliteConnection::Open(const QString& path,
-                                                                     bool create)
+std::variant<SqliteConnection, DatabaseFailure> SqliteConnection::Open(const QString& path,
+                                                                       bool create)
 {
     sqlite3* database = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) |
                       SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_EXRESCODE;
     const int opened = sqlite3_open_v2(path.toUtf8().constData(), &database, flags, nullptr);
     if (opened != SQLITE_OK) {
-        SqliteFailure failure = FailureOf(database, opened);
+        DatabaseFailure failure = FailureOf(database, opened);
         sqlite3_close(database);
         return failure;
     }
@@ -55,7 +57,7 @@ SqliteConnection::~SqliteConnection()
     sqlite3_close_v2(database_);
 }
 
-std::optional<SqliteFailure> SqliteConnection::execute(const char* sql)
+std::optional<DatabaseFailure> SqliteConnection::execute(const char* sql)
 {
     const int result = sqlite3_exec(database_, sql, nullptr, nullptr, nullptr);
     if (result != SQLITE_OK)
@@ -63,7 +65,31 @@ std::optional<SqliteFailure> SqliteConnection::execute(const char* sql)
     return std::nullopt;
 }
 
-std::variant<SqliteStatement, SqliteFailure> SqliteConnection::prepare(const char* sql)
+std::variant<std::unique_ptr<DatabaseStatement>, DatabaseFailure>
+SqliteConnection::prepare(const char* sql)
+{
+    auto prepared = prepareHere(sql);
+    if (auto* failure = std::get_if<DatabaseFailure>(&prepared))
+        return *failure;
+    return std::make_unique<SqliteStatement>(std::move(std::get<SqliteStatement>(prepared)));
+}
+
+std::optional<DatabaseFailure> SqliteConnection::beginWrite()
+{
+    return execute("BEGIN IMMEDIATE");
+}
+
+std::optional<int> SqliteConnection::schemaVersion()
+{
+    return SchemaVersionOf(*this);
+}
+
+std::optional<DatabaseFailure> SqliteConnection::migrate()
+{
+    return Migrate(*this);
+}
+
+std::variant<SqliteStatement, DatabaseFailure> SqliteConnection::prepareHere(const char* sql)
 {
     sqlite3_stmt* statement = nullptr;
     const int result = sqlite3_prepare_v2(database_, sql, -1, &statement, nullptr);
@@ -72,12 +98,7 @@ std::variant<SqliteStatement, SqliteFailure> SqliteConnection::prepare(const cha
     return SqliteStatement(statement);
 }
 
-std::int64_t SqliteConnection::lastInsertedRow() const
-{
-    return sqlite3_last_insert_rowid(database_);
-}
-
-SqliteFailure SqliteConnection::failure() const
+DatabaseFailure SqliteConnection::failure() const
 {
     return FailureOf(database_, sqlite3_extended_errcode(database_));
 }
@@ -153,7 +174,7 @@ SqliteStatement::Step SqliteStatement::step()
     }
 }
 
-std::optional<SqliteFailure> SqliteStatement::run()
+std::optional<DatabaseFailure> SqliteStatement::run()
 {
     sqlite3* database = sqlite3_db_handle(statement_);
     if (bindResult_ != SQLITE_OK)

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QByteArray>
+#include "gradebook/database.h"
+
 #include <QString>
-#include <cstdint>
-#include <optional>
-#include <string_view>
 #include <variant>
 
 struct sqlite3;
@@ -12,35 +10,33 @@ struct sqlite3_stmt;
 
 namespace mivora {
 
-// What SQLite said when a call failed: its result code (SQLITE_FULL, SQLITE_BUSY…) and text.
-struct SqliteFailure
-{
-    int code = 0;
-    QString text;
-};
-
 class SqliteStatement;
 
 // One open SQLite database file. Every connection waits its turn for a lock held by another
 // (another copy of the program) rather than failing at once, enforces foreign keys and writes
 // through a write-ahead log.
-class SqliteConnection
+class SqliteConnection final : public DatabaseConnection
 {
 public:
     // Opens (and, with `create`, creates) the file; nothing opened where it fails.
-    static std::variant<SqliteConnection, SqliteFailure> Open(const QString& path, bool create);
+    static std::variant<SqliteConnection, DatabaseFailure> Open(const QString& path, bool create);
 
     SqliteConnection(SqliteConnection&& other) noexcept;
     SqliteConnection& operator=(SqliteConnection&& other) noexcept;
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
-    ~SqliteConnection();
+    ~SqliteConnection() override;
 
-    // Runs statements that return no rows.
-    std::optional<SqliteFailure> execute(const char* sql);
-    std::variant<SqliteStatement, SqliteFailure> prepare(const char* sql);
-    std::int64_t lastInsertedRow() const;
-    SqliteFailure failure() const; // the connection's last error
+    std::optional<DatabaseFailure> execute(const char* sql) override;
+    std::variant<std::unique_ptr<DatabaseStatement>, DatabaseFailure>
+    prepare(const char* sql) override;
+    DatabaseFailure failure() const override;
+    std::optional<DatabaseFailure> beginWrite() override;
+    std::optional<int> schemaVersion() override;
+    std::optional<DatabaseFailure> migrate() override;
+
+    // The statement as SQLite's own, for what only SQLite does.
+    std::variant<SqliteStatement, DatabaseFailure> prepareHere(const char* sql);
     sqlite3* handle() const { return database_; }
 
 private:
@@ -51,36 +47,31 @@ private:
 
 // A prepared statement: bind its parameters (from 1), step through its rows, read its columns
 // (from 0).
-class SqliteStatement
+class SqliteStatement final : public DatabaseStatement
 {
 public:
-    enum class Step { Row, Done, Failed };
-
     SqliteStatement(SqliteStatement&& other) noexcept;
     SqliteStatement& operator=(SqliteStatement&& other) noexcept;
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
-    ~SqliteStatement();
+    ~SqliteStatement() override;
 
-    SqliteStatement& bind(int index, std::int64_t value);
-    SqliteStatement& bind(int index, double value);
-    SqliteStatement& bind(int index, const QString& text);
-    SqliteStatement& bind(int index, const QByteArray& bytes); // a blob
-    SqliteStatement& bindNull(int index);
-    // Where a bind failed (SQLITE_TOOBIG, SQLITE_NOMEM), `step` says so rather than running.
-    Step step();
-    // Steps once for a statement that returns nothing; the failure where it did not end well.
-    std::optional<SqliteFailure> run();
-    void reset();
+    SqliteStatement& bind(int index, std::int64_t value) override;
+    SqliteStatement& bind(int index, double value) override;
+    SqliteStatement& bind(int index, const QString& text) override;
+    SqliteStatement& bind(int index, const QByteArray& bytes) override;
+    SqliteStatement& bindNull(int index) override;
+    // A bind that failed (SQLITE_TOOBIG, SQLITE_NOMEM) fails the step.
+    Step step() override;
+    std::optional<DatabaseFailure> run() override;
+    void reset() override;
 
-    std::int64_t integer(int column) const;
-    double real(int column) const;
-    QString text(int column) const;
-    // The column's UTF-8 bytes, valid until the statement steps again: for what is read by the
-    // hundred thousand, where making each a QString would cost more than reading it.
-    std::string_view utf8(int column) const;
-    QByteArray blob(int column) const;
-    bool isNull(int column) const;
+    std::int64_t integer(int column) const override;
+    double real(int column) const override;
+    QString text(int column) const override;
+    std::string_view utf8(int column) const override;
+    QByteArray blob(int column) const override;
+    bool isNull(int column) const override;
 
 private:
     friend class SqliteConnection;

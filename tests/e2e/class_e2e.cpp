@@ -129,7 +129,7 @@ void ClassEndToEnd::fromAPastedRosterToEachPupilsNextPractice()
     {
         auto connection = std::get<SqliteConnection>(SqliteConnection::Open(bookPath, false));
         auto statement =
-            std::get<SqliteStatement>(connection.prepare("SELECT set_key FROM printed_sets"));
+            std::get<SqliteStatement>(connection.prepareHere("SELECT set_key FROM printed_sets"));
         QCOMPARE(statement.step(), SqliteStatement::Step::Row);
         key = statement.blob(0);
     }

@@ -32,8 +32,8 @@ std::int64_t WholePages(const QString& path)
 {
     auto connection = std::get<SqliteConnection>(SqliteConnection::Open(path, false));
     auto pages = std::get<SqliteStatement>(
-        connection.prepare("SELECT COUNT(*) FROM (SELECT page_id FROM answers GROUP BY page_id "
-                           "HAVING COUNT(*) = 20)"));
+        connection.prepareHere("SELECT COUNT(*) FROM (SELECT page_id FROM answers GROUP BY page_id "
+                               "HAVING COUNT(*) = 20)"));
     return pages.step() == SqliteStatement::Step::Row ? pages.integer(0) : -1;
 }
 

@@ -333,12 +333,12 @@ void GradebookTest::aKilledWriteLeavesOnlyWholePages()
     waitpid(writer, nullptr, 0);
 
     auto connection = std::get<SqliteConnection>(SqliteConnection::Open(path, false));
-    auto check = std::get<SqliteStatement>(connection.prepare("PRAGMA integrity_check"));
+    auto check = std::get<SqliteStatement>(connection.prepareHere("PRAGMA integrity_check"));
     QCOMPARE(check.step(), SqliteStatement::Step::Row);
     QCOMPARE(check.text(0), QStringLiteral("ok"));
     auto pages = std::get<SqliteStatement>(
-        connection.prepare("SELECT COUNT(*), COUNT(*) FILTER (WHERE n <> 100) FROM "
-                           "(SELECT COUNT(*) AS n FROM answers GROUP BY page_id)"));
+        connection.prepareHere("SELECT COUNT(*), COUNT(*) FILTER (WHERE n <> 100) FROM "
+                               "(SELECT COUNT(*) AS n FROM answers GROUP BY page_id)"));
     QCOMPARE(pages.step(), SqliteStatement::Step::Row);
     QVERIFY2(pages.integer(0) > 0, "the writer was killed before it wrote a page");
     QCOMPARE(pages.integer(1), 0); // no page holds only some of its answers
@@ -371,7 +371,8 @@ void GradebookTest::twoCopiesOfTheProgramTakeTurns()
                  QStringLiteral("done"));
     }
     auto connection = std::get<SqliteConnection>(SqliteConnection::Open(path, false));
-    auto pages = std::get<SqliteStatement>(connection.prepare("SELECT COUNT(*) FROM graded_pages"));
+    auto pages =
+        std::get<SqliteStatement>(connection.prepareHere("SELECT COUNT(*) FROM graded_pages"));
     QCOMPARE(pages.step(), SqliteStatement::Step::Row);
     QCOMPARE(pages.integer(0), 2 * PagesEach);
 }
