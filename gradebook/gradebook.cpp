@@ -2,10 +2,14 @@
 
 #include "gradebook/gradebook_schema.h"
 #include "gradebook/sqlite_connection.h"
+#ifdef MIVORA_GRADEBOOK_SERVER
+#include "gradebook/postgres_connection.h"
+#endif
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <sqlite3.h>
 
@@ -41,6 +45,30 @@ GradebookOutcome<Gradebook> Gradebook::Open(const QString& path)
     if (auto problem = book.prepareForUse())
         return *problem;
     return book;
+}
+
+GradebookOutcome<Gradebook> Gradebook::OpenServer(const QString& conninfo)
+{
+    // The server as messages name it: its connection, never its password.
+    QString shown = conninfo;
+    shown.remove(QRegularExpression(QStringLiteral("\\s*password\\s*=\\s*\\S+")));
+    shown = ServerBookPrefix + shown.trimmed();
+#ifdef MIVORA_GRADEBOOK_SERVER
+    auto opened = PostgresConnection::Open(conninfo);
+    if (auto* failure = std::get_if<DatabaseFailure>(&opened))
+        return ProblemOf(*failure, shown);
+    Gradebook book(
+        std::make_unique<PostgresConnection>(std::move(std::get<PostgresConnection>(opened))),
+        shown);
+    if (auto problem = book.prepareForUse())
+        return *problem;
+    return book;
+#else
+    return GradebookProblem{
+        GradebookProblem::Kind::Refused,
+        QStringLiteral("这个版本的程序连不了学校的服务器（%1），成绩册只能放在这台电脑上。")
+            .arg(shown)};
+#endif
 }
 
 std::optional<GradebookProblem> Gradebook::prepareForUse()

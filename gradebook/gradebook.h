@@ -22,6 +22,10 @@ public:
     // Opens the book at `path`, creating it where there is none and bringing an older one up to
     // the present schema; refuses a damaged file and one of a later schema, leaving it as it is.
     static GradebookOutcome<Gradebook> Open(const QString& path);
+    // The book on a school's PostgreSQL server, as libpq's `conninfo` names it ("host=… dbname=…
+    // user=…"), brought up to the present schema there as a file is; refused where this build
+    // has no server connection.
+    static GradebookOutcome<Gradebook> OpenServer(const QString& conninfo);
     // Where the book is kept when nothing else is said: the user's data folder.
     static QString DefaultPath();
 
@@ -88,5 +92,26 @@ private:
     std::unique_ptr<DatabaseConnection> connection_;
     QString path_; // the file, or the server as the settings name it
 };
+
+// Where the book is kept: its file (the user's own by default), or a school's server, which the
+// teacher chooses in the settings.
+struct GradebookPlace
+{
+    GradebookPlace(QString file = Gradebook::DefaultPath(), QString server = {})
+        : file(std::move(file)), server(std::move(server))
+    {
+    }
+
+    QString file;
+    QString server; // libpq's connection string; the file where empty
+
+    bool onServer() const { return !server.isEmpty(); }
+};
+
+// The book where `place` says.
+inline GradebookOutcome<Gradebook> OpenGradebook(const GradebookPlace& place)
+{
+    return place.onServer() ? Gradebook::OpenServer(place.server) : Gradebook::Open(place.file);
+}
 
 } // namespace mivora

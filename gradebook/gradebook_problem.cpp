@@ -6,15 +6,17 @@
 namespace mivora {
 namespace {
 
-QString ReasonOf(int primaryCode)
+QString ReasonOf(int primaryCode, bool onServer)
 {
     switch (primaryCode) {
     case SQLITE_FULL:
-        return QStringLiteral("磁盘空间不足");
+        return onServer ? QStringLiteral("服务器的磁盘空间不足") : QStringLiteral("磁盘空间不足");
     case SQLITE_READONLY:
-        return QStringLiteral("文件或它所在的文件夹是只读的，或者没有写入权限");
+        return onServer ? QStringLiteral("服务器只许读、不许写")
+                        : QStringLiteral("文件或它所在的文件夹是只读的，或者没有写入权限");
     case SQLITE_CANTOPEN:
-        return QStringLiteral("打不开文件：文件夹不存在，或者没有权限");
+        return onServer ? QStringLiteral("连不上学校的服务器，请检查网络和连接的写法")
+                        : QStringLiteral("打不开文件：文件夹不存在，或者没有权限");
     case SQLITE_PERM:
     case SQLITE_AUTH:
         return QStringLiteral("没有权限");
@@ -46,7 +48,7 @@ GradebookProblem ProblemOf(const DatabaseFailure& failure, const QString& path)
         return {
             GradebookProblem::Kind::Unwritable,
             QStringLiteral("成绩册“%1”写不进去：%2（%3）。这次的改动没有记下，原来的记录都还在。")
-                .arg(name, ReasonOf(primaryCode), failure.text)};
+                .arg(name, ReasonOf(primaryCode, path.startsWith(ServerBookPrefix)), failure.text)};
     }
 }
 

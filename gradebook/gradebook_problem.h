@@ -25,7 +25,11 @@ struct GradebookProblem
 template <typename T>
 using GradebookOutcome = std::variant<T, GradebookProblem>;
 
-// What SQLite's `failure` on the book at `path` means for the teacher.
+// How a book on a server is named to the teacher, before its connection: "学校服务器 host=…".
+inline const QString ServerBookPrefix = QStringLiteral("学校服务器 ");
+
+// What the `failure` on the book at `path` (a file's, or ServerBookPrefix and a server's) means
+// for the teacher.
 GradebookProblem ProblemOf(const DatabaseFailure& failure, const QString& path);
 
 } // namespace mivora

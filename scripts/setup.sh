@@ -6,10 +6,11 @@
 set -euo pipefail
 
 # Grading needs OpenCV, zxing-cpp, libqrencode, Poppler's C++ library and zlib; its 手机上传,
-# cpp-httplib; 班级's gradebook, SQLite, and its spreadsheets, minizip and libxlsxwriter.
+# cpp-httplib; 班级's gradebook, SQLite (and libpq for a school's PostgreSQL server), and its
+# spreadsheets, minizip and libxlsxwriter.
 packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-noto-cjk
     pkg-config libopencv-dev libzxing-dev libqrencode-dev libpoppler-cpp-dev zlib1g-dev
-    libcpp-httplib-dev libsqlite3-dev libminizip-dev libxlsxwriter-dev)
+    libcpp-httplib-dev libsqlite3-dev libminizip-dev libxlsxwriter-dev libpq-dev)
 # For Windows, zlib is Debian's cross-built one; protoc makes OpenCV's model readers where
 # scripts/build_windows_grading.sh builds grading's libraries from source; tclsh makes SQLite's
 # amalgamation.
@@ -24,7 +25,7 @@ case "${1:-}" in
         xvfb xauth xdotool xclip imagemagick
         dbus-daemon at-spi2-core python3-pyatspi
         poppler-utils cups printer-driver-cups-pdf wine wine64 fonts-wqy-microhei python3-fonttools
-        qrencode zbar-tools librsvg2-bin chromium chromium-driver python3-selenium curl
+        qrencode zbar-tools librsvg2-bin chromium chromium-driver python3-selenium curl postgresql
         desktop-file-utils appstream dpkg-dev file lintian libx11-dev hyperfine
     )
     ;;

@@ -15,6 +15,7 @@
 #include "ui/message_box.h"
 #include "ui/pupil_record_view.h"
 #include "ui/screen_fit.h"
+#include "ui/settings_store.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,8 +66,8 @@ const QString RosterFilter = QStringLiteral("名单 (*.csv *.txt)");
 
 } // namespace
 
-ClassWindow::ClassWindow(const QString& bookPath, QWidget* parent)
-    : QDialog(parent), bookPath_(bookPath)
+ClassWindow::ClassWindow(GradebookPlace place, SettingsStore* settings, QWidget* parent)
+    : QDialog(parent), place_(std::move(place)), settings_(settings)
 {
     setObjectName(QStringLiteral("classWindow"));
     setWindowTitle(tr("班级"));
@@ -127,9 +128,18 @@ ClassWindow::ClassWindow(const QString& bookPath, QWidget* parent)
         if (dialog.exec() == QDialog::Accepted && !printView(printer))
             ShowMessage(this, tr("打印失败：打印机无法接收"), QMessageBox::Warning);
     });
-    auto* restore = close->addButton(tr("从备份恢复(&R)…"), QDialogButtonBox::ActionRole);
-    restore->setObjectName(QStringLiteral("restoreButton"));
-    connect(restore, &QPushButton::clicked, this, &ClassWindow::restore);
+    restore_ = close->addButton(tr("从备份恢复(&R)…"), QDialogButtonBox::ActionRole);
+    restore_->setObjectName(QStringLiteral("restoreButton"));
+    connect(restore_, &QPushButton::clicked, this, &ClassWindow::restore);
+#ifdef MIVORA_GRADEBOOK_SERVER
+    if (settings_) {
+        auto* place = close->addButton(tr("成绩册放在(&W)…"), QDialogButtonBox::ActionRole);
+        place->setObjectName(QStringLiteral("placeButton"));
+        place->setToolTip(
+            tr("放在这台电脑上，或者放在学校的 PostgreSQL 服务器上，让年级组的几台电脑共用"));
+        connect(place, &QPushButton::clicked, this, &ClassWindow::choosePlace);
+    }
+#endif
 
     auto* splitter = new QSplitter;
     splitter->addWidget(makeClassColumn());
@@ -144,7 +154,7 @@ ClassWindow::ClassWindow(const QString& bookPath, QWidget* parent)
     resize(FittedToScreen(*this, QSize(PreferredWidth, PreferredHeight)));
 
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { showPupils(); });
-    openBook(bookPath);
+    openBook();
 }
 
 ClassWindow::~ClassWindow() = default;
@@ -235,9 +245,11 @@ QWidget* ClassWindow::makeRosterTab()
     return tab;
 }
 
-void ClassWindow::openBook(const QString& path)
+void ClassWindow::openBook()
 {
-    auto opened = Gradebook::Open(path);
+    // A server keeps its own backups; the buttons are the file's.
+    restore_->setEnabled(!place_.onServer());
+    auto opened = OpenGradebook(place_);
     if (auto* problem = std::get_if<GradebookProblem>(&opened)) {
         // Never an empty book in place of one that could not be read: the way out is a backup.
         book_.reset();
@@ -247,7 +259,7 @@ void ClassWindow::openBook(const QString& path)
         return;
     }
     book_.emplace(std::move(std::get<Gradebook>(opened)));
-    backUp_->setEnabled(true);
+    backUp_->setEnabled(!place_.onServer());
     showClasses();
 }
 
@@ -504,6 +516,30 @@ bool ClassWindow::printView(QPrinter& printer)
     return printer.printerState() != QPrinter::Error;
 }
 
+void ClassWindow::choosePlace()
+{
+    bool chosen = false;
+    const QString server =
+        QInputDialog::getText(
+            this, tr("成绩册放在哪里"),
+            tr("学校服务器（PostgreSQL）的连接，如 host=10.0.0.5 dbname=年级组 user=张老师；"
+               "空着就放在这台电脑上："),
+            QLineEdit::Normal, place_.server, &chosen)
+            .trimmed();
+    if (!chosen || server == place_.server)
+        return;
+    if (const auto failure = settings_->saveGradebookServer(server))
+        ShowMessage(this, *failure, QMessageBox::Warning);
+    place_.server = server;
+    book_.reset();
+    openBook();
+    if (book_)
+        status_->setText(
+            place_.onServer()
+                ? tr("成绩册现在放在学校的服务器上：%1").arg(book_->path())
+                : tr("成绩册现在放在这台电脑上：%1").arg(QDir::toNativeSeparators(place_.file)));
+}
+
 void ClassWindow::backUp()
 {
     if (!book_)
@@ -533,13 +569,13 @@ void ClassWindow::restore()
                                  "要恢复吗？")) != QMessageBox::Yes)
         return;
     book_.reset(); // the restore replaces the file this connection holds
-    auto restored = Gradebook::Restore(bookPath_, file);
+    auto restored = Gradebook::Restore(place_.file, file);
     if (auto* problem = std::get_if<GradebookProblem>(&restored)) {
         ShowMessage(this, problem->message, QMessageBox::Warning);
-        openBook(bookPath_);
+        openBook();
         return;
     }
-    openBook(bookPath_);
+    openBook();
     status_->setText(tr("成绩册已从“%1”恢复。").arg(QDir::toNativeSeparators(file)));
 }
 

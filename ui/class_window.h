@@ -21,6 +21,7 @@ class QTabWidget;
 namespace mivora {
 
 class ClassReportView;
+class SettingsStore;
 class PupilRecordView;
 
 // "班级": the teacher's classes and their pupils, kept in the gradebook. A roster comes in pasted
@@ -31,9 +32,10 @@ class ClassWindow : public QDialog
     Q_OBJECT
 
 public:
-    // The book at `bookPath` (the user's own where none is given).
-    explicit ClassWindow(const QString& bookPath = Gradebook::DefaultPath(),
-                         QWidget* parent = nullptr);
+    // The book at `place` (the user's own file where none is given); where `settings` are given,
+    // the teacher may move it to a school's server and back.
+    ClassWindow(GradebookPlace place = {}, SettingsStore* settings = nullptr,
+                QWidget* parent = nullptr);
     ~ClassWindow() override;
 
     // Adds the pupils of a roster's text (cells copied from a spreadsheet, or a CSV file's) to
@@ -52,7 +54,8 @@ public:
 private:
     QWidget* makeClassColumn();
     QWidget* makeRosterTab();
-    void openBook(const QString& path);
+    void openBook();
+    void choosePlace();
     void showClasses(std::optional<RecordId> chosen = {});
     void showPupils();
     void addClass();
@@ -65,7 +68,9 @@ private:
     // Says `problem` in a message; false where there was one.
     bool settled(const std::optional<GradebookProblem>& problem);
 
-    QString bookPath_;
+    GradebookPlace place_;
+    SettingsStore* settings_ = nullptr;
+    QPushButton* restore_ = nullptr;
     std::optional<Gradebook> book_;
     QPushButton* backUp_ = nullptr;
     std::vector<SchoolClass> classes_;

@@ -4,11 +4,13 @@
 #include "gradebook/gradebook.h"
 #include "ui/grading_window.h"
 #include "ui/page_filing.h"
+#include "ui/settings_store.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QSettings>
 #include <QVBoxLayout>
 
 namespace mivora {

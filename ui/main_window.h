@@ -82,6 +82,8 @@ private:
     void setupClasses();
     // The book's classes offered in the print preview, and a set printed for one recorded.
     void offerClassesTo(PrintPreviewDialog& dialog);
+    // Where the gradebook is: the user's file, or the server the settings name.
+    struct GradebookPlace gradebookPlace() const;
     // What names the set shown, printed on `page` with `paper`; nothing where it is not graded.
     std::optional<QByteArray> printedSetKey(const PaperSettings& paper,
                                             const QPageLayout& page) const;

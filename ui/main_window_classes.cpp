@@ -5,6 +5,7 @@
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/print_preview_dialog.h"
+#include "ui/settings_store.h"
 #include "ui/window_action.h"
 
 #include <QFileInfo>
@@ -50,18 +51,23 @@ void MainWindow::setupClasses()
     classesAction_ =
         WindowAction(tr("班级…"), "classesAction", QKeySequence(Qt::CTRL | Qt::Key_B), this);
     connect(classesAction_, &QAction::triggered, this, [this] {
-        ClassWindow window(Gradebook::DefaultPath(), this);
+        ClassWindow window(gradebookPlace(), settings_.get(), this);
         window.exec();
     });
+}
+
+GradebookPlace MainWindow::gradebookPlace() const
+{
+    return {Gradebook::DefaultPath(), settings_ ? settings_->gradebookServer() : QString()};
 }
 
 void MainWindow::offerClassesTo(PrintPreviewDialog& dialog)
 {
     // Without a book there are no classes to offer, and the preview makes none.
-    const QString path = Gradebook::DefaultPath();
-    if (!QFileInfo::exists(path))
+    const GradebookPlace place = gradebookPlace();
+    if (!place.onServer() && !QFileInfo::exists(place.file))
         return;
-    auto opened = Gradebook::Open(path);
+    auto opened = OpenGradebook(place);
     if (auto* problem = std::get_if<GradebookProblem>(&opened)) {
         dialog.offerClasses({}, {}, problem->message);
         return;
@@ -74,13 +80,13 @@ void MainWindow::offerClassesTo(PrintPreviewDialog& dialog)
     auto& classes = std::get<ClassesOfTheBook>(read);
     dialog.offerClasses(
         std::move(classes.classes),
-        [this, path, ids = std::move(classes.ids)](std::size_t index, const PaperSettings& paper,
-                                                   const QPageLayout& page, const QString& title) {
+        [this, place, ids = std::move(classes.ids)](std::size_t index, const PaperSettings& paper,
+                                                    const QPageLayout& page, const QString& title) {
             const auto key = printedSetKey(paper, page);
             if (!key)
                 return;
             const auto& [classId, pupils] = ids[index];
-            auto book = Gradebook::Open(path);
+            auto book = OpenGradebook(place);
             std::optional<GradebookProblem> problem;
             if (auto* opening = std::get_if<GradebookProblem>(&book))
                 problem = *opening;

@@ -42,11 +42,11 @@ AnswerMark MarkOf(Verdict verdict)
 
 } // namespace
 
-std::optional<PageFiling> PageFiling::Open(const QString& path, QString& problem)
+std::optional<PageFiling> PageFiling::Open(const GradebookPlace& place, QString& problem)
 {
-    if (!QFileInfo::exists(path))
+    if (!place.onServer() && !QFileInfo::exists(place.file))
         return std::nullopt;
-    auto opened = Gradebook::Open(path);
+    auto opened = OpenGradebook(place);
     if (auto* refused = std::get_if<GradebookProblem>(&opened)) {
         problem = refused->message;
         return std::nullopt;

@@ -23,9 +23,9 @@ public:
         QString text;
     };
 
-    // The filing into the book at `path` where there is one; nothing where there is none (and
+    // The filing into the book at `place` where there is one; nothing where there is none (and
     // none is made), `problem` saying why where it could not be read.
-    static std::optional<PageFiling> Open(const QString& path, QString& problem);
+    static std::optional<PageFiling> Open(const GradebookPlace& place, QString& problem);
 
     const std::vector<Choice>& pupils() const { return pupils_; }
     QString nameOf(RecordId pupil) const;

@@ -27,6 +27,7 @@ constexpr auto PreviewSizeKey = "preview/size";
 constexpr auto ExportFolderKey = "export/folder";
 constexpr auto LastPaperKey = "composition/lastPaper";
 constexpr auto SavedPapersKey = "composition/savedPapers"; // {name: paper}, as JSON
+constexpr auto GradebookServerKey = "gradebook/server";
 
 constexpr int ChoicesPerOption = 3;
 
@@ -115,6 +116,23 @@ bool SettingsStore::printsGradingMarks() const
 void SettingsStore::savePrintsGradingMarks(bool marks)
 {
     settings_.setValue(Key(GradingMarksKey), marks);
+}
+
+QString SettingsStore::gradebookServer() const
+{
+    return settings_.value(Key(GradebookServerKey)).toString().trimmed();
+}
+
+std::optional<QString> SettingsStore::saveGradebookServer(const QString& server)
+{
+    const bool keptIsDefault = gradebookServer().isEmpty();
+    if (server.trimmed().isEmpty())
+        settings_.remove(Key(GradebookServerKey));
+    else
+        settings_.setValue(Key(GradebookServerKey), server.trimmed());
+    settings_.sync();
+    return written(QCoreApplication::translate("mivora::SettingsStore", "成绩册的位置"),
+                   keptIsDefault);
 }
 
 QString SettingsStore::exportFolder() const

@@ -32,6 +32,9 @@ public:
     QMap<QString, PaperRequest> savedPapers() const;
     // Where a teacher's own presets are read from: beside the store.
     QString teacherPresetsFile() const;
+    // 班级: the school server the gradebook is kept on, as libpq's connection string names it;
+    // empty, the default, for the file on this computer.
+    QString gradebookServer() const;
 
     // Each save is judged by its write: nothing where the values reached the store; otherwise
     // the message for the user, which names the store and why, and says what the next start
@@ -44,6 +47,7 @@ public:
     void saveExportFolder(const QString& folder);
     void saveLastPaper(const PaperRequest& paper);
     std::optional<QString> saveSavedPapers(const QMap<QString, PaperRequest>& papers);
+    std::optional<QString> saveGradebookServer(const QString& server);
 
 private:
     // `what` names the values saved ("出题选项"); `keptIsDefault`: the store held the defaults.

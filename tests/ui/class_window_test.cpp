@@ -6,20 +6,24 @@
 #include "ui/bar_table.h"
 #include "ui/class_window.h"
 #include "ui/print_preview_dialog.h"
+#include "ui/settings_store.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace mivora;
 using namespace fixtures;
@@ -93,6 +97,7 @@ private slots:
     void showsTheClassAndEachPupilFromTheBook();
     void aDamagedBookIsSaidNotShownEmptyAndRestored();
     void aClassSetHasACopyForEachPupilWithTheirName();
+    void theBookMovesToAServerAndBack();
 };
 
 void ClassWindowTest::pastedImportedAndTypedRostersFillTheClass()
@@ -302,6 +307,43 @@ void ClassWindowTest::aClassSetHasACopyForEachPupilWithTheirName()
     chooser->setCurrentIndex(0);
     QCOMPARE(copies->value(), 3);
     QVERIFY(copies->isEnabled());
+}
+
+// The place chosen is kept in the settings; a server that cannot be reached is said, with the
+// file's book left as it was for the way back.
+void ClassWindowTest::theBookMovesToAServerAndBack()
+{
+#ifndef MIVORA_GRADEBOOK_SERVER
+    QSKIP("this build has no server connection");
+#else
+    OpenClass open;
+    QSettings kept(open.folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    SettingsStore settings(kept);
+    ClassWindow window(open.path(), &settings);
+    const auto answer = [](const QString& server) {
+        QTimer::singleShot(50, [server] {
+            if (auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+                input->setTextValue(server);
+                input->accept();
+            }
+        });
+    };
+    const QString unreachable =
+        QStringLiteral("host=/nonexistent dbname=grade user=teacher password=secret");
+    answer(unreachable);
+    window.findChild<QPushButton*>(QStringLiteral("placeButton"))->click();
+    QCOMPARE(settings.gradebookServer(), unreachable);
+    const QString said = window.findChild<QLabel*>(QStringLiteral("classStatus"))->text();
+    QVERIFY2(said.contains(QStringLiteral("连不上学校的服务器")) &&
+                 !said.contains(QStringLiteral("secret")),
+             qPrintable(said));
+    QVERIFY(!window.findChild<QTabWidget*>()->isEnabled());
+
+    answer(QString());
+    window.findChild<QPushButton*>(QStringLiteral("placeButton"))->click();
+    QCOMPARE(settings.gradebookServer(), QString());
+    QCOMPARE(window.findChild<QListWidget*>(QStringLiteral("classList"))->count(), 1);
+#endif
 }
 
 QTEST_MAIN(ClassWindowTest)
