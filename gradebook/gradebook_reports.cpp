@@ -71,12 +71,12 @@ GradebookOutcome<std::vector<MissedAnswer>> Gradebook::mistakes(RecordId pupilId
             "WHERE g.pupil_id = ?1 ORDER BY g.graded_at DESC, a.number DESC",
             [&](DatabaseStatement& statement) { statement.bind(1, pupilId); },
             [&](const DatabaseStatement& row) {
-                const std::string_view problem = row.utf8(0);
+                const std::string_view asked = row.utf8(0);
                 const auto mark = static_cast<AnswerMark>(row.integer(1));
-                auto found = rightSince.find(problem);
+                auto found = rightSince.find(asked);
                 if (mark == AnswerMark::Right) {
                     if (found == rightSince.end())
-                        rightSince.emplace(std::string(problem), 1);
+                        rightSince.emplace(std::string(asked), 1);
                     else
                         ++found->second;
                 } else if (mark == AnswerMark::Wrong &&
