@@ -296,6 +296,8 @@ void ClassWindow::showClasses(std::optional<RecordId> chosen)
             row = int(i);
     }
     classList_->setCurrentRow(classes_.empty() ? -1 : row);
+    if (classes_.empty())
+        status_->setText(tr("还没有班级：点“新建班级…”起个名字，再把名单粘贴或导入进来。"));
     showPupils();
 }
 

@@ -243,6 +243,14 @@ void ClassWindowTest::showsTheClassAndEachPupilFromTheBook()
 
 void ClassWindowTest::aDamagedBookIsSaidNotShownEmptyAndRestored()
 {
+    {
+        // A new book says where to begin.
+        QTemporaryDir empty;
+        ClassWindow first(empty.filePath(QStringLiteral("成绩册.sqlite")));
+        QVERIFY(first.findChild<QLabel*>(QStringLiteral("classStatus"))
+                    ->text()
+                    .contains(QStringLiteral("新建班级")));
+    }
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("成绩册.sqlite"));
     const QString backup = folder.filePath(QStringLiteral("成绩册备份.sqlite"));
