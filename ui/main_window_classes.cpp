@@ -9,6 +9,8 @@
 #include "ui/window_action.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <memory>
 
 namespace mivora {
 namespace {
@@ -78,14 +80,18 @@ void MainWindow::offerClassesTo(PrintPreviewDialog& dialog)
         return;
     }
     auto& classes = std::get<ClassesOfTheBook>(read);
+    std::vector<SchoolClass> all =
+        std::get<std::vector<SchoolClass>>(std::get<Gradebook>(opened).classes());
+    const auto ids = std::make_shared<std::vector<std::pair<RecordId, std::vector<RecordId>>>>(
+        std::move(classes.ids));
     dialog.offerClasses(
         std::move(classes.classes),
-        [this, place, ids = std::move(classes.ids)](std::size_t index, const PaperSettings& paper,
-                                                    const QPageLayout& page, const QString& title) {
+        [this, place, ids](std::size_t index, const PaperSettings& paper, const QPageLayout& page,
+                           const QString& title) {
             const auto key = printedSetKey(paper, page);
             if (!key)
                 return;
-            const auto& [classId, pupils] = ids[index];
+            const auto& [classId, pupils] = (*ids)[index];
             auto book = OpenGradebook(place);
             std::optional<GradebookProblem> problem;
             if (auto* opening = std::get_if<GradebookProblem>(&book))
@@ -99,6 +105,28 @@ void MainWindow::offerClassesTo(PrintPreviewDialog& dialog)
                             tr("练习已经印好，但没有记进成绩册，批改时要为每一页选学生：") +
                                 problem->message,
                             QMessageBox::Warning);
+        },
+        {},
+        // The same set for a second class of as many pupils would carry the same codes: its pages
+        // could not be told from the first class's, and are not printed.
+        [this, place, ids, all = std::move(all)](std::size_t index, const PaperSettings& paper,
+                                                 const QPageLayout& page) -> QString {
+            const auto key = printedSetKey(paper, page);
+            auto book =
+                key ? OpenGradebook(place) : GradebookOutcome<Gradebook>(GradebookProblem{});
+            auto* opened = std::get_if<Gradebook>(&book);
+            auto found = opened ? opened->printedSet(*key)
+                                : GradebookOutcome<std::optional<PrintedSet>>(std::nullopt);
+            const auto* set = std::get_if<std::optional<PrintedSet>>(&found);
+            if (!set || !*set || !(*set)->classId || *(*set)->classId == (*ids)[index].first)
+                return {};
+            const auto earlier =
+                std::find_if(all.begin(), all.end(), [&](const SchoolClass& other) {
+                    return other.id == *(*set)->classId;
+                });
+            return tr("这一套题已经为%1印过了，两个班的纸批改时分不开。要为这个班印，请关上预览，"
+                      "再点“生成题目”出一套新题。")
+                .arg(earlier != all.end() ? earlier->name : tr("别的班"));
         });
 }
 

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,6 +34,14 @@ QPushButton* Button(const QString& text, const char* objectName, QWidget* parent
     button->setObjectName(QString::fromLatin1(objectName));
     button->setAutoDefault(false);
     return button;
+}
+
+// What choosing a class does, for screen readers.
+QString ClassChoiceHelp()
+{
+    return QCoreApplication::translate(
+        "mivora::PrintPreviewDialog",
+        "选一个班，就为班里每个学生印一份，名字印在姓名一栏，批改时按学生记进成绩册");
 }
 
 } // namespace
@@ -81,8 +90,7 @@ QWidget* PrintPreviewDialog::makeFormatPanel(const PaperSettings& settings)
     class_->setObjectName(QStringLiteral("classForSet"));
     class_->addItem(tr("不按班级"));
     class_->setAccessibleName(tr("为哪个班印"));
-    class_->setAccessibleDescription(
-        tr("选一个班，就为班里每个学生印一份，名字印在姓名一栏，批改时按学生记进成绩册"));
+    class_->setAccessibleDescription(ClassChoiceHelp());
     classLabel_ = new QLabel(tr("班级(&B)："), panel);
     classLabel_->setBuddy(class_);
     classLabel_->hide();
@@ -98,6 +106,12 @@ QWidget* PrintPreviewDialog::makeFormatPanel(const PaperSettings& settings)
     form->addRow(formChoice.label(), form_);
     form->addRow(formNote_);
     form->addRow(classLabel_, class_);
+    classNote_ = new QLabel(panel);
+    classNote_->setObjectName(QStringLiteral("classNote"));
+    classNote_->setWordWrap(true);
+    classNote_->setMaximumWidth(220); // the panel stays narrow; the note wraps
+    classNote_->hide();
+    form->addRow(classNote_);
     form->addRow(tr("份数(&N)："), copies_);
     form->addRow(answersChoice.label(), answers_);
     form->addRow(marks_);
@@ -105,6 +119,8 @@ QWidget* PrintPreviewDialog::makeFormatPanel(const PaperSettings& settings)
     auto* pageSetup = Button(tr("页面设置(&S)…"), "pageSetup", panel);
     auto* print = Button(tr("打印(&P)…"), "print", panel);
     auto* exportPdf = Button(tr("导出PDF(&E)…"), "exportPdf", panel);
+    printButton_ = print;
+    exportButton_ = exportPdf;
     auto* close = Button(tr("关闭"), "close", panel);
     auto* column = new QVBoxLayout(panel);
     column->addLayout(form);
@@ -173,10 +189,11 @@ PaperSettings PrintPreviewDialog::keptSettings() const
 }
 
 void PrintPreviewDialog::offerClasses(std::vector<ClassToPrintFor> classes, PrintedForClass printed,
-                                      const QString& problem)
+                                      const QString& problem, ClassRefusal refusal)
 {
     classes_ = std::move(classes);
     printedForClass_ = std::move(printed);
+    classRefusal_ = std::move(refusal);
     for (const ClassToPrintFor& offered : classes_)
         class_->addItem(tr("%1（%2 人）").arg(offered.name).arg(offered.pupils.size()));
     const bool shown = !classes_.empty() || !problem.isEmpty();
@@ -264,7 +281,22 @@ void PrintPreviewDialog::showPages()
     if (const PageSequence* shown = preview_->pages())
         pages->takeCountsFrom(*shown);
     showFormNote(pages->sheets());
+    showClassRefusal();
     preview_->showPages(std::move(pages), printer_.pageLayout(), marks);
+}
+
+void PrintPreviewDialog::showClassRefusal()
+{
+    const int chosen = class_->currentIndex();
+    const QString refusal =
+        chosen > 0 && classRefusal_
+            ? classRefusal_(static_cast<std::size_t>(chosen - 1), settings(), pageLayout())
+            : QString();
+    classNote_->setText(refusal);
+    classNote_->setVisible(!refusal.isEmpty());
+    class_->setAccessibleDescription(refusal.isEmpty() ? ClassChoiceHelp() : refusal);
+    printButton_->setEnabled(refusal.isEmpty());
+    exportButton_->setEnabled(refusal.isEmpty());
 }
 
 // Marks are printed where asked for and where the set is graded; the choice says where it is not.

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QSpinBox;
 
 namespace mivora {
@@ -42,6 +43,10 @@ public:
     using PrintedForClass =
         std::function<void(std::size_t classIndex, const PaperSettings& settings,
                            const QPageLayout& page, const QString& title)>;
+    // Why the set shown cannot be printed for that class (it was printed for another with the
+    // same codes, so that the two could not be told apart); empty where it can.
+    using ClassRefusal = std::function<QString(
+        std::size_t classIndex, const PaperSettings& settings, const QPageLayout& page)>;
     // The grading marks of the set that `settings` make; nothing where its pages are not graded.
     using Marks = std::function<std::shared_ptr<const PageDecoration>(const PaperSettings&)>;
 
@@ -56,7 +61,7 @@ public:
     // Offers the classes in a "班级" choice of the panel, which is not shown without them; where
     // the book could not be read, the choice is shown disabled and says `problem`.
     void offerClasses(std::vector<ClassToPrintFor> classes, PrintedForClass printed,
-                      const QString& problem = {});
+                      const QString& problem = {}, ClassRefusal refusal = {});
 
     PaperSettings settings() const; // of the set shown: for a class, a copy a pupil
     // The settings to keep for the next time: the 份数 the teacher gave, not a class's.
@@ -74,6 +79,8 @@ private:
     void print();
     void printToFile();
     void chooseClass();
+    // Says why the class chosen cannot have the set shown, and holds back printing it.
+    void showClassRefusal();
     // After the set went to paper or to a PDF: the class it was for is told.
     void printed();
     // Runs one of the panel's dialogs, unless one is open already: keys that arrive while one
@@ -96,6 +103,10 @@ private:
     QComboBox* class_ = nullptr; // 不按班级, then the classes offered
     std::vector<ClassToPrintFor> classes_;
     PrintedForClass printedForClass_;
+    ClassRefusal classRefusal_;
+    QLabel* classNote_ = nullptr;
+    QPushButton* printButton_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
     int ownCopies_ = 1; // the teacher's 份数, while a class decides them
     bool dialogOpen_ = false;
 };

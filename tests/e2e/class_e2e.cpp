@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -45,6 +46,8 @@ public:
         connect(&timer_, &QTimer::timeout, this, &Teacher::answer);
         timer_.start(20);
     }
+
+    void stop() { timer_.stop(); }
 
 private:
     void answer()
@@ -168,6 +171,32 @@ void ClassEndToEnd::fromAPastedRosterToEachPupilsNextPractice()
         for (const MissedAnswer& answer : std::get<std::vector<MissedAnswer>>(inBook))
             missed << answer.problem;
         QCOMPARE(Sorted(missed), Sorted(marked));
+    }
+
+    // The same set for another class of as many pupils would carry the same codes: refused.
+    teacher.stop();
+    {
+        const RecordId other = std::get<RecordId>(book.addClass(QStringLiteral("三(3)班")));
+        QVERIFY(!book.addPupils(other,
+                                {{0, other, QStringLiteral("1"), QStringLiteral("赵一"), false},
+                                 {0, other, QStringLiteral("2"), QStringLiteral("钱二"), false},
+                                 {0, other, QStringLiteral("3"), QStringLiteral("孙三"), false}}));
+        QString said;
+        bool exportable = true;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* preview = qobject_cast<PrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!preview)
+                return;
+            preview->findChild<QComboBox*>(QStringLiteral("classForSet"))->setCurrentIndex(2);
+            said = preview->findChild<QLabel*>(QStringLiteral("classNote"))->text();
+            exportable = preview->findChild<QPushButton*>(QStringLiteral("exportPdf"))->isEnabled();
+            preview->reject();
+        });
+        look.start(20);
+        window.findChild<QAction*>(QStringLiteral("printPreviewAction"))->trigger();
+        QVERIFY2(said.contains(QStringLiteral("已经为三(2)班印过了")), qPrintable(said));
+        QVERIFY(!exportable);
     }
 
     // 同类练习: exported for the class, and each paper checked against its pupil's record.

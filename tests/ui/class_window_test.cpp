@@ -98,6 +98,7 @@ private slots:
     void aDamagedBookIsSaidNotShownEmptyAndRestored();
     void aClassSetHasACopyForEachPupilWithTheirName();
     void theBookMovesToAServerAndBack();
+    void aClassTheSetWasNotForIsRefused();
 };
 
 void ClassWindowTest::pastedImportedAndTypedRostersFillTheClass()
@@ -315,6 +316,37 @@ void ClassWindowTest::aClassSetHasACopyForEachPupilWithTheirName()
     chooser->setCurrentIndex(0);
     QCOMPARE(copies->value(), 3);
     QVERIFY(copies->isEnabled());
+}
+
+// A class the set cannot be printed for (its codes were printed for another class) is said, and
+// the set is not printed or exported for it.
+void ClassWindowTest::aClassTheSetWasNotForIsRefused()
+{
+    PrintPreviewDialog dialog(
+        [](int copies) { return std::vector<SheetDocument>(std::size_t(copies), ShortSheet()); },
+        [](const std::vector<SheetDocument>&, const PaperSettings&, const QPageLayout&,
+           const PageDecoration*) { return true; },
+        [](const PaperSettings&) { return std::make_shared<NoMarks>(); }, {}, true,
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}), {}, nullptr);
+    const PrintedFor pupil{QStringLiteral("01"), QStringLiteral("张三"), QStringLiteral("三(3)班")};
+    dialog.offerClasses(
+        {{QStringLiteral("三(2)班"), {pupil}}, {QStringLiteral("三(3)班"), {pupil}}}, {}, {},
+        [](std::size_t index, const PaperSettings&, const QPageLayout&) {
+            return index == 1 ? QStringLiteral("这一套题已经为三(2)班印过了") : QString();
+        });
+    auto* chooser = dialog.findChild<QComboBox*>(QStringLiteral("classForSet"));
+    auto* note = dialog.findChild<QLabel*>(QStringLiteral("classNote"));
+    auto* exportPdf = dialog.findChild<QPushButton*>(QStringLiteral("exportPdf"));
+    chooser->setCurrentIndex(1);
+    QVERIFY(note->isHidden());
+    QVERIFY(exportPdf->isEnabled());
+    chooser->setCurrentIndex(2);
+    QVERIFY(!note->isHidden());
+    QCOMPARE(note->text(), QStringLiteral("这一套题已经为三(2)班印过了"));
+    QVERIFY(!exportPdf->isEnabled());
+    QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("print"))->isEnabled());
+    chooser->setCurrentIndex(0);
+    QVERIFY(exportPdf->isEnabled());
 }
 
 // The place chosen is kept in the settings; a server that cannot be reached is said, with the
