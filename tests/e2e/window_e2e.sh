@@ -83,7 +83,7 @@ iconv -f GBK -t UTF-8 "$problems" | head -c 4 | grep -q '^1：' || fail "the pap
 answerCount=$(iconv -f GBK -t UTF-8 "$answers" | grep -o '：(' | wc -l)
 [ "$answerCount" -eq "$entries" ] || fail "the paper has $entries problems but $answerCount answers"
 
-kill "${pids[1]}" # the first program, so that every click reaches the second
+stop_program "${pids[1]}" # the first program, so that every click reaches the second
 mkdir "$work/limited"
 (
     ulimit -f 1
@@ -108,7 +108,7 @@ kill -0 "$limited" 2>/dev/null || fail "the program ended when the file-size lim
 [ "$boxes" -ge 2 ] || fail "no message box after a save over the file-size limit"
 [ -z "$(ls -A "$work/limited")" ] || fail "the failed save left files: $(ls -lA "$work/limited")"
 
-kill "$limited"
+stop_program "$limited"
 QT_SCALE_FACTOR=2 HOME="$work/home" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "$program" &
 scaled=$!
 pids+=("$scaled")

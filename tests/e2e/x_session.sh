@@ -30,3 +30,15 @@ start_x() {
     [ -s "$work/display" ] || fail "Xvfb did not start"
     export DISPLAY=":$(cat "$work/display")"
 }
+
+# Ends a program started here and waits until the server has destroyed its windows: xdotool stops
+# at an X error when a window it looks at is destroyed meanwhile, so the next program's window is
+# searched for only after.
+stop_program() {
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+    for _ in $(seq 50); do
+        [ -z "$(xdotool search --pid "$1" 2>/dev/null)" ] && break
+        sleep 0.1
+    done
+}
