@@ -13,11 +13,6 @@ QString CsvCell(const QVariant& cell)
     return text;
 }
 
-int Percent(std::int64_t right, std::int64_t total)
-{
-    return total > 0 ? static_cast<int>((right * 100 + total / 2) / total) : 0;
-}
-
 } // namespace
 
 GradebookOutcome<ClassTable> ClassTableOf(Gradebook& book, RecordId classId)

@@ -8,21 +8,17 @@ GradebookOutcome<RecordId> Gradebook::recordPrintedSet(const PrintedSet& set)
 {
     RecordId id = 0;
     auto problem = write([&]() -> std::optional<GradebookProblem> {
-        if (auto problem = query("INSERT INTO printed_sets (set_key, class_id, title, printed_at) "
-                                 "VALUES (?1, ?2, ?3, ?4) ON CONFLICT (set_key) DO UPDATE SET "
-                                 "class_id = excluded.class_id, title = excluded.title, "
-                                 "printed_at = excluded.printed_at",
-                                 [&](DatabaseStatement& statement) {
-                                     statement.bind(1, set.setKey)
-                                         .bind(3, set.title)
-                                         .bind(4, StoredTime(set.printedAt));
-                                     set.classId ? statement.bind(2, *set.classId)
-                                                 : statement.bindNull(2);
-                                 }))
-            return problem;
         if (auto problem = query(
-                "SELECT id FROM printed_sets WHERE set_key = ?1",
-                [&](DatabaseStatement& statement) { statement.bind(1, set.setKey); },
+                "INSERT INTO printed_sets (set_key, class_id, title, printed_at) "
+                "VALUES (?1, ?2, ?3, ?4) ON CONFLICT (set_key) DO UPDATE SET "
+                "class_id = excluded.class_id, title = excluded.title, "
+                "printed_at = excluded.printed_at RETURNING id",
+                [&](DatabaseStatement& statement) {
+                    statement.bind(1, set.setKey)
+                        .bind(3, set.title)
+                        .bind(4, StoredTime(set.printedAt));
+                    set.classId ? statement.bind(2, *set.classId) : statement.bindNull(2);
+                },
                 [&](const DatabaseStatement& row) { id = row.integer(0); }))
             return problem;
         if (auto problem = query("DELETE FROM set_copies WHERE set_id = ?1",

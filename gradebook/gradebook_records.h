@@ -73,6 +73,12 @@ struct PageRecord
     std::vector<AnswerRecord> answers;
 };
 
+// A share out of 100, rounded, as scores and error rates are written: none of none is 0.
+inline int Percent(std::int64_t part, std::int64_t whole)
+{
+    return whole > 0 ? static_cast<int>((part * 100 + whole / 2) / whole) : 0;
+}
+
 // A pupil's score on one graded sheet.
 struct Score
 {

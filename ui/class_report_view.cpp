@@ -24,11 +24,6 @@ BarTable::Row RateRow(const ErrorRate& rate)
 
 } // namespace
 
-int Percent(int right, int total)
-{
-    return total > 0 ? (right * 100 + total / 2) / total : 0;
-}
-
 ClassReportView::ClassReportView(QWidget* parent) : QWidget(parent)
 {
     mark_ = new QSpinBox;

@@ -42,7 +42,4 @@ private:
     BarTable* pupils_ = nullptr;
 };
 
-// A score out of 100, as the sheets' 得分 is written.
-int Percent(int right, int total);
-
 } // namespace mivora

@@ -15,11 +15,12 @@
 namespace mivora {
 namespace {
 
-// The classes with pupils, each with its pupils' ids in roster order.
+// The classes with pupils, each with its pupils' ids in roster order; and every class.
 struct ClassesOfTheBook
 {
     std::vector<PrintPreviewDialog::ClassToPrintFor> classes;
     std::vector<std::pair<RecordId, std::vector<RecordId>>> ids;
+    std::vector<SchoolClass> all;
 };
 
 std::variant<ClassesOfTheBook, GradebookProblem> ReadClasses(Gradebook& book)
@@ -28,7 +29,8 @@ std::variant<ClassesOfTheBook, GradebookProblem> ReadClasses(Gradebook& book)
     auto classes = book.classes();
     if (auto* problem = std::get_if<GradebookProblem>(&classes))
         return *problem;
-    for (const SchoolClass& schoolClass : std::get<std::vector<SchoolClass>>(classes)) {
+    read.all = std::get<std::vector<SchoolClass>>(classes);
+    for (const SchoolClass& schoolClass : read.all) {
         auto pupils = book.pupils(schoolClass.id);
         if (auto* problem = std::get_if<GradebookProblem>(&pupils))
             return *problem;
@@ -74,33 +76,27 @@ void MainWindow::offerClassesTo(PrintPreviewDialog& dialog)
         dialog.offerClasses({}, {}, problem->message);
         return;
     }
-    auto read = ReadClasses(std::get<Gradebook>(opened));
+    // One connection for the dialog's life: the choice is checked at every change of the set.
+    const auto book = std::make_shared<Gradebook>(std::move(std::get<Gradebook>(opened)));
+    auto read = ReadClasses(*book);
     if (auto* problem = std::get_if<GradebookProblem>(&read)) {
         dialog.offerClasses({}, {}, problem->message);
         return;
     }
     auto& classes = std::get<ClassesOfTheBook>(read);
-    std::vector<SchoolClass> all =
-        std::get<std::vector<SchoolClass>>(std::get<Gradebook>(opened).classes());
     const auto ids = std::make_shared<std::vector<std::pair<RecordId, std::vector<RecordId>>>>(
         std::move(classes.ids));
     dialog.offerClasses(
         std::move(classes.classes),
-        [this, place, ids](std::size_t index, const PaperSettings& paper, const QPageLayout& page,
-                           const QString& title) {
+        [this, book, ids](std::size_t index, const PaperSettings& paper, const QPageLayout& page,
+                          const QString& title) {
             const auto key = printedSetKey(paper, page);
             if (!key)
                 return;
             const auto& [classId, pupils] = (*ids)[index];
-            auto book = OpenGradebook(place);
-            std::optional<GradebookProblem> problem;
-            if (auto* opening = std::get_if<GradebookProblem>(&book))
-                problem = *opening;
-            else if (auto recorded = std::get<Gradebook>(book).recordPrintedSet(
-                         {0, *key, classId, title, QDateTime::currentDateTimeUtc(), pupils});
-                     std::holds_alternative<GradebookProblem>(recorded))
-                problem = std::get<GradebookProblem>(recorded);
-            if (problem)
+            auto recorded = book->recordPrintedSet(
+                {0, *key, classId, title, QDateTime::currentDateTimeUtc(), pupils});
+            if (auto* problem = std::get_if<GradebookProblem>(&recorded))
                 ShowMessage(this,
                             tr("练习已经印好，但没有记进成绩册，批改时要为每一页选学生：") +
                                 problem->message,
@@ -109,14 +105,11 @@ void MainWindow::offerClassesTo(PrintPreviewDialog& dialog)
         {},
         // The same set for a second class of as many pupils would carry the same codes: its pages
         // could not be told from the first class's, and are not printed.
-        [this, place, ids, all = std::move(all)](std::size_t index, const PaperSettings& paper,
-                                                 const QPageLayout& page) -> QString {
+        [this, book, ids, all = std::move(classes.all)](
+            std::size_t index, const PaperSettings& paper, const QPageLayout& page) -> QString {
             const auto key = printedSetKey(paper, page);
-            auto book =
-                key ? OpenGradebook(place) : GradebookOutcome<Gradebook>(GradebookProblem{});
-            auto* opened = std::get_if<Gradebook>(&book);
-            auto found = opened ? opened->printedSet(*key)
-                                : GradebookOutcome<std::optional<PrintedSet>>(std::nullopt);
+            auto found = key ? book->printedSet(*key)
+                             : GradebookOutcome<std::optional<PrintedSet>>(std::nullopt);
             const auto* set = std::get_if<std::optional<PrintedSet>>(&found);
             if (!set || !*set || !(*set)->classId || *(*set)->classId == (*ids)[index].first)
                 return {};
