@@ -142,7 +142,7 @@ wait_for_files() {
 }
 
 start_program_in "$bundle"
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1)
+window=$(find_window 60 --onlyvisible --name "^$caption\$")
 [ -n "$window" ] || fail "no window captioned $caption under Wine"
 size=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
 [ "$size" = "976x603" ] || fail "the window under Wine is $size, not 976x603"
@@ -185,7 +185,7 @@ codes=$(zbarimg -q "${screenshot%.png}-picture.png" 2>/dev/null | grep -c '^QR-C
 # it holds, and what the phone is told of it; 停止 closes the port.
 if [ -f "$grading_probe" ]; then
     xdotool key --window "$window" ctrl+r 2>/dev/null
-    grading=$(timeout 30 xdotool search --sync --onlyvisible --name '^批改$' | head -n 1)
+    grading=$(find_window 30 --onlyvisible --name '^批改$')
     [ -n "$grading" ] || fail "Ctrl+R opened no 批改 window under Wine"
     sleep 1
     xdotool key --window "$grading" alt+u 2>/dev/null
@@ -223,7 +223,7 @@ fi
 # 班级 under Wine: Ctrl+B opens the class window, on a new gradebook in the user's AppData.
 if [ -n "$gradebook_probe" ] && [ -f "$gradebook_probe" ]; then
     xdotool key --window "$window" ctrl+b 2>/dev/null
-    classes=$(timeout 30 xdotool search --sync --onlyvisible --name '^班级$' | head -n 1)
+    classes=$(find_window 30 --onlyvisible --name '^班级$')
     [ -n "$classes" ] || fail "Ctrl+B opened no 班级 window under Wine"
     sleep 1
     import -window "$classes" "${screenshot%.png}-classes.png"
@@ -236,7 +236,7 @@ mkdir "$work/home"
 HOME="$work/home" QT_QPA_PLATFORM=xcb "$linux_program" &
 linux_pid=$!
 pids+=($linux_pid)
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$linux_pid" --name "^$caption\$" | head -n 1)
+window=$(find_window 20 --onlyvisible --pid "$linux_pid" --name "^$caption\$")
 [ -n "$window" ] || fail "no Linux window"
 use_window "$window"
 wait_for_files "$work/home"
@@ -299,7 +299,7 @@ quiet=$(quiet_uninstall "$uninstall_key")
 [ -n "$quiet" ] || fail "the uninstall entry has no QuietUninstallString"
 
 start_program_in "$installed"
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1)
+window=$(find_window 60 --onlyvisible --name "^$caption\$")
 [ -n "$window" ] || fail "the installed program shows no window"
 use_window "$window"
 documents="$drive_c/users/nobody/Documents"
@@ -360,7 +360,7 @@ written=$(stat -c %y "$installed/uninstall.exe")
 (exec "${user_command[@]}" wine "$user_dir/setup.exe") &
 setup_pid=$!
 pids+=($setup_pid)
-wizard=$(timeout 60 xdotool search --sync --onlyvisible --name "^$caption 安装\$" | head -n 1)
+wizard=$(find_window 60 --onlyvisible --name "^$caption 安装\$")
 [ -n "$wizard" ] || fail "the setup program shows no wizard"
 for key in Return alt+i Return Return Return; do
     sleep 0.5
@@ -468,7 +468,7 @@ start_on_screen() {
     (cd "$bundle" && exec "${user_command[@]}" env "${program_environment[@]}" wine mivora.exe) &
     program=$!
     pids+=($program)
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1)
+    window=$(find_window 60 --onlyvisible --name "^$caption\$")
     [ -n "$window" ] || fail "no window on the $1 screen"
     sleep 0.5
     xdotool mousemove --window "$window" "$3" "$4" click 1
@@ -482,7 +482,7 @@ close_program() {
 }
 open_preview() {
     xdotool key --window "$window" ctrl+p 2>/dev/null
-    preview=$(timeout 20 xdotool search --sync --onlyvisible --name '^打印预览$' | head -n 1)
+    preview=$(find_window 20 --onlyvisible --name '^打印预览$')
     [ -n "$preview" ] || fail "Ctrl+P opened no print preview"
 }
 close_dialog() {
@@ -511,7 +511,7 @@ close_dialog "$(xdotool search --onlyvisible --name '^出题选项$' | head -n 1
 # 组卷 at 150 %: inside the screen, with its presets by grade (one added by keyboard from its menu
 # makes the paper longer than the 20 problems of the group it starts with), and 生成 fills the panel.
 xdotool key --window "$window" ctrl+g 2>/dev/null
-composer=$(timeout 20 xdotool search --sync --onlyvisible --name '^组卷$' | head -n 1)
+composer=$(find_window 20 --onlyvisible --name '^组卷$')
 [ -n "$composer" ] || fail "Ctrl+G opened no 组卷 dialog"
 inside "the 组卷 dialog at 150 %" "$(windows_of 组卷)"
 xdotool key --window "$composer" alt+p 2>/dev/null
@@ -555,7 +555,7 @@ export_as() {
     local dialog=
     for _ in 1 2 3; do
         xdotool key --window "$preview" alt+e 2>/dev/null
-        dialog=$(timeout 5 xdotool search --sync --onlyvisible --name '^导出PDF$' | head -n 1) || true
+        dialog=$(find_window 5 --onlyvisible --name '^导出PDF$') || true
         [ -n "$dialog" ] && break
     done
     [ -n "$dialog" ] || fail "导出PDF in the preview opened no save dialog"

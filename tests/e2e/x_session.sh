@@ -42,3 +42,20 @@ stop_program() {
         sleep 0.1
     done
 }
+
+# The first window that `xdotool search --sync ARGS…` finds within SECONDS. xdotool stops at an
+# X error when a window it looks at is destroyed meanwhile (Wine's come and go): the search is
+# then made again, until the time is up. Prints nothing where none is found.
+#   find_window SECONDS ARGS…
+find_window() {
+    local until=$((SECONDS + $1)) found
+    shift
+    while [ "$SECONDS" -lt "$until" ]; do
+        if found=$(timeout $((until - SECONDS)) xdotool search --sync "$@" 2>/dev/null); then
+            head -n 1 <<<"$found"
+            return 0
+        fi
+        sleep 0.2
+    done
+    return 0
+}
