@@ -7,7 +7,8 @@
 // condition, to see that it runs; `--only TEXT`: the conditions whose name holds TEXT; `--example
 // FILE`: the first set's page photographed turned 4° in uneven light, as a JPEG, to show grading
 // with; `--sweep`: every page of every condition graded again with each reading threshold moved
-// either way (ReadingTuning), a row a change.
+// either way (ReadingTuning), a row a change. With MIVORA_TELL_UNSURE set, each answer left as
+// "?" goes to the error stream too, with its other readings.
 #include "grading/page_grading.h"
 #include "tests/grading/filled_pages.h"
 #include "typeset/sheet_printing.h"
@@ -160,6 +161,12 @@ void Count(Tally& tally, const FilledPage& filled, const GradedPage& graded, boo
         }
         (right ? tally.correct : tally.wrong) += 1;
         if (answer.verdict == Verdict::Unsure) {
+            if (qEnvironmentVariableIsSet("MIVORA_TELL_UNSURE"))
+                std::fprintf(stderr, "unsure: %s wrote \"%s\", read \"%s\"\n",
+                             qPrintable(answer.field.problem), qPrintable(written),
+                             qPrintable(answer.written.text()));
+            for (const auto& other : answer.written.otherReadings())
+                std::fprintf(stderr, "   or \"%s\"\n", qPrintable(other.text()));
             ++tally.unsure;
             continue;
         }
@@ -233,6 +240,10 @@ const Change Changes[] = {
     {"edge reach 0 pt", [](ReadingTuning& tuning) { tuning.judging.edgeReach = 0; }},
     {"edge reach 2 pt", [](ReadingTuning& tuning) { tuning.judging.edgeReach = 2; }},
     {"faint contrast 8", [](ReadingTuning& tuning) { tuning.glyphs.faintContrast = 8; }},
+    {"not one digit 0.3", [](ReadingTuning& tuning) { tuning.judging.notOneDigit = 0.3; }},
+    {"not one digit 0.7", [](ReadingTuning& tuning) { tuning.judging.notOneDigit = 0.7; }},
+    {"two digits from 1.1", [](ReadingTuning& tuning) { tuning.glyphs.twoFrom = 1.1; }},
+    {"two digits from 1.5", [](ReadingTuning& tuning) { tuning.glyphs.twoFrom = 1.5; }},
     {"faint contrast 30", [](ReadingTuning& tuning) { tuning.glyphs.faintContrast = 30; }},
 };
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 // A static library's resources are linked in only where something calls for them, by a name
 // outside any namespace.
@@ -44,6 +45,11 @@ std::optional<DigitModel> DigitModel::Load()
     } catch (const cv::Exception&) {
         return std::nullopt;
     }
+}
+
+double DigitGuess::notOneDigit() const
+{
+    return std::max(0.0, 1 - std::accumulate(probabilities.begin(), probabilities.end(), 0.0));
 }
 
 std::vector<DigitGuess> DigitModel::guess(const std::vector<cv::Mat>& inputs)

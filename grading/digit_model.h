@@ -16,6 +16,9 @@ struct DigitGuess
     int digit = 0;
     double confidence = 0;
     std::array<double, 10> probabilities{};
+
+    // What the digits' probabilities leave to "not one digit".
+    double notOneDigit() const;
 };
 
 // The committed digit model (resources/grading/digit_model.onnx, built into the program), run

@@ -135,6 +135,8 @@ struct ReadingTuning
         // A cut of touching digits scoring within this of the best (RoomGlyphs' `cutPrior`) is
         // another reading of them.
         double doubtfulCut = 0.25;
+        // What the model gives "not one digit" where touching digits were taken for one.
+        double notOneDigit = 0.5;
     } judging;
 };
 

@@ -183,16 +183,30 @@ cv::Mat CropOf(const cv::Mat& room, const cv::Mat& labels, const Piece& piece, c
     return crop;
 }
 
-// A piece cut into `count` digits where the least ink stands between them.
-std::vector<cv::Rect> CutApart(const cv::Mat& ink, const cv::Rect& box, int count)
+// A piece cut into `count` digits at `at(around, reach)` for each boundary, `around` being
+// where an even split puts it and `reach` how far a digit's width may move it.
+template <typename At>
+std::vector<cv::Rect> CutAt(const cv::Rect& box, int count, At at)
 {
-    if (count < 2)
-        return {box};
     std::vector<cv::Rect> parts;
     int left = box.x;
     for (int cut = 1; cut < count; ++cut) {
-        const int around = box.x + box.width * cut / count;
-        const int reach = box.width / (3 * count);
+        const int boundary = at(box.x + box.width * cut / count, box.width / (3 * count));
+        parts.emplace_back(left, box.y, boundary - left, box.height);
+        left = boundary;
+    }
+    parts.emplace_back(left, box.y, box.br().x - left, box.height);
+    return parts;
+}
+
+// The ways of cutting a piece into `count` digits for the model to choose between: where the
+// least ink stands between them, and, as touching strokes hide that place, evenly and either
+// side of even.
+std::vector<std::vector<cv::Rect>> CutsApart(const cv::Mat& ink, const cv::Rect& box, int count)
+{
+    if (count < 2)
+        return {{box}};
+    const auto leastInk = [&ink, &box](int around, int reach) {
         int best = around;
         int least = box.height + 1;
         for (int x = around - reach; x <= around + reach; ++x) {
@@ -202,11 +216,13 @@ std::vector<cv::Rect> CutApart(const cv::Mat& ink, const cv::Rect& box, int coun
                 best = x;
             }
         }
-        parts.emplace_back(left, box.y, best - left, box.height);
-        left = best;
-    }
-    parts.emplace_back(left, box.y, box.br().x - left, box.height);
-    return parts;
+        return best;
+    };
+    std::vector<std::vector<cv::Rect>> cuts{CutAt(box, count, leastInk)};
+    for (const int shift : {0, -1, 1})
+        cuts.push_back(CutAt(
+            box, count, [shift](int around, int reach) { return around + shift * reach / 2; }));
+    return cuts;
 }
 
 // A flat piece high on the line right after a digit is that digit's bar, as a 5's drawn apart;
@@ -355,9 +371,11 @@ std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, double pixelsPerPo
         }
         Glyph& glyph = glyphs.emplace_back(Glyph{shape, piece.box, {}});
         for (const int count : CountsOf(piece.box, tuning)) {
-            std::vector<DigitCrop>& cut = glyph.cuts.emplace_back();
-            for (const cv::Rect& part : CutApart(ink, piece.box, count))
-                cut.push_back(CropOf(clean, labels, piece, part, tuning.cropMargin));
+            for (const std::vector<cv::Rect>& parts : CutsApart(ink, piece.box, count)) {
+                std::vector<DigitCrop>& cut = glyph.cuts.emplace_back();
+                for (const cv::Rect& part : parts)
+                    cut.push_back(CropOf(clean, labels, piece, part, tuning.cropMargin));
+            }
         }
     }
     if (glyphs.empty())

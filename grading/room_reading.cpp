@@ -70,10 +70,13 @@ struct ChosenCut
     std::vector<std::vector<DigitGuess>> others;
 };
 
-// The suggested cut (the first) is the reading where it could be read at all: the model reads
-// the halves of one digit surely too, so a better score elsewhere is no proof of two digits. The
-// other cuts read surely, or scoring nearly as well, are other readings, which keep a reading
-// that does not match from being marked wrong.
+// The count the width suggests (the first cut's) is read where it could be read at all: the
+// model reads the halves of one digit surely too, so a better score at another count is no
+// proof of two digits. Of the ways of cutting that count, where touching strokes hide the place
+// between digits, the best scoring is the reading. Only where the model says that none of them
+// is digits throughout (touching digits taken for one) does the best cut of another count take
+// its place. The other cuts read surely or scoring nearly as well, and the first, are other
+// readings, which keep a reading that does not match from being marked wrong.
 ChosenCut Choose(const PendingPiece& piece, const std::vector<DigitGuess>& guesses,
                  const ReadingTuning& tuning)
 {
@@ -81,7 +84,8 @@ ChosenCut Choose(const PendingPiece& piece, const std::vector<DigitGuess>& guess
     {
         double score = 0;
         bool sure = true;
-        std::vector<DigitGuess> digits;
+        bool digits = true; // every part read as one digit
+        std::vector<DigitGuess> read;
     };
     std::vector<Scored> cuts;
     for (std::size_t cut = 0; cut < piece.counts.size(); ++cut) {
@@ -89,22 +93,38 @@ ChosenCut Choose(const PendingPiece& piece, const std::vector<DigitGuess>& guess
             continue;
         Scored& scored = cuts.emplace_back();
         const auto first = guesses.begin() + static_cast<std::ptrdiff_t>(*piece.firstInput[cut]);
-        scored.digits.assign(first, first + static_cast<std::ptrdiff_t>(piece.counts[cut]));
+        scored.read.assign(first, first + static_cast<std::ptrdiff_t>(piece.counts[cut]));
         double logs = 0;
-        for (const DigitGuess& digit : scored.digits) {
+        for (const DigitGuess& digit : scored.read) {
             logs += std::log(std::max(digit.confidence, MostUnlikely));
             scored.sure = scored.sure && digit.confidence >= tuning.judging.confidentDigit;
+            scored.digits = scored.digits && digit.notOneDigit() < tuning.judging.notOneDigit;
         }
-        const double count = static_cast<double>(scored.digits.size());
+        const double count = static_cast<double>(scored.read.size());
         scored.score = logs / count - tuning.glyphs.cutPrior * std::abs(count - piece.suggested);
     }
     if (cuts.empty())
         return {};
-    ChosenCut chosen{cuts.front().digits, {}};
-    for (std::size_t cut = 1; cut < cuts.size(); ++cut) {
-        const bool near = cuts.front().score - cuts[cut].score < tuning.judging.doubtfulCut;
-        if (cuts[cut].sure || near)
-            chosen.others.push_back(std::move(cuts[cut].digits));
+    // The count to read: the suggested one's, unless no way of cutting it reads as digits.
+    const auto bestOf = [&cuts](auto admits) {
+        std::optional<std::size_t> best;
+        for (std::size_t cut = 0; cut < cuts.size(); ++cut)
+            if (admits(cuts[cut]) && (!best || cuts[cut].score > cuts[*best].score))
+                best = cut;
+        return best;
+    };
+    const std::size_t suggestedCount = cuts.front().read.size();
+    const auto suggested = [suggestedCount](const Scored& cut) {
+        return cut.read.size() == suggestedCount;
+    };
+    std::size_t best = *bestOf(suggested);
+    if (!cuts[best].digits)
+        best = bestOf([](const Scored& cut) { return cut.digits; }).value_or(best);
+    ChosenCut chosen{cuts[best].read, {}};
+    for (std::size_t cut = 0; cut < cuts.size(); ++cut) {
+        const bool near = cuts[best].score - cuts[cut].score < tuning.judging.doubtfulCut;
+        if (cut != best && (cuts[cut].sure || near || cut == 0))
+            chosen.others.push_back(std::move(cuts[cut].read));
     }
     return chosen;
 }

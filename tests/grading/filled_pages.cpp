@@ -136,9 +136,10 @@ std::vector<QString> FillIn(PrintedPicture& printed, const std::vector<AnswerFie
 } // namespace
 
 std::optional<FilledPage> FillSecondSheet(const SetOrigin& origin, PaperForm form,
-                                          const Distortion& distortion, const QString& pdfPath)
+                                          const Distortion& distortion, const QString& pdfPath,
+                                          const Habits& habits)
 {
-    return FillSheet({origin, form, 2, 1, SheetPageLayout()}, distortion, pdfPath);
+    return FillSheet({origin, form, 2, 1, SheetPageLayout()}, distortion, pdfPath, habits);
 }
 
 std::optional<FilledPage> FillSheet(const PrintedSet& set, const Distortion& distortion,

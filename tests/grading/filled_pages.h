@@ -68,6 +68,7 @@ std::optional<FilledPage> FillPdfPage(const QString& pdfPath, int pdfPage,
                                       const Distortion& distortion, const Habits& habits = {});
 // The second sheet's of a set of two on A4.
 std::optional<FilledPage> FillSecondSheet(const SetOrigin& origin, PaperForm form,
-                                          const Distortion& distortion, const QString& pdfPath);
+                                          const Distortion& distortion, const QString& pdfPath,
+                                          const Habits& habits = {});
 
 } // namespace mivora::test

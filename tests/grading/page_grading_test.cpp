@@ -27,6 +27,7 @@ using namespace mivora::test;
 Q_DECLARE_METATYPE(mivora::SetOrigin)
 Q_DECLARE_METATYPE(mivora::PaperForm)
 Q_DECLARE_METATYPE(mivora::test::Distortion)
+Q_DECLARE_METATYPE(mivora::test::Habits)
 Q_DECLARE_METATYPE(mivora::WrittenAnswer)
 Q_DECLARE_METATYPE(mivora::Verdict)
 Q_DECLARE_METATYPE(mivora::AnswerValue)
@@ -211,21 +212,28 @@ void PageGradingTest::printedPagesAreGraded_data()
     // is written small in its narrow room and its remainder read from the last line of the
     // working: the reading is less sure of both, and leaves more to the teacher.
     QTest::addColumn<int>("mostUnsure");
+    QTest::addColumn<Habits>("habits");
     QTest::newRow("横式 addition, a photo turned 8°, slanted, shaded, JPEG 80")
         << SetOrigin(SheetRequest{Operation::Addition, {100, 100, 100}, false, {}})
-        << PaperForm::Horizontal << Distortion{8, 0.04, 0.7, 0.4, 80} << 10;
+        << PaperForm::Horizontal << Distortion{8, 0.04, 0.7, 0.4, 80} << 10 << Habits{};
+    // Touching digits are one piece of ink: only cut where the model reads them best are most
+    // of them read at all.
+    QTest::newRow("横式 addition written with touching digits, a flat scan")
+        << SetOrigin(SheetRequest{Operation::Addition, {100, 100, 100}, false, {}})
+        << PaperForm::Horizontal << Distortion{0, 0, 0, 0, 90} << 30
+        << Habits{0, false, true, false};
     QTest::newRow("填空 subtraction, a flat scan, JPEG 70")
         << SetOrigin(SheetRequest{Operation::Subtraction, {100, 100, 60}, false, {}})
-        << PaperForm::FillIn << Distortion{0, 0, 0, 0, 70} << 10;
+        << PaperForm::FillIn << Distortion{0, 0, 0, 0, 70} << 10 << Habits{};
     QTest::newRow("竖式 division with remainders, upside down")
         << SetOrigin(SheetRequest{Operation::Division,
                                   {100, 100, 24},
                                   false,
                                   {{}, {}, DivisionForm::Remainder, false}})
-        << PaperForm::Vertical << Distortion{-3, 0, 0.5, 0.2, 85, true} << 45;
+        << PaperForm::Vertical << Distortion{-3, 0, 0.5, 0.2, 85, true} << 45 << Habits{};
     QTest::newRow("组卷 of additions and 小数 quotients, a photo turned -6°, JPEG 80")
         << SetOrigin(AdditionsAndDecimals(25)) << PaperForm::Horizontal
-        << Distortion{-6, 0.03, 0.6, 0.3, 80} << 10;
+        << Distortion{-6, 0.03, 0.6, 0.3, 80} << 10 << Habits{};
 }
 
 void PageGradingTest::printedPagesAreGraded()
@@ -234,8 +242,9 @@ void PageGradingTest::printedPagesAreGraded()
     QFETCH(PaperForm, form);
     QFETCH(Distortion, distortion);
     QFETCH(int, mostUnsure);
-    const auto filled =
-        FillSecondSheet(origin, form, distortion, folder_.filePath(QStringLiteral("set.pdf")));
+    QFETCH(Habits, habits);
+    const auto filled = FillSecondSheet(origin, form, distortion,
+                                        folder_.filePath(QStringLiteral("set.pdf")), habits);
     QVERIFY(filled);
     QVERIFY(filled->answers > 0);
 
