@@ -44,17 +44,16 @@ int RunGradeCommand(const QStringList& arguments, QTextStream& out, QTextStream&
         return Failed;
     }
     std::vector<PageResult> results;
-    for (const QString& file : files) {
-        for (PageResult& result : grader->gradeFile(file)) {
-            out << QDir::toNativeSeparators(result.file) << '\t' << result.page << '\t';
-            if (result.graded)
-                out << result.right() << '\t' << result.total() << '\t' << result.unsure();
-            else
-                out << result.problem;
-            out << Qt::endl;
-            results.push_back(std::move(result));
-        }
-    }
+    grader->gradeFiles(files, [&out, &results](PageResult result) {
+        out << QDir::toNativeSeparators(result.file) << '\t' << result.page << '\t';
+        if (result.graded)
+            out << result.right() << '\t' << result.total() << '\t' << result.unsure();
+        else
+            out << result.problem;
+        out << Qt::endl;
+        results.push_back(std::move(result));
+        return true;
+    });
     if (!csv.isEmpty()) {
         if (const auto failure = ExportFile(csv, ClassCsv(results))) {
             errors << *failure << Qt::endl;

@@ -3,8 +3,59 @@
 #include "grading/scan_file.h"
 
 #include <QElapsedTimer>
+#include <QThread>
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
 
 namespace mivora {
+namespace {
+
+// One page of the files given, drawn: its picture, or why the file gave none.
+struct DrawnPage
+{
+    QString file;
+    int page = 1;
+    QImage image;
+    QString problem;
+};
+
+// The files' pages in their order, drawn one at a time, each file opened only when its turn
+// comes, so that a class's pictures are never all in memory at once.
+class PageSource
+{
+public:
+    explicit PageSource(QStringList paths) : paths_(std::move(paths)) {}
+
+    // The next page; nothing after the last.
+    std::optional<DrawnPage> next()
+    {
+        for (; file_ < paths_.size(); ++file_, open_.reset()) {
+            if (!open_) {
+                auto opened = ScanFile::Open(paths_[file_]);
+                if (const auto* problem = std::get_if<QString>(&opened))
+                    return DrawnPage{paths_[file_++], 1, {}, *problem};
+                open_.emplace(std::move(std::get<ScanFile>(opened)));
+                page_ = 0;
+            }
+            if (page_ < open_->pageCount()) {
+                const int index = page_++;
+                return DrawnPage{paths_[file_], index + 1, open_->page(index), {}};
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    QStringList paths_;
+    qsizetype file_ = 0;
+    std::optional<ScanFile> open_;
+    int page_ = 0;
+};
+
+} // namespace
 
 std::optional<Grader> Grader::Create()
 {
@@ -14,34 +65,80 @@ std::optional<Grader> Grader::Create()
     return Grader(std::move(*model));
 }
 
-std::vector<PageResult> Grader::gradeFile(const QString& path)
+Grader::Grader(DigitModel model) : model_(std::move(model)) {}
+
+std::vector<PageResult> Grader::gradeFiles(const QStringList& paths)
 {
     std::vector<PageResult> results;
-    gradeFile(path, [&results](PageResult result) {
+    gradeFiles(paths, [&results](PageResult result) {
         results.push_back(std::move(result));
         return true;
     });
     return results;
 }
 
-void Grader::gradeFile(const QString& path, const std::function<bool(PageResult)>& take)
+// Each worker draws the next page (one at a time: a PDF's document is not shared between
+// threads), grades it with its own model, and leaves it to be handed on in order by whichever
+// worker holds the lock when its turn comes.
+void Grader::gradeFiles(const QStringList& paths, const std::function<bool(PageResult)>& take)
 {
-    auto opened = ScanFile::Open(path);
-    if (const auto* problem = std::get_if<QString>(&opened)) {
-        PageResult result;
-        result.file = path;
-        result.problem = *problem;
-        take(std::move(result));
-        return;
-    }
-    const ScanFile& file = std::get<ScanFile>(opened);
-    for (int page = 0; page < file.pageCount(); ++page) {
-        if (!take(gradePage(path, page + 1, file.page(page))))
-            return;
-    }
+    // The cores this process may run on, not all the machine's.
+    const int cores = QThread::idealThreadCount();
+    std::vector<DigitModel> copies;
+    for (int worker = 1; worker < (workers_ > 0 ? workers_ : cores); ++worker)
+        if (auto copy = DigitModel::Load())
+            copies.push_back(std::move(*copy));
+    // Pages graded while one before them is still being read wait with their pictures: so many
+    // at most.
+    const std::size_t mostWaiting = 2 * (copies.size() + 1);
+    PageSource source(paths);
+    std::mutex mutex;
+    std::condition_variable room;
+    std::map<std::size_t, PageResult> waiting;
+    std::size_t drawn = 0;
+    std::size_t handed = 0;
+    bool stopped = false;
+    const auto work = [&](DigitModel& model) {
+        std::unique_lock lock(mutex);
+        while (true) {
+            room.wait(lock, [&] { return stopped || drawn < handed + mostWaiting; });
+            std::optional<DrawnPage> page = stopped ? std::nullopt : source.next();
+            if (!page)
+                return;
+            const std::size_t number = drawn++;
+            lock.unlock();
+            PageResult result;
+            if (page->problem.isEmpty()) {
+                result = grade(model, page->file, page->page, page->image);
+            } else {
+                result.file = page->file;
+                result.problem = page->problem;
+            }
+            page.reset();
+            lock.lock();
+            waiting.emplace(number, std::move(result));
+            for (auto next = waiting.begin();
+                 !stopped && next != waiting.end() && next->first == handed;
+                 next = waiting.erase(next), ++handed)
+                stopped = !take(std::move(next->second));
+            room.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (DigitModel& copy : copies)
+        workers.emplace_back(work, std::ref(copy));
+    work(model_);
+    for (std::thread& worker : workers)
+        worker.join();
 }
 
 PageResult Grader::gradePage(const QString& file, int page, const QImage& image)
+{
+    return grade(model_, file, page, image);
+}
+
+PageResult Grader::grade(DigitModel& model, const QString& file, int page,
+                         const QImage& image) const
 {
     PageResult result;
     result.file = file;
@@ -52,7 +149,7 @@ PageResult Grader::gradePage(const QString& file, int page, const QImage& image)
         result.problem = QStringLiteral("这一页无法读取");
         return result;
     }
-    PageGrading grading = GradePage(image, model_);
+    PageGrading grading = GradePage(image, model);
     result.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     if (auto* refusal = std::get_if<PageRefusal>(&grading)) {
         result.problem = RefusalMessage(*refusal);

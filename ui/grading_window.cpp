@@ -203,8 +203,8 @@ void GradingWindow::grade(const QStringList& files)
     startNext();
 }
 
-// The files wait their turn; one thread grades them one after another, and each page shows as
-// soon as it is graded.
+// The files wait their turn; a thread has them graded on every core, and each page shows as
+// soon as it and those before it are graded.
 void GradingWindow::startNext()
 {
     if (worker_ || waiting_.isEmpty()) {
@@ -223,18 +223,14 @@ void GradingWindow::startNext()
             return;
         }
         grader->setKeepPictures(true);
-        for (const QString& file : files) {
+        grader->gradeFiles(files, [this, &stopping](PageResult result) {
             if (stopping->load())
-                return;
-            grader->gradeFile(file, [this, &stopping](PageResult result) {
-                if (stopping->load())
-                    return false;
-                auto shared = std::make_shared<PageResult>(std::move(result));
-                QMetaObject::invokeMethod(
-                    this, [this, shared] { take(std::move(*shared)); }, Qt::QueuedConnection);
-                return true;
-            });
-        }
+                return false;
+            auto shared = std::make_shared<PageResult>(std::move(result));
+            QMetaObject::invokeMethod(
+                this, [this, shared] { take(std::move(*shared)); }, Qt::QueuedConnection);
+            return true;
+        });
     });
     connect(worker_, &QThread::finished, this, [this] {
         worker_->deleteLater();

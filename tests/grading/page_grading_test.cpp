@@ -14,6 +14,7 @@
 #include "typeset/sheet_printing.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +74,7 @@ private slots:
     void tuningReachesEveryStep();
     void defaultSheetStaysOnOnePage();
     void commandLineGradesFilesAndWritesCsv();
+    void classIsGradedOnSeveralCoresInItsOrder();
     void largePicturesAreReadScaledDown_data();
     void pageWithoutItsProblemsIsRefused();
     void largePicturesAreReadScaledDown();
@@ -387,6 +389,50 @@ void PageGradingTest::commandLineGradesFilesAndWritesCsv()
     QCOMPARE(RunGradeCommand({}, out, errorStream), 2);
 }
 
+// Photos, a PDF of several pages, a page without marks and a file that is no picture, graded on
+// four workers: what one worker gives, in the same order; and a stop stops it.
+void PageGradingTest::classIsGradedOnSeveralCoresInItsOrder()
+{
+    const QString pdf = folder_.filePath(QStringLiteral("several.pdf"));
+    QStringList files;
+    for (const int count : {20, 30}) {
+        const auto filled =
+            FillSecondSheet(SheetRequest{Operation::Subtraction, {100, 100, count}, false, {}},
+                            PaperForm::Horizontal, Distortion{-4, 0, 0, 0, 85}, pdf);
+        QVERIFY(filled);
+        files << folder_.filePath(QStringLiteral("%1.jpg").arg(count));
+        QVERIFY(cv::imwrite(files.back().toStdString(), filled->photo));
+    }
+    const QString blank = folder_.filePath(QStringLiteral("blank.png"));
+    QVERIFY(WriteWhitePage(blank));
+    const QString text = folder_.filePath(QStringLiteral("notes.txt"));
+    QVERIFY(WriteBytes(text, "not a picture"));
+    files = {files[0], text, pdf, blank, files[1]};
+
+    auto grader = Grader::Create();
+    QVERIFY(grader);
+    const auto summary = [](const std::vector<PageResult>& results) {
+        QStringList lines;
+        for (const PageResult& result : results)
+            lines << QStringLiteral("%1 %2 %3 %4 %5")
+                         .arg(QFileInfo(result.file).fileName())
+                         .arg(result.page)
+                         .arg(result.right())
+                         .arg(result.total())
+                         .arg(result.problem);
+        return lines;
+    };
+    grader->setWorkers(1);
+    const QStringList alone = summary(grader->gradeFiles(files));
+    QVERIFY(alone.size() > files.size());
+    grader->setWorkers(4);
+    QCOMPARE(summary(grader->gradeFiles(files)), alone);
+
+    int taken = 0;
+    grader->gradeFiles(files, [&taken](PageResult) { return ++taken < 2; });
+    QCOMPARE(taken, 2);
+}
+
 void PageGradingTest::largePicturesAreReadScaledDown_data()
 {
     QTest::addColumn<QString>("name");
@@ -417,7 +463,7 @@ void PageGradingTest::largePicturesAreReadScaledDown()
     picture.release();
     auto grader = Grader::Create();
     QVERIFY(grader);
-    const std::vector<PageResult> results = grader->gradeFile(path);
+    const std::vector<PageResult> results = grader->gradeFiles({path});
     QCOMPARE(results.size(), std::size_t{1});
     QVERIFY2(results.front().graded, qPrintable(results.front().problem));
     QCOMPARE(results.front().total(), static_cast<int>(filled->answers));
