@@ -104,6 +104,8 @@ QJsonObject GroupToJson(const ProblemGroup& group)
         object.insert(Key(keys::EitherOrder), true);
     if (rules.timesWithoutCarry)
         object.insert(Key(keys::TimesWithoutCarry), true);
+    if (rules.tensAndOnes)
+        object.insert(Key(keys::TensAndOnes), true);
     if (group.kindsInEqualShares)
         object.insert(Key(keys::KindShares), true);
     if (!group.weights.empty()) {
@@ -124,7 +126,7 @@ std::optional<ProblemGroup> GroupFromJson(const QJsonObject& object, QString* pr
                                keys::Borrow,         keys::Division,       keys::DecimalPlaces,
                                keys::Count,          keys::AnswerPlace,    keys::Title,
                                keys::Weights,        keys::EitherOrder,    keys::TimesWithoutCarry,
-                               keys::KindShares});
+                               keys::TensAndOnes,    keys::KindShares});
     ProblemGroup group;
     GroupRules& rules = group.rules;
     fields.read(keys::Shapes, group.shapes);
@@ -156,6 +158,7 @@ std::optional<ProblemGroup> GroupFromJson(const QJsonObject& object, QString* pr
     ReadWeights(fields, group);
     fields.read(keys::EitherOrder, rules.eitherOrder);
     fields.read(keys::TimesWithoutCarry, rules.timesWithoutCarry);
+    fields.read(keys::TensAndOnes, rules.tensAndOnes);
     fields.read(keys::KindShares, group.kindsInEqualShares);
     if (!fields.passed(problem))
         return std::nullopt;

@@ -100,6 +100,15 @@ inline bool MultipliesWithoutCarry(int left, int right)
     return digitWise(left, right) || digitWise(right, left);
 }
 
+// Whether one number is a whole ten (10, 20, …) and the other a one-digit number (1–9).
+inline bool WholeTenAndOnes(int one, int other)
+{
+    constexpr int Ten = 10;
+    const auto wholeTen = [](int number) { return number >= Ten && number % Ten == 0; };
+    const auto ones = [](int number) { return number >= 1 && number < Ten; };
+    return (wholeTen(one) && ones(other)) || (ones(one) && wholeTen(other));
+}
+
 // Whether 0÷b may be asked: as 0×b may, unless the paper is drawn again as first printed.
 inline bool ZeroDividend(const GroupRules& rules)
 {
@@ -111,9 +120,11 @@ inline bool Hold(Operation operation, int left, int right, const GroupRules& rul
 {
     switch (operation) {
     case Operation::Addition:
-        return ColumnRuleHolds(rules.carry, Carries, left, right);
+        return ColumnRuleHolds(rules.carry, Carries, left, right) &&
+               (!rules.tensAndOnes || WholeTenAndOnes(left, right));
     case Operation::Subtraction:
-        return ColumnRuleHolds(rules.borrow, Borrows, left, right);
+        return ColumnRuleHolds(rules.borrow, Borrows, left, right) &&
+               (!rules.tensAndOnes || WholeTenAndOnes(right, left - right));
     case Operation::Multiplication:
         return (!rules.noTrivialFactors || (!Trivial(left) && !Trivial(right))) &&
                (!rules.withinTables || (InTables(left) && InTables(right))) &&

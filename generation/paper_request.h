@@ -41,6 +41,9 @@ struct GroupRules
     // 乘法不进位: every × step has a one-digit factor, and no digit of the other factor times
     // it reaches ten (23×3, 40×2; not 24×4): 两位数乘一位数 as 口算.
     bool timesWithoutCarry = false;
+    // 整十数和一位数: every + step a whole ten and a one-digit number (30+5, 5+30), every − step
+    // a number less the whole ten or the one-digit number it is made of (35−5, 35−30).
+    bool tensAndOnes = false;
     CarryRule carry = CarryRule::Any;            // for every + step
     BorrowRule borrow = BorrowRule::Any;         // for every − step
     DivisionForm division = DivisionForm::Exact; // a two-number ÷; inside three numbers, whole

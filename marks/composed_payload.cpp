@@ -30,7 +30,8 @@ constexpr unsigned OtherWholeTensFlag = 64;
 constexpr unsigned KindSharesFlag = 128; // the group's, written among its rules'
 constexpr unsigned EitherOrderFlag = 256;
 constexpr unsigned TimesWithoutCarryFlag = 512;
-constexpr int EveryRuleFlag = 1023;
+constexpr unsigned TensAndOnesFlag = 1024;
+constexpr int EveryRuleFlag = 2047;
 // The paper's.
 constexpr unsigned ShuffledFlag = 1;
 constexpr unsigned NoRepeatsFlag = 2;
@@ -92,7 +93,8 @@ void WriteGroup(const ProblemGroup& group, PaperEdition edition, PayloadWriter& 
                   (rules.withinTables ? WithinTablesFlag : 0u) |
                   (group.kindsInEqualShares ? KindSharesFlag : 0u) |
                   (rules.eitherOrder ? EitherOrderFlag : 0u) |
-                  (rules.timesWithoutCarry ? TimesWithoutCarryFlag : 0u));
+                  (rules.timesWithoutCarry ? TimesWithoutCarryFlag : 0u) |
+                  (rules.tensAndOnes ? TensAndOnesFlag : 0u));
     writer.number(static_cast<std::uint64_t>(rules.carry));
     writer.number(static_cast<std::uint64_t>(rules.borrow));
     writer.number(static_cast<std::uint64_t>(rules.division));
@@ -147,6 +149,7 @@ ProblemGroup ReadGroup(PayloadReader& reader, PaperEdition edition)
     group.kindsInEqualShares = flags & KindSharesFlag;
     rules.eitherOrder = flags & EitherOrderFlag;
     rules.timesWithoutCarry = flags & TimesWithoutCarryFlag;
+    rules.tensAndOnes = flags & TensAndOnesFlag;
     rules.carry = reader.choice<CarryRule>(CarryNames.size());
     rules.borrow = reader.choice<BorrowRule>(BorrowNames.size());
     rules.division = reader.choice<DivisionForm>(DivisionNames.size());

@@ -130,6 +130,9 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
     timesWithoutCarry_->setToolTip(
         tr("每个乘法都有一个因数是一位数，另一个因数的每一位乘它都不满十，"
            "如 23×3、40×2，不出 24×4"));
+    tensAndOnes_ = RuleBox(tr("整十数和一位数"), "tensAndOnes", this);
+    tensAndOnes_->setToolTip(tr("加法是整十数加一位数，如 30+5、5+30；"
+                                "减法从几十几里减去它的整十数或一位数，如 35−5、35−30"));
     eitherOrder_ = RuleBox(tr("交换两个数的位置也出"), "eitherOrder", this);
     eitherOrder_->setToolTip(tr("两个数的加法和乘法：两个数换过来放也符合范围的题也出，"
                                 "如第一个数 7～9、其余的数 1～9 时 8×4 和 4×8 都出"));
@@ -187,6 +190,7 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
     rules->addWidget(withinTables_, 1, 1);
     rules->addWidget(eitherOrder_, 2, 0);
     rules->addWidget(timesWithoutCarry_, 2, 1);
+    rules->addWidget(tensAndOnes_, 3, 0);
     form->addRow(rules);
     form->addRow(carryChoice.label(), carry_);
     form->addRow(borrowChoice.label(), borrow_);
@@ -212,7 +216,7 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
         connect(box, &QSpinBox::valueChanged, this, &GroupEditor::report);
     for (QCheckBox* box :
          {allowNegative_, firstWholeTens_, otherWholeTens_, distinct_, noTrivialFactors_,
-          withinTables_, eitherOrder_, timesWithoutCarry_, kindShares_})
+          withinTables_, eitherOrder_, timesWithoutCarry_, tensAndOnes_, kindShares_})
         connect(box, &QCheckBox::toggled, this, &GroupEditor::report);
     for (QComboBox* box : {carry_, borrow_, division_, answerPlace_})
         connect(box, &QComboBox::currentIndexChanged, this, &GroupEditor::report);
@@ -272,6 +276,7 @@ void GroupEditor::showGroup(const ProblemGroup& group)
     withinTables_->setChecked(rules.withinTables);
     eitherOrder_->setChecked(rules.eitherOrder);
     timesWithoutCarry_->setChecked(rules.timesWithoutCarry);
+    tensAndOnes_->setChecked(rules.tensAndOnes);
     kindShares_->setChecked(group.kindsInEqualShares);
     decimalPlaces_->setValue(rules.decimalPlaces);
     carry_->setCurrentIndex(static_cast<int>(rules.carry));
@@ -311,6 +316,7 @@ ProblemGroup GroupEditor::group() const
     rules.withinTables = withinTables_->isChecked();
     rules.eitherOrder = eitherOrder_->isChecked();
     rules.timesWithoutCarry = timesWithoutCarry_->isChecked();
+    rules.tensAndOnes = tensAndOnes_->isChecked();
     rules.decimalPlaces = decimalPlaces_->value();
     rules.carry = static_cast<CarryRule>(carry_->currentIndex());
     rules.borrow = static_cast<BorrowRule>(borrow_->currentIndex());

@@ -53,6 +53,7 @@ private:
     QCheckBox* kindShares_ = nullptr;
     QCheckBox* eitherOrder_ = nullptr;
     QCheckBox* timesWithoutCarry_ = nullptr;
+    QCheckBox* tensAndOnes_ = nullptr;
     QCheckBox* firstWholeTens_ = nullptr;
     QCheckBox* otherWholeTens_ = nullptr;
     QCheckBox* distinct_ = nullptr;

@@ -132,6 +132,7 @@ private slots:
     void divisionByWholeTensWithRemainder();
     void tablesOfSevenToNineBothWays();
     void twoDigitsTimesOneInTheHead();
+    void tensAndOnesWithin100();
     void teacherFileAddsAndReplaces();
     void teacherFileFaultsAreSaid_data();
     void teacherFileFaultsAreSaid();
@@ -182,6 +183,30 @@ void CatalogueTest::tensAndOnesWithin20()
     QVERIFY(std::ranges::any_of(drawn, [](const Problem& problem) {
         return problem.shape == TwoNumbers(Subtract) && problem.operands[1] == 10;
     }));
+}
+
+// 100以内数的认识: 整十数加一位数 and the subtractions it makes (30+5, 5+30, 35−5, 35−30), each
+// of the four.
+void CatalogueTest::tensAndOnesWithin100()
+{
+    const QString name = QStringLiteral("一年级下 · 100以内数的认识");
+    const auto tens = [](int n) { return n >= 10 && n <= 90 && n % 10 == 0; };
+    const auto ones = [](int n) { return n >= 1 && n <= 9; };
+    enum Form { TensPlusOnes, OnesPlusTens, LessOnes, LessTens, Other };
+    const auto formOf = [&](const Problem& problem) {
+        const auto [a, b, c, d] = problem.operands;
+        if (problem.shape == TwoNumbers(Add) && problem.answer == AnswerValue(WholeAnswer{a + b}))
+            return tens(a) && ones(b) ? TensPlusOnes : ones(a) && tens(b) ? OnesPlusTens : Other;
+        if (problem.shape == TwoNumbers(Subtract) &&
+            problem.answer == AnswerValue(WholeAnswer{a - b}))
+            return ones(b) && tens(a - b) ? LessOnes : tens(b) && ones(a - b) ? LessTens : Other;
+        return Other;
+    };
+    CheckEveryProblem(name, [&](const Problem& problem) { return formOf(problem) != Other; });
+    const auto drawn = DrawnFrom(name);
+    for (const Form form : {TensPlusOnes, OnesPlusTens, LessOnes, LessTens})
+        QVERIFY2(std::ranges::any_of(drawn, [&](const Problem& p) { return formOf(p) == form; }),
+                 qPrintable(QString::number(form)));
 }
 
 void CatalogueTest::additionWithCarry()

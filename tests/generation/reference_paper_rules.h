@@ -62,6 +62,18 @@ inline bool ReferenceTimesWithoutCarry(long x, long y)
     return clean(x, y) || clean(y, x);
 }
 
+// 整十数和一位数 as a pupil sees it: one number written with a single digit, the other a digit
+// followed by zeros, neither 0.
+inline bool ReferenceTensAndOnes(long x, long y)
+{
+    const auto ones = [](long number) { return number >= 1 && number <= 9; };
+    const auto tens = [](long number) {
+        const std::string written = std::to_string(number);
+        return number > 0 && written.size() >= 2 && written.back() == '0';
+    };
+    return (tens(x) && ones(y)) || (ones(x) && tens(y));
+}
+
 // Judges a problem's operands and steps by the group's rules.
 class ReferenceJudge
 {
@@ -97,11 +109,15 @@ public:
             if (rules_.carry != CarryRule::Any &&
                 (!columns || ReferenceCarry(x, y) != (rules_.carry == CarryRule::Always)))
                 return std::nullopt;
+            if (rules_.tensAndOnes && !ReferenceTensAndOnes(x, y))
+                return std::nullopt;
             value = x + y;
             break;
         case Operation::Subtraction:
             if (rules_.borrow != BorrowRule::Any &&
                 (!columns || ReferenceBorrow(x, y) != (rules_.borrow == BorrowRule::Always)))
+                return std::nullopt;
+            if (rules_.tensAndOnes && !ReferenceTensAndOnes(y, x - y))
                 return std::nullopt;
             value = x - y;
             break;
