@@ -188,8 +188,11 @@ mivora::PaperRequest SharedProblemsPaper()
     return {{{{plus}, carrying, 20, AnswerPlace::Result, {}},
              {{plus}, carrying, 8, AnswerPlace::Result, {}},
              {{plus}, nines, 8, AnswerPlace::Result, {}},
-             {{plus, TwoNumbers(Operation::Subtraction)}, Within(100, 100), 900,
-              AnswerPlace::Result, {}}},
+             {{plus, TwoNumbers(Operation::Subtraction)},
+              Within(100, 100),
+              900,
+              AnswerPlace::Result,
+              {}}},
             GroupOrder::InTurn,
             true};
 }
@@ -209,6 +212,17 @@ mivora::PaperRequest MixedWithinTheTablesPaper()
     return {{{shapes, rules, 999, AnswerPlace::Half, {}}}, GroupOrder::InTurn, true};
 }
 BENCHMARK_CAPTURE(ComposedRun, MixedWithinTheTables, MixedWithinTheTablesPaper())
+    ->Unit(benchmark::kMillisecond);
+
+// 三步四则运算 at its widest: 999 problems of the sixteen four-number shapes, every number and
+// every step's value within 0–999, counted by the values of their steps.
+mivora::PaperRequest FourNumbersPaper()
+{
+    using namespace mivora;
+    const std::vector<ProblemShape> shapes(FourNumberShapes.begin(), FourNumberShapes.end());
+    return {{{shapes, Within(999, 999), 999, AnswerPlace::Half, {}}}, GroupOrder::InTurn, false};
+}
+BENCHMARK_CAPTURE(ComposedRun, WidestFourNumberGroup, FourNumbersPaper())
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

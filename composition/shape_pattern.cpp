@@ -2,6 +2,7 @@
 
 #include "generation/problem_spelling.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -14,7 +15,7 @@ namespace {
 constexpr SignTable SchoolSigns{"+", "−", "×", "÷"};
 
 // What else a teacher may type for a sign or a bracket, and what it stands for.
-constexpr std::array<std::pair<char16_t, char16_t>, 9> WrittenAlike{{
+constexpr std::array<std::pair<char16_t, char16_t>, 13> WrittenAlike{{
     {u'-', u'−'},
     {u'*', u'×'},
     {u'/', u'÷'},
@@ -24,23 +25,43 @@ constexpr std::array<std::pair<char16_t, char16_t>, 9> WrittenAlike{{
     {u'／', u'÷'},
     {u'（', u'('},
     {u'）', u')'},
+    {u'［', u'['},
+    {u'］', u']'},
+    {u'【', u'['},
+    {u'】', u']'},
 }};
 
-// Every shape the core makes: each operation of two numbers, and each pair of operations of
-// three worked in either order.
-std::vector<ProblemShape> EveryShape()
+// Every shape the core makes: each operation of two numbers, each pair of operations of three
+// worked in either order, and each three of four worked in any order.
+const std::vector<ProblemShape>& EveryShape()
 {
-    constexpr std::array<Operation, 4> operations{Operation::Addition, Operation::Subtraction,
-                                                  Operation::Multiplication, Operation::Division};
-    std::vector<ProblemShape> shapes;
-    for (const Operation first : operations)
-        shapes.push_back(TwoNumbers(first));
-    for (const Operation first : operations) {
-        for (const Operation second : operations) {
-            for (const StepOrder order : {StepOrder::LeftFirst, StepOrder::RightFirst})
-                shapes.push_back(ThreeNumbers(first, second, order));
+    static const std::vector<ProblemShape> shapes = [] {
+        constexpr std::array<Operation, 4> operations{Operation::Addition, Operation::Subtraction,
+                                                      Operation::Multiplication,
+                                                      Operation::Division};
+        std::vector<ProblemShape> every;
+        for (const Operation first : operations)
+            every.push_back(TwoNumbers(first));
+        for (const Operation first : operations) {
+            for (const Operation second : operations) {
+                for (const StepOrder order : {StepOrder::LeftFirst, StepOrder::RightFirst})
+                    every.push_back(ThreeNumbers(first, second, order));
+            }
         }
-    }
+        for (const Operation first : operations) {
+            for (const Operation second : operations) {
+                for (const Operation third : operations) {
+                    std::array<int, 3> turns{0, 1, 2};
+                    do {
+                        const ProblemShape shape = ShapeOf(std::array{first, second, third}, turns);
+                        if (std::ranges::find(every, shape) == every.end())
+                            every.push_back(shape);
+                    } while (std::ranges::next_permutation(turns).found);
+                }
+            }
+        }
+        return every;
+    }();
     return shapes;
 }
 

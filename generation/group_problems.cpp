@@ -49,7 +49,7 @@ GroupProblems::GroupProblems(const std::vector<ProblemShape>& shapes, const Grou
         if (std::find(shapes_.begin(), shapes_.end(), shape) != shapes_.end())
             continue;
         std::shared_ptr<const ThirdOperands> shared;
-        if (shape.steps > 1) {
+        if (shape.steps == 2) {
             const SecondStep step = SecondStepOf(shape);
             auto& slot =
                 thirds[static_cast<std::size_t>(step.operation) * Sides + step.thirdOnLeft];

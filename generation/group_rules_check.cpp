@@ -132,8 +132,8 @@ std::optional<AnswerValue> AnswerIfAcceptable(const ProblemShape& shape, const O
         const int operand = operands[static_cast<std::size_t>(place)];
         if (shape.steps > 1 && !OperandAllowed(operand, rules, place == 0))
             return std::nullopt;
-        if (rules.distinctOperands && std::find(operands.begin(), operands.begin() + place,
-                                                operand) != operands.begin() + place)
+        if (OperandsDiffer(shape, rules) && std::find(operands.begin(), operands.begin() + place,
+                                                      operand) != operands.begin() + place)
             return std::nullopt;
     }
     if (shape.steps == 1)

@@ -45,6 +45,15 @@ bool InEitherOrder(const ProblemShape& shape, const GroupRules& rules);
 // or, `eitherOrder`, the other way round.
 bool PairAllowed(int a, int b, const GroupRules& rules, bool eitherOrder);
 
+// Whether a problem of `shape` takes no operand twice: 运算项不相同 holds for two and three
+// numbers; four are counted by the values of their steps (StepTreeProblems), which do not tell
+// whether two numbers are equal.
+inline bool OperandsDiffer(const ProblemShape& shape, const GroupRules& rules)
+{
+    constexpr int MostDistinctNumbers = 3;
+    return rules.distinctOperands && NumberCount(shape) <= MostDistinctNumbers;
+}
+
 // Whether `value` may be the result of a step: within the result range, or below zero down to
 // −high where negatives are allowed.
 inline bool ResultAllowed(int value, const GroupRules& rules)

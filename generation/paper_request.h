@@ -33,7 +33,7 @@ struct GroupRules
     // 交换位置也出: a two-number + or × whose numbers fit the ranges the other way round is
     // accepted too (4×8 beside 8×4 where a is 7–9 and b 1–9).
     bool eitherOrder = false;
-    bool distinctOperands = false; // no two operands of a problem equal
+    bool distinctOperands = false; // no two operands of a problem of two or three numbers equal
     bool noTrivialFactors = false; // no factor 0 or 1, no divisor 1
     // 表内乘除: every × within the multiplication tables (factors 1–9), every ÷ a divisor and a
     // (whole) quotient of 1–9.

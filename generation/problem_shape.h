@@ -276,6 +276,37 @@ constexpr std::array<ProblemShape, 20> MixedOperationShapesOf()
 }
 inline constexpr std::array<ProblemShape, 20> MixedOperationShapes = MixedOperationShapesOf();
 
+// 三步四则运算 of four numbers as 四年级下 writes them: × and ÷ before + and − (25×4+75÷3),
+// round brackets ((a+b)×(c−d), a×(b+c)−d) and square ones around round ones (360÷[(12+6)×2]).
+constexpr std::array<ProblemShape, 16> FourNumberShapesOf()
+{
+    using enum Operation;
+    constexpr std::array<int, 3> TimesTwiceFirst{0, 2, 1}; // both sides, then the middle sign
+    constexpr std::array<int, 3> MiddleFirst{1, 0, 2};
+    constexpr std::array<int, 3> MiddleThenLeft{2, 0, 1};
+    constexpr std::array<int, 3> RightToLeft{2, 1, 0};
+    using Signs = std::array<Operation, 3>;
+    return {
+        ShapeOf(Signs{Multiplication, Addition, Division}, TimesTwiceFirst),
+        ShapeOf(Signs{Multiplication, Subtraction, Division}, TimesTwiceFirst),
+        ShapeOf(Signs{Division, Addition, Multiplication}, TimesTwiceFirst),
+        ShapeOf(Signs{Division, Subtraction, Multiplication}, TimesTwiceFirst),
+        ShapeOf(Signs{Multiplication, Addition, Multiplication}, TimesTwiceFirst),
+        ShapeOf(Signs{Multiplication, Subtraction, Multiplication}, TimesTwiceFirst),
+        ShapeOf(Signs{Addition, Multiplication, Subtraction}, MiddleFirst),
+        ShapeOf(Signs{Subtraction, Division, Addition}, MiddleFirst),
+        ShapeOf(Signs{Addition, Multiplication, Subtraction}, TimesTwiceFirst),
+        ShapeOf(Signs{Addition, Division, Subtraction}, TimesTwiceFirst),
+        ShapeOf(Signs{Subtraction, Multiplication, Addition}, TimesTwiceFirst),
+        ShapeOf(Signs{Multiplication, Addition, Subtraction}, MiddleFirst),
+        ShapeOf(Signs{Division, Subtraction, Addition}, MiddleFirst),
+        ShapeOf(Signs{Subtraction, Addition, Multiplication}, MiddleThenLeft),
+        ShapeOf(Signs{Division, Addition, Multiplication}, MiddleThenLeft),
+        ShapeOf(Signs{Division, Subtraction, Addition}, RightToLeft),
+    };
+}
+inline constexpr std::array<ProblemShape, 16> FourNumberShapes = FourNumberShapesOf();
+
 static_assert(std::ranges::none_of(TwoStepShapes, Bracketed) &&
               std::ranges::all_of(BracketShapes, Bracketed));
 static_assert(std::ranges::all_of(MixedOperationShapes.begin(), MixedOperationShapes.begin() + 4,

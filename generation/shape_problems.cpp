@@ -18,6 +18,10 @@ ShapeProblems::ShapeProblems(const ProblemShape& shape, const GroupRules& rules,
     : shape_(shape), rules_(rules), thirds_(std::move(thirds)),
       eitherOrder_(InEitherOrder(shape, rules))
 {
+    if (shape.steps > 2) {
+        tree_ = std::make_shared<const StepTreeProblems>(shape, rules);
+        return;
+    }
     const int firstPlace = PlaceWorkedIn(shape, 0);
     const bool leftFirst = firstPlace == 0;
     firstStep_ = OperationAt(shape, firstPlace);
@@ -47,6 +51,8 @@ ShapeProblems::ShapeProblems(const ProblemShape& shape, const GroupRules& rules,
 
 Operands ShapeProblems::OperandsAt(std::uint64_t index) const
 {
+    if (tree_)
+        return tree_->OperandsAt(index);
     const auto row = std::upper_bound(rowEnds_.begin(), rowEnds_.end(), index);
     std::uint64_t skipped = index - (row == rowEnds_.begin() ? 0 : *(row - 1));
     const int left = pairLefts_[static_cast<std::size_t>(row - rowEnds_.begin())];

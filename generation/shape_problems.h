@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation/paper_request.h"
+#include "generation/step_tree_problems.h"
 #include "generation/third_operands.h"
 
 #include <array>
@@ -10,8 +11,10 @@
 
 namespace mivora {
 
-// Every problem of one shape of two or three numbers that a group's rules accept, counted and
-// numbered from 0 without being listed: a three-number shape has up to 1000³ of them.
+// Every problem of one shape that a group's rules accept, counted and numbered from 0 without
+// being listed: a three-number shape has up to 1000³ of them. Four numbers are counted by the
+// values of their steps (StepTreeProblems); two and three as follows, in the order the page
+// codes of printed papers rely on.
 //
 // The step worked first takes a pair of operands (a and b, or b and c), which the walk below
 // goes through row by row; the step after it takes the third operand. For each value the first
@@ -23,11 +26,16 @@ namespace mivora {
 class ShapeProblems
 {
 public:
-    // `thirds` are those of the shape's second step (SecondStepOf); none for two numbers.
+    // `thirds` are those of a three-number shape's second step (SecondStepOf); none otherwise.
     ShapeProblems(const ProblemShape& shape, const GroupRules& rules,
                   std::shared_ptr<const ThirdOperands> thirds);
 
-    std::uint64_t count() const { return rowEnds_.empty() ? 0 : rowEnds_.back(); }
+    std::uint64_t count() const
+    {
+        if (tree_)
+            return tree_->count();
+        return rowEnds_.empty() ? 0 : rowEnds_.back();
+    }
 
     // The operands of problem `index`, below count().
     Operands OperandsAt(std::uint64_t index) const;
@@ -47,6 +55,7 @@ private:
     std::vector<int> pairLefts_;
     std::vector<int> pairRights_;
     std::vector<std::uint64_t> rowEnds_; // running sum of the weights, row by row of pairLefts_
+    std::shared_ptr<const StepTreeProblems> tree_; // a four-number shape's
 };
 
 // The step a three-number shape works second.

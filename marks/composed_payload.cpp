@@ -10,11 +10,27 @@ namespace {
 
 // A shape of two or three numbers is one number: its first operation, then its second (0 for
 // none, else 1 + the operation), then the place of the step worked first, each a digit of its
-// own base. Shapes of more numbers are not made yet; a paper of them takes a format of its own.
+// own base.
 constexpr std::uint64_t OperationCount = Operations.size();
 constexpr std::uint64_t SecondCount = OperationCount + 1;
 constexpr std::uint64_t ShapeCodes = OperationCount * SecondCount * 2;
-static_assert(ShapeCodes <= PayloadWriter::MoreFollows, "a shape takes one byte");
+static_assert(ShapeCodes <= PayloadWriter::MoreFollows,
+              "a shape of two or three numbers takes one byte");
+// A four-number shape: its three signs, and the order its steps are worked in, one of the six
+// of three turns, after every code of fewer numbers.
+constexpr std::uint64_t TurnOrders = 6;
+constexpr std::uint64_t FourNumberCodes =
+    OperationCount * OperationCount * OperationCount * TurnOrders;
+constexpr std::uint64_t EveryShapeCode = ShapeCodes + FourNumberCodes;
+
+constexpr std::uint64_t TurnOrderCode(const std::array<int, MostSteps>& turns)
+{
+    std::array<int, MostSteps> order{0, 1, 2};
+    std::uint64_t code = 0;
+    while (order != turns && std::ranges::next_permutation(order).found)
+        ++code;
+    return code;
+}
 
 // The rules' yes-or-no choices, one bit each.
 constexpr unsigned NegativeFlag = 1;
@@ -39,6 +55,12 @@ constexpr int EveryPaperFlag = 3;
 
 std::uint64_t ShapeCode(const ProblemShape& shape)
 {
+    if (shape.steps == MostSteps) {
+        std::uint64_t signs = 0;
+        for (const Operation operation : shape.operations)
+            signs = signs * OperationCount + static_cast<std::uint64_t>(operation);
+        return ShapeCodes + signs * TurnOrders + TurnOrderCode(shape.turns);
+    }
     const std::uint64_t second =
         shape.steps > 1 ? 1 + static_cast<std::uint64_t>(OperationAt(shape, 1)) : 0;
     const auto firstPlace = static_cast<std::uint64_t>(PlaceWorkedIn(shape, 0));
@@ -48,7 +70,22 @@ std::uint64_t ShapeCode(const ProblemShape& shape)
 
 ProblemShape ReadShape(PayloadReader& reader)
 {
-    const auto code = static_cast<std::uint64_t>(reader.upTo(static_cast<int>(ShapeCodes) - 1));
+    auto code = static_cast<std::uint64_t>(reader.upTo(static_cast<int>(EveryShapeCode) - 1));
+    if (code >= ShapeCodes) {
+        code -= ShapeCodes;
+        std::array<int, MostSteps> turns{0, 1, 2};
+        for (std::uint64_t order = 0; order < code % TurnOrders; ++order)
+            std::ranges::next_permutation(turns);
+        std::array<Operation, MostSteps> signs{};
+        for (std::uint64_t rest = code / TurnOrders, place = MostSteps; place-- > 0;
+             rest /= OperationCount)
+            signs[place] = static_cast<Operation>(rest % OperationCount);
+        const ProblemShape shape = ShapeOf(signs, turns);
+        // Two steps that do not wait for each other are written worked left first.
+        if (shape.turns != turns)
+            reader.fail(IdentityRefusal::Malformed);
+        return shape;
+    }
     const auto first = static_cast<Operation>(code % OperationCount);
     const std::uint64_t second = code / OperationCount % SecondCount;
     const auto order = static_cast<StepOrder>(code / OperationCount / SecondCount);
@@ -125,7 +162,7 @@ void ReadShareFields(ProblemGroup& group, PayloadReader& reader)
 ProblemGroup ReadGroup(PayloadReader& reader, PaperEdition edition)
 {
     ProblemGroup group;
-    const int shapes = reader.upTo(static_cast<int>(ShapeCodes));
+    const int shapes = reader.upTo(static_cast<int>(EveryShapeCode));
     for (int index = 0; index < shapes && !reader.fault(); ++index)
         group.shapes.push_back(ReadShape(reader));
     GroupRules& rules = group.rules;

@@ -28,9 +28,9 @@ struct ProblemKind
     std::vector<ProblemShape> shapes;
 };
 
-const std::array<ProblemKind, 5>& Kinds()
+const std::array<ProblemKind, 6>& Kinds()
 {
-    static const std::array<ProblemKind, 5> kinds{{
+    static const std::array<ProblemKind, 6> kinds{{
         {QT_TRANSLATE_NOOP("mivora::GroupEditor", "两个数（一种运算，或几种混合）"),
          {TwoNumberShapes.begin(), TwoNumberShapes.end()}},
         {QT_TRANSLATE_NOOP("mivora::GroupEditor", "三个数（连加、连减、加减混合）"),
@@ -42,6 +42,8 @@ const std::array<ProblemKind, 5>& Kinds()
          {BracketShapes.begin(), BracketShapes.end()}},
         {QT_TRANSLATE_NOOP("mivora::GroupEditor", "混合运算（同级、先乘除后加减、带括号）"),
          {MixedOperationShapes.begin(), MixedOperationShapes.end()}},
+        {QT_TRANSLATE_NOOP("mivora::GroupEditor", "三步四则运算（四个数，小括号和中括号）"),
+         {FourNumberShapes.begin(), FourNumberShapes.end()}},
     }};
     return kinds;
 }
@@ -342,6 +344,12 @@ void GroupEditor::report()
     const bool decimals =
         static_cast<DivisionForm>(division_->currentIndex()) == DivisionForm::Decimal;
     decimalPlaces_->setEnabled(decimals);
+    // Four numbers are counted by the values of their steps, which do not say whether two
+    // numbers are equal.
+    const bool fourNumbers = std::ranges::any_of(
+        shown.shapes, [](const ProblemShape& shape) { return NumberCount(shape) == MostNumbers; });
+    distinct_->setEnabled(!fourNumbers);
+    distinct_->setToolTip(fourNumbers ? tr("四个数的题不看这一条") : QString());
     const QString samples = shown.shapes.empty() ? QString() : Samples(shown, ++samplesDrawn_);
     samples_->setText(samples.isEmpty() ? QString() : tr("例如：") + samples);
     samples_->setAccessibleName(samples_->text());

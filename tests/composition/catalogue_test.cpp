@@ -133,6 +133,7 @@ private slots:
     void tablesOfSevenToNineBothWays();
     void twoDigitsTimesOneInTheHead();
     void tensAndOnesWithin100();
+    void threeStepsOfFourNumbers();
     void teacherFileAddsAndReplaces();
     void teacherFileFaultsAreSaid_data();
     void teacherFileFaultsAreSaid();
@@ -207,6 +208,69 @@ void CatalogueTest::tensAndOnesWithin100()
     for (const Form form : {TensPlusOnes, OnesPlusTens, LessOnes, LessTens})
         QVERIFY2(std::ranges::any_of(drawn, [&](const Problem& p) { return formOf(p) == form; }),
                  qPrintable(QString::number(form)));
+}
+
+// 四年级下 · 三步四则运算: four numbers in three steps, each a whole number to 999 with no ×0,
+// ×1 or ÷1; brackets and square brackets among them, as in 360÷[(12+6)×2].
+void CatalogueTest::threeStepsOfFourNumbers()
+{
+    const QString name = QStringLiteral("四年级下 · 三步四则运算");
+    const auto drawn = DrawnFrom(name);
+    QVERIFY(!drawn.empty());
+    for (const Problem& problem : drawn) {
+        const QByteArray written = Spelled(problem);
+        QVERIFY2(problem.shape.steps == 3, written);
+        // Worked as written, brackets first: every step's value checked on the way.
+        std::vector<long> values;
+        std::vector<char> signs;
+        bool fine = true;
+        const auto work = [&] {
+            const long right = values.back();
+            values.pop_back();
+            const long left = values.back();
+            const char sign = signs.back();
+            signs.pop_back();
+            long value = 0;
+            if (sign == '+')
+                value = left + right;
+            else if (sign == '-')
+                value = left - right;
+            else if (sign == '*')
+                value = left * right, fine = fine && left > 1 && right > 1;
+            else
+                value = right > 1 && left % right == 0 ? left / right : -1;
+            fine = fine && value >= 0 && value <= 999;
+            values.back() = value;
+        };
+        const auto tight = [](char sign) { return sign == '*' || sign == '/'; };
+        const std::string text = SpelledExpression(problem, {"+", "-", "*", "/"});
+        for (std::size_t at = 0; at < text.size() && text[at] != '='; ++at) {
+            const char c = text[at];
+            if (std::isdigit(static_cast<unsigned char>(c))) {
+                long number = 0;
+                for (; std::isdigit(static_cast<unsigned char>(text[at])); ++at)
+                    number = number * 10 + (text[at] - '0');
+                --at;
+                values.push_back(number);
+            } else if (c == '(' || c == '[') {
+                signs.push_back(c);
+            } else if (c == ')' || c == ']') {
+                while (signs.back() != '(' && signs.back() != '[')
+                    work();
+                signs.pop_back();
+            } else {
+                while (!signs.empty() && signs.back() != '(' && signs.back() != '[' &&
+                       (tight(signs.back()) || !tight(c)))
+                    work();
+                signs.push_back(c);
+            }
+        }
+        while (!signs.empty())
+            work();
+        QVERIFY2(fine && problem.answer == AnswerValue(WholeAnswer{int(values.back())}), written);
+    }
+    QVERIFY(std::ranges::any_of(drawn, [](const Problem& p) { return Spelled(p).contains("["); }));
+    QVERIFY(std::ranges::any_of(drawn, [](const Problem& p) { return !Bracketed(p.shape); }));
 }
 
 void CatalogueTest::additionWithCarry()

@@ -175,9 +175,9 @@ void PaperJsonTest::wrongGroupsAreRefusedByKey_data()
     QTest::newRow("shapes as one text")
         << QByteArray(R"({"题目": "a+b"})")
         << QStringLiteral("“题目”不是一列题目，应当像 [\"a+b\", \"a−b\"]");
-    QTest::newRow("a shape of four numbers")
-        << QByteArray(R"({"题目": ["a+b", "a+b+c+d"]})")
-        << QStringLiteral("“题目”里的“a+b+c+d”不是能出的题目，应当像 a+b、a×b+c、(a+b)×c");
+    QTest::newRow("a shape of five numbers")
+        << QByteArray(R"({"题目": ["a+b", "a+b+c+d+e"]})")
+        << QStringLiteral("“题目”里的“a+b+c+d+e”不是能出的题目，应当像 a+b、a×b+c、(a+b)×c");
     QTest::newRow("a shape not in quotes")
         << QByteArray(R"({"题目": [1]})")
         << QStringLiteral("“题目”里的每一项都要加引号，如 \"a+b\"");

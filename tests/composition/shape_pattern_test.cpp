@@ -53,6 +53,7 @@ void ShapePatternTest::everyListedShapeReadsBackFromItsPattern()
                   ThreeNumberAddSubtractShapes.end());
     listed.insert(listed.end(), TwoStepShapes.begin(), TwoStepShapes.end());
     listed.insert(listed.end(), BracketShapes.begin(), BracketShapes.end());
+    listed.insert(listed.end(), FourNumberShapes.begin(), FourNumberShapes.end());
     QSet<QString> patterns;
     for (const ProblemShape& shape : listed) {
         const QString pattern = ShapePattern(shape);
@@ -80,6 +81,11 @@ void ShapePatternTest::patterns_data()
     row("ASCII star and hyphen", "a*b-c", Shape(Multiply, Subtract, Left));
     row("ASCII two numbers", "a/b", TwoNumbers(Divide));
     row("full-width, as an input method types", "（a＋b）×c", Shape(Add, Multiply, Left));
+    row("four numbers, × and ÷ on both sides", "a×b+c÷d", FourNumberShapes[0]);
+    row("four numbers, two brackets side by side", "(a+b)×(c−d)", FourNumberShapes[8]);
+    row("square brackets around round ones", "a÷[(b+c)×d]", FourNumberShapes[14]);
+    row("square brackets as an input method types", "a÷【b－（c＋d）】", FourNumberShapes[15]);
+    row("round brackets where square ones are written", "a÷((b+c)×d)", std::nullopt);
 }
 
 void ShapePatternTest::patterns()
@@ -92,12 +98,12 @@ void ShapePatternTest::patterns()
         QCOMPARE(ShapeFromPattern(ShapePattern(*shape)), read);
 }
 
-// Nothing, one number, four; numbers out of order or as digits; a sign twice, an equals sign;
+// Nothing, one number, five; numbers out of order or as digits; a sign twice, an equals sign;
 // brackets unclosed or unopened; brackets that change nothing: around a step worked first anyway,
 // around everything, around one number.
 void ShapePatternTest::othersAreRefused()
 {
-    for (const char* written : {"", "a", "a+b+c+d", "b+a", "3+4", "a++b", "a+b=", "(a+b×c",
+    for (const char* written : {"", "a", "a+b+c+d+e", "b+a", "3+4", "a++b", "a+b=", "(a+b×c",
                                 "a+b)×c", "(a×b)+c", "(a+b)+c", "(a+b)", "(a)+b"})
         QVERIFY2(!ShapeFromPattern(QString::fromUtf8(written)), written);
 }

@@ -15,8 +15,8 @@
 namespace mivora {
 namespace {
 
-// A problem as the oracle names it: the place of its shape in the group's list, and a, b, c.
-using ProblemName = std::tuple<std::size_t, int, int, int>;
+// A problem as the oracle names it: the place of its shape in the group's list, and a, b, c, d.
+using ProblemName = std::tuple<std::size_t, int, int, int, int>;
 
 std::set<ProblemName> OracleProblems(const std::vector<ProblemShape>& shapes,
                                      const GroupRules& rules)
@@ -24,7 +24,7 @@ std::set<ProblemName> OracleProblems(const std::vector<ProblemShape>& shapes,
     std::set<ProblemName> found;
     for (std::size_t s = 0; s < shapes.size(); ++s) {
         for (const auto& [a, b, c, d] : test::ReferenceProblems(shapes[s], rules))
-            found.insert({s, a, b, c});
+            found.insert({s, a, b, c, d});
     }
     return found;
 }
@@ -33,7 +33,7 @@ ProblemName NameOf(const Problem& problem, const std::vector<ProblemShape>& shap
 {
     const auto s = std::find(shapes.begin(), shapes.end(), problem.shape) - shapes.begin();
     const auto [a, b, c, d] = problem.operands;
-    return {static_cast<std::size_t>(s), a, b, c};
+    return {static_cast<std::size_t>(s), a, b, c, d};
 }
 
 ComposedPaper PaperOf(const PaperOutcome& outcome)
@@ -208,6 +208,22 @@ INSTANTIATE_TEST_SUITE_P(
                   {TwoNumbers(Operation::Addition), TwoNumbers(Operation::Subtraction),
                    ThreeNumberAddSubtractShapes[0], ThreeNumberAddSubtractShapes[1]},
                   With(Rules({0, 99}, {0, 99}), [](auto& r) { r.tensAndOnes = true; })},
+        GroupCase{"FourNumbersWithBothBrackets", List(FourNumberShapes), Rules({0, 6}, {0, 24})},
+        GroupCase{"FourNumbersNegativeNoTrivialFactors", List(FourNumberShapes),
+                  With(Rules({0, 7}, {0, 20}),
+                       [](auto& r) {
+                           r.firstOperand = {2, 9};
+                           r.allowNegative = true;
+                           r.noTrivialFactors = true;
+                       })},
+        GroupCase{"FourNumbersCarryingDistinctAsked", List(FourNumberShapes),
+                  With(Rules({0, 9}, {0, 40}),
+                       [](auto& r) {
+                           r.carry = CarryRule::Always;
+                           r.distinctOperands = true;
+                           r.firstWholeTens = true;
+                           r.firstOperand = {0, 40};
+                       })},
         GroupCase{"FirstWholeTenAmongThreeNumbers", List(ThreeNumberAddSubtractShapes),
                   With(Rules({0, 60}, {0, 12}), [](auto& r) { r.firstWholeTens = true; })},
         GroupCase{"ChainedAdditionCarryingEachStep",
@@ -289,7 +305,10 @@ INSTANTIATE_TEST_SUITE_P(
                               Rules({0, 4}, {0, 6})},
                     GroupCase{
                         "BracketsDistinct", List(BracketShapes),
-                        With(Rules({0, 6}, {0, 20}), [](auto& r) { r.distinctOperands = true; })}),
+                        With(Rules({0, 6}, {0, 20}), [](auto& r) { r.distinctOperands = true; })},
+                    GroupCase{"FourNumbersSquareBrackets",
+                              {FourNumberShapes[0], FourNumberShapes[8], FourNumberShapes[14]},
+                              Rules({0, 4}, {0, 12})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrawBelow, DrawsAgainWhereFortyEightBitsWouldFavourTheLowNumbers)

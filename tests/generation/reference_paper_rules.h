@@ -3,6 +3,7 @@
 #include "generation/answer.h"
 #include "generation/composed_paper.h"
 #include "generation/paper_request.h"
+#include "generation/problem_spelling.h"
 
 #include <algorithm>
 #include <array>
@@ -198,10 +199,70 @@ private:
 };
 
 // The answer of `shape` on a, b, c (c unused by two numbers) where every rule holds.
+// A problem of four numbers read as a pupil reads it written out (brackets, square ones around
+// round ones, first; × and ÷ before + and −; left to right), each step judged as it is worked.
+class ReferenceReading
+{
+public:
+    ReferenceReading(const ProblemShape& shape, const Operands& operands,
+                     const ReferenceJudge& judge)
+        : operands_(operands), judge_(judge)
+    {
+        constexpr SignTable Letters{"+", "-", "*", "/"};
+        AppendShape(text_, shape, Letters,
+                    [](std::string& text, int place) { text += static_cast<char>('a' + place); });
+    }
+
+    std::optional<long> Value()
+    {
+        const auto value = Level("+-");
+        return at_ == text_.size() ? value : std::nullopt;
+    }
+
+private:
+    std::optional<long> Level(std::string_view signs)
+    {
+        std::optional<long> left = signs == "+-" ? Level("*/") : Operand();
+        while (at_ < text_.size() && signs.find(text_[at_]) != std::string_view::npos) {
+            const char sign = text_[at_++];
+            const std::optional<long> right = signs == "+-" ? Level("*/") : Operand();
+            const Operation operation = sign == '+'   ? Operation::Addition
+                                        : sign == '-' ? Operation::Subtraction
+                                        : sign == '*' ? Operation::Multiplication
+                                                      : Operation::Division;
+            left = left && right ? judge_.Step({operation, *left, *right}) : std::nullopt;
+        }
+        return left;
+    }
+
+    std::optional<long> Operand()
+    {
+        if (at_ < text_.size() && (text_[at_] == '(' || text_[at_] == '[')) {
+            const char closing = text_[at_++] == '(' ? ')' : ']';
+            const std::optional<long> inner = Level("+-");
+            return at_ < text_.size() && text_[at_++] == closing ? inner : std::nullopt;
+        }
+        return operands_[static_cast<std::size_t>(text_[at_++] - 'a')];
+    }
+
+    Operands operands_;
+    const ReferenceJudge& judge_;
+    std::string text_;
+    std::size_t at_ = 0;
+};
+
 inline std::optional<AnswerValue> ReferenceAnswer(const ProblemShape& shape,
                                                   const Operands& operands, const GroupRules& rules)
 {
     const ReferenceJudge judge(rules);
+    if (shape.steps == 3) {
+        // No rule that the numbers differ: four numbers are not held to it.
+        for (int place = 0; place < 4; ++place)
+            if (!judge.OperandFits(operands[static_cast<std::size_t>(place)], place == 0))
+                return std::nullopt;
+        const auto value = ReferenceReading(shape, operands, judge).Value();
+        return value ? std::optional<AnswerValue>(WholeAnswer{int(*value)}) : std::nullopt;
+    }
     const long a = operands[0];
     const long b = operands[1];
     const long c = operands[2];
@@ -247,8 +308,10 @@ inline std::vector<Operands> ReferenceProblems(const ProblemShape& shape, const 
     for (int a = std::max(as.low, 0); a <= std::min(as.high, 999); ++a) {
         for (int b = std::max(bs.low, 0); b <= std::min(bs.high, 999); ++b) {
             for (int c = firstThird; c <= lastThird; ++c) {
-                if (ReferenceAnswer(shape, {a, b, c}, rules))
-                    found.push_back({a, b, c});
+                for (int d = firstThird; d <= (shape.steps > 2 ? lastThird : 0); ++d) {
+                    if (ReferenceAnswer(shape, {a, b, c, d}, rules))
+                        found.push_back({a, b, c, d});
+                }
             }
         }
     }

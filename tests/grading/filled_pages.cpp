@@ -65,6 +65,19 @@ ComposedOrigin AdditionsAndDecimals(int decimals)
     return {{{additions, quotients}, GroupOrder::InTurn, true}, QStringLiteral("小数练习")};
 }
 
+ComposedOrigin FourNumberSteps(int count)
+{
+    ProblemGroup steps;
+    steps.shapes = {FourNumberShapes.begin(), FourNumberShapes.end()};
+    steps.rules.firstOperand = {1, 999};
+    steps.rules.otherOperands = {1, 99};
+    steps.rules.result = {0, 999};
+    steps.rules.noTrivialFactors = true;
+    steps.problemCount = count;
+    steps.title = "三步四则运算";
+    return {{{steps}, GroupOrder::InTurn, true}, QStringLiteral("四则运算")};
+}
+
 std::vector<SheetDocument> SetOf(const ComposedOrigin& origin, int copies)
 {
     DefaultRandomSource source(SetStart);

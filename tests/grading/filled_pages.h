@@ -18,6 +18,10 @@ namespace mivora::test {
 // within two places.
 ComposedOrigin AdditionsAndDecimals(int decimals);
 
+// A composed paper of `count` 三步四则运算 problems of four numbers, to 999, of every shape
+// (square brackets among them).
+ComposedOrigin FourNumberSteps(int count);
+
 // Where the stream stands before the set's first sheet.
 inline constexpr std::uint64_t SetStart = 4711;
 

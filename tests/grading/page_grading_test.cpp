@@ -233,6 +233,9 @@ void PageGradingTest::printedPagesAreGraded_data()
                                   false,
                                   {{}, {}, DivisionForm::Remainder, false}})
         << PaperForm::Vertical << Distortion{-3, 0, 0.5, 0.2, 85, true} << 45 << Habits{};
+    QTest::newRow("组卷 of four numbers with square brackets, a photo turned 5°, JPEG 80")
+        << SetOrigin(FourNumberSteps(20)) << PaperForm::Horizontal
+        << Distortion{5, 0.03, 0.6, 0.3, 80} << 10 << Habits{};
     QTest::newRow("组卷 of additions and 小数 quotients, a photo turned -6°, JPEG 80")
         << SetOrigin(AdditionsAndDecimals(25)) << PaperForm::Horizontal
         << Distortion{-6, 0.03, 0.6, 0.3, 80} << 10 << Habits{};

@@ -156,6 +156,10 @@ void PageIdentityTest::identitiesReadBackAsWritten_data()
     division.shapes = {TwoNumbers(Operation::Division)};
     division.rules.division = DivisionForm::Decimal;
     QTest::newRow("小数 quotients, which end") << decimals;
+    PageIdentity fourNumbers = composed;
+    std::get<ComposedOrigin>(fourNumbers.origin).request.groups[1].shapes = {
+        FourNumberShapes.begin(), FourNumberShapes.end()};
+    QTest::newRow("every shape of four numbers, square brackets among them") << fourNumbers;
     PageIdentity firstEdition = composed;
     firstEdition.origin = FirstEdition(TwoGroups());
     QTest::newRow("a paper of the first edition") << firstEdition;
@@ -247,8 +251,10 @@ void PageIdentityTest::malformedPayloadsAreRefused_data()
     // A shape is its first operation, then 4 × its second (0 for none), then 20 × its order.
     QTest::newRow("a two-number shape worked right first")
         << paperChanged(group + 1, 4 * 5) << IdentityRefusal::Malformed;
-    QTest::newRow("a shape beyond every operation")
-        << paperChanged(group + 1, 40) << IdentityRefusal::Malformed;
+    // Four numbers follow from 40: 6 × their signs' number (base 4), then the order of their
+    // turns among the six; (a+b)×(c−d) is written worked left first, never right first.
+    QTest::newRow("four numbers' steps in an order never written")
+        << paperChanged(group + 1, 40 + 6 * (0 * 16 + 2 * 4 + 1) + 3) << IdentityRefusal::Malformed;
     QTest::newRow("a range whose low is above its high")
         << paperChanged(group + 2, 100) << IdentityRefusal::Malformed;
     // After the shape come three ranges of two one-byte numbers each, then the rules' flags.

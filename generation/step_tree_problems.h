@@ -1,0 +1,59 @@
+#pragma once
+
+#include "generation/paper_request.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace mivora {
+
+// Every problem of a shape of any number of numbers that a group's rules accept, counted and
+// numbered from 0 without being listed, by the values its steps take: for each step, in how many
+// ways each value comes out of the numbers under it. A four-number shape has up to 1000⁴
+// problems; counting takes the two sides of each step value by value, about 2000² pairs a step
+// at most, and finding problem i walks down the steps, one side's values at each.
+//
+// The problems of one value of a step are ordered by the value of its left side, then of its
+// right side, then by the left side's problems, then the right side's; the shape's problems by
+// their answer, then as those of its last step.
+class StepTreeProblems
+{
+public:
+    StepTreeProblems(const ProblemShape& shape, const GroupRules& rules);
+
+    std::uint64_t count() const { return answerEnds_.empty() ? 0 : answerEnds_.back(); }
+
+    // The operands of problem `index`, below count().
+    Operands OperandsAt(std::uint64_t index) const;
+
+private:
+    // In how many ways each value comes out: `ways` by value + LargestNumber, and the values
+    // with any, ascending.
+    struct Ways
+    {
+        std::vector<std::uint64_t> ways;
+        std::vector<int> values;
+
+        std::uint64_t of(int value) const;
+    };
+
+    // A step's left or right side: the ways of the earlier step it takes, or of its number.
+    const Ways& SideOf(int earlier, int place) const;
+    Ways Combined(const WorkedStep& step) const;
+    // The operands under step `turn` that give `value`, the `index`-th way (below its ways).
+    void Choose(int turn, int value, std::uint64_t index, Operands& operands) const;
+    void ChooseSide(int earlier, int place, int value, std::uint64_t index,
+                    Operands& operands) const;
+
+    ProblemShape shape_;
+    GroupRules rules_;
+    std::array<WorkedStep, MostSteps> worked_{};
+    Ways firstNumber_;                      // a
+    Ways otherNumber_;                      // b, c, d
+    std::vector<Ways> steps_;               // by turn
+    std::vector<int> answers_;              // the last step's values, ascending
+    std::vector<std::uint64_t> answerEnds_; // running sum of their ways
+};
+
+} // namespace mivora
