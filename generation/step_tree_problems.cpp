@@ -3,6 +3,7 @@
 #include "generation/group_rules_check.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace mivora {
 namespace {
@@ -53,6 +54,114 @@ StepTreeProblems::Ways StepTreeProblems::Combined(const WorkedStep& step) const
     const Ways& left = SideOf(step.left, step.place);
     const Ways& right = SideOf(step.right, step.place + 1);
     Ways combined;
+    if (left.values.empty() || right.values.empty())
+        combined.ways.assign(ValueSlots, 0);
+    else if (operation == Operation::Division)
+        combined = Quotients(left, right);
+    else if (const auto numbers = SpacedNumbers(operation, step))
+        combined = Sums(operation, left, right, *numbers);
+    else
+        combined = EveryPair(operation, left, right);
+    for (int value = -LargestNumber; value <= LargestNumber; ++value)
+        if (combined.ways[SlotOf(value)] > 0)
+            combined.values.push_back(value);
+    return combined;
+}
+
+std::optional<StepTreeProblems::SpacedSide>
+StepTreeProblems::SpacedNumbers(Operation operation, const WorkedStep& step) const
+{
+    const bool columns = rules_.tensAndOnes ||
+                         (operation == Operation::Addition && rules_.carry != CarryRule::Any) ||
+                         (operation == Operation::Subtraction && rules_.borrow != BorrowRule::Any);
+    const bool sum = operation == Operation::Addition || operation == Operation::Subtraction;
+    if (!sum || columns)
+        return std::nullopt;
+    // The number alone on either side, the right one where both are.
+    const bool onRight = step.right == NoStep;
+    if (!onRight && step.left != NoStep)
+        return std::nullopt;
+    const std::vector<int>& values = SideOf(NoStep, onRight ? step.place + 1 : step.place).values;
+    const int spacing = values.size() < 2 ? 1 : values[1] - values[0];
+    for (std::size_t index = 1; index < values.size(); ++index)
+        if (values[index] - values[index - 1] != spacing)
+            return std::nullopt;
+    return SpacedSide{onRight, values.front(), values.back(), spacing};
+}
+
+// For each value of the other side, the values the step gives with the numbers form a run, one
+// every `spacing`: the other side's ways are added to each run at once, by running sums kept
+// one `spacing` apart.
+StepTreeProblems::Ways StepTreeProblems::Sums(Operation operation, const Ways& left,
+                                              const Ways& right, const SpacedSide& numbers) const
+{
+    const Ways& other = numbers.onRight ? left : right;
+    const int spacing = numbers.spacing;
+    std::vector<std::uint64_t> runs(ValueSlots + static_cast<std::size_t>(spacing), 0);
+    for (const int value : other.values) {
+        int first = value + numbers.lowest;
+        int last = value + numbers.highest;
+        if (operation == Operation::Subtraction) {
+            first = numbers.onRight ? value - numbers.highest : numbers.lowest - value;
+            last = numbers.onRight ? value - numbers.lowest : numbers.highest - value;
+        }
+        if (first < -LargestNumber)
+            first += (-LargestNumber - first + spacing - 1) / spacing * spacing;
+        if (last > LargestNumber)
+            last -= (last - LargestNumber + spacing - 1) / spacing * spacing;
+        if (first > last)
+            continue;
+        // Unsigned, so that a run's end taken off before its start is added wraps and comes out
+        // even.
+        runs[SlotOf(first)] += other.of(value);
+        runs[SlotOf(last) + static_cast<std::size_t>(spacing)] -= other.of(value);
+    }
+    Ways combined;
+    combined.ways.assign(ValueSlots, 0);
+    for (std::size_t slot = 0; slot < ValueSlots; ++slot) {
+        if (slot >= static_cast<std::size_t>(spacing))
+            runs[slot] += runs[slot - static_cast<std::size_t>(spacing)];
+        const int value = static_cast<int>(slot) - LargestNumber;
+        combined.ways[slot] = ResultAllowed(value, rules_) ? runs[slot] : 0;
+    }
+    return combined;
+}
+
+// Dividend by dividend would take every pair; divisor by divisor, each quotient allowed gives
+// one dividend, its multiple.
+StepTreeProblems::Ways StepTreeProblems::Quotients(const Ways& left, const Ways& right) const
+{
+    const auto floorOf = [](int top, int bottom) {
+        return top / bottom - (top % bottom != 0 && (top < 0) != (bottom < 0));
+    };
+    const auto ceilingOf = [&floorOf](int top, int bottom) { return -floorOf(-top, bottom); };
+    const int high = std::min(rules_.result.high, LargestNumber);
+    const int lowest = rules_.allowNegative ? -high : std::max(rules_.result.low, 0);
+    const int first = left.values.front();
+    const int last = left.values.back();
+    Ways combined;
+    combined.ways.assign(ValueSlots, 0);
+    for (const int divisor : right.values) {
+        if (divisor == 0)
+            continue;
+        int from = divisor > 0 ? ceilingOf(first, divisor) : ceilingOf(last, divisor);
+        int to = divisor > 0 ? floorOf(last, divisor) : floorOf(first, divisor);
+        from = std::max(from, lowest);
+        to = std::min(to, high);
+        for (int quotient = from; quotient <= to; ++quotient) {
+            const int dividend = quotient * divisor;
+            if (left.of(dividend) > 0 &&
+                AcceptedStep(Operation::Division, dividend, divisor, rules_) == quotient)
+                combined.ways[SlotOf(quotient)] += left.of(dividend) * right.of(divisor);
+        }
+    }
+    return combined;
+}
+
+StepTreeProblems::Ways StepTreeProblems::EveryPair(Operation operation, const Ways& left,
+                                                   const Ways& right) const
+{
+    Ways combined;
     combined.ways.assign(ValueSlots, 0);
     for (const int x : left.values) {
         for (const int y : right.values) {
@@ -62,9 +171,6 @@ StepTreeProblems::Ways StepTreeProblems::Combined(const WorkedStep& step) const
                 break;
         }
     }
-    for (int value = -LargestNumber; value <= LargestNumber; ++value)
-        if (combined.ways[SlotOf(value)] > 0)
-            combined.values.push_back(value);
     return combined;
 }
 

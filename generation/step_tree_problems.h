@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace mivora {
@@ -11,8 +12,9 @@ namespace mivora {
 // Every problem of a shape of any number of numbers that a group's rules accept, counted and
 // numbered from 0 without being listed, by the values its steps take: for each step, in how many
 // ways each value comes out of the numbers under it. A four-number shape has up to 1000⁴
-// problems; counting takes the two sides of each step value by value, about 2000² pairs a step
-// at most, and finding problem i walks down the steps, one side's values at each.
+// problems; counting a step takes about as many values as it may give, where it stands beside
+// a number alone or divides, and the pairs of its sides' values otherwise; finding problem i
+// walks down the steps, one side's values at each.
 //
 // The problems of one value of a step are ordered by the value of its left side, then of its
 // right side, then by the left side's problems, then the right side's; the shape's problems by
@@ -38,9 +40,26 @@ private:
         std::uint64_t of(int value) const;
     };
 
+    // A number standing alone beside a step, its allowed values evenly spaced.
+    struct SpacedSide
+    {
+        bool onRight = true;
+        int lowest = 0;
+        int highest = 0;
+        int spacing = 1;
+    };
+
     // A step's left or right side: the ways of the earlier step it takes, or of its number.
     const Ways& SideOf(int earlier, int place) const;
+    // The ways of each value of a step, from those of its sides: a + or − beside a number
+    // alone, whose digits no rule looks at, by runs of values; a ÷ by its quotients; the rest
+    // pair by pair.
     Ways Combined(const WorkedStep& step) const;
+    std::optional<SpacedSide> SpacedNumbers(Operation operation, const WorkedStep& step) const;
+    Ways Sums(Operation operation, const Ways& left, const Ways& right,
+              const SpacedSide& numbers) const;
+    Ways Quotients(const Ways& left, const Ways& right) const;
+    Ways EveryPair(Operation operation, const Ways& left, const Ways& right) const;
     // The operands under step `turn` that give `value`, the `index`-th way (below its ways).
     void Choose(int turn, int value, std::uint64_t index, Operands& operands) const;
     void ChooseSide(int earlier, int place, int value, std::uint64_t index,
