@@ -225,6 +225,32 @@ mivora::PaperRequest FourNumbersPaper()
 BENCHMARK_CAPTURE(ComposedRun, WidestFourNumberGroup, FourNumbersPaper())
     ->Unit(benchmark::kMillisecond);
 
+// Numbers to 9,999, 999 problems a group: every shape of two, three and four numbers, and the
+// sums that carry, whose digits are looked at pair by pair.
+mivora::PaperRequest To9999Paper(const std::vector<mivora::ProblemShape>& shapes, bool carrying)
+{
+    using namespace mivora;
+    GroupRules rules = Within(9999, 9999);
+    if (carrying)
+        rules.carry = CarryRule::Always;
+    return {{{shapes, rules, 999, AnswerPlace::Result, {}}}, GroupOrder::InTurn, false};
+}
+BENCHMARK_CAPTURE(ComposedRun, TwoNumbersTo9999,
+                  To9999Paper({mivora::TwoNumberShapes.begin(), mivora::TwoNumberShapes.end()},
+                              false))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(
+    ComposedRun, ThreeNumbersTo9999,
+    To9999Paper({mivora::MixedOperationShapes.begin(), mivora::MixedOperationShapes.end()}, false))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ComposedRun, FourNumbersTo9999,
+                  To9999Paper({mivora::FourNumberShapes.begin(), mivora::FourNumberShapes.end()},
+                              false))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ComposedRun, CarryingSumsTo9999,
+                  To9999Paper({mivora::TwoNumbers(mivora::Operation::Addition)}, true))
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

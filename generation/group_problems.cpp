@@ -17,22 +17,36 @@ constexpr std::uint64_t Power(std::uint64_t base, int exponent)
     return power;
 }
 
+constexpr std::uint64_t OperationValues = Operations.size();
+// The orders three steps may be worked in: a permutation of their turns.
+constexpr std::uint64_t TurnOrders = 6;
+constexpr std::uint64_t ShapeNumbers = OperationValues + OperationValues * OperationValues * 2 +
+                                       Power(OperationValues, 3) * TurnOrders;
+
+// A shape as one number below ShapeNumbers: its signs, and which step is worked when.
+std::uint64_t ShapeNumber(const ProblemShape& shape)
+{
+    std::uint64_t signs = 0;
+    for (int place = 0; place < shape.steps; ++place)
+        signs = signs * OperationValues + static_cast<std::uint64_t>(OperationAt(shape, place));
+    if (shape.steps == 1)
+        return signs;
+    if (shape.steps == 2)
+        return OperationValues + signs * 2 + static_cast<std::uint64_t>(shape.turns[0]);
+    std::array<int, MostSteps> order{0, 1, 2};
+    std::uint64_t turns = 0;
+    while (order != shape.turns && std::ranges::next_permutation(order).found)
+        ++turns;
+    return OperationValues + OperationValues * OperationValues * 2 + signs * TurnOrders + turns;
+}
+
 } // namespace
 
 std::uint64_t ProblemKey(const ShapedProblem& problem)
 {
-    constexpr std::uint64_t OperationValues = Operations.size();
-    constexpr std::uint64_t TurnValues = MostSteps;
     constexpr std::uint64_t OperandValues = LargestNumber + 1;
-    static_assert((MostSteps + 1) * Power(OperationValues * TurnValues, MostSteps) *
-                      Power(OperandValues, MostNumbers) <
-                  (std::uint64_t{1} << 63));
-    const ProblemShape& shape = problem.shape;
-    auto key = static_cast<std::uint64_t>(shape.steps);
-    for (std::size_t place = 0; place < MostSteps; ++place) {
-        key = key * OperationValues + static_cast<std::uint64_t>(shape.operations[place]);
-        key = key * TurnValues + static_cast<std::uint64_t>(shape.turns[place]);
-    }
+    static_assert(ShapeNumbers * Power(OperandValues, MostNumbers) < (std::uint64_t{1} << 63));
+    std::uint64_t key = ShapeNumber(problem.shape);
     for (const int operand : problem.operands)
         key = key * OperandValues + static_cast<std::uint64_t>(operand);
     return key;
@@ -49,7 +63,7 @@ GroupProblems::GroupProblems(const std::vector<ProblemShape>& shapes, const Grou
         if (std::find(shapes_.begin(), shapes_.end(), shape) != shapes_.end())
             continue;
         std::shared_ptr<const ThirdOperands> shared;
-        if (shape.steps == 2) {
+        if (shape.steps == 2 && !CountedBySteps(shape, rules)) {
             const SecondStep step = SecondStepOf(shape);
             auto& slot =
                 thirds[static_cast<std::size_t>(step.operation) * Sides + step.thirdOnLeft];

@@ -10,8 +10,9 @@ namespace mivora {
 inline constexpr std::size_t LongestParameter = 3;
 inline constexpr int LargestParameter = 999;
 
-// The largest number on a composed paper, operand or result; results may reach its negative.
-inline constexpr int LargestNumber = 999;
+// The largest number on a composed paper, operand or result, 万以内 as the units from 二年级下
+// on count (7000−2000, 40×50); results may reach its negative.
+inline constexpr int LargestNumber = 9999;
 
 // The most problems a paper holds, as a sheet's 题数, and the most groups it is made of: a paper
 // is one sheet's worth of practice, and larger requests are refused before anything is drawn.

@@ -25,26 +25,4 @@ std::string_view ProblemOptions::choiceName(OperationOption option) const
     return {};
 }
 
-// The first column that carries (or borrows) takes none in from the column before it, so there
-// is one somewhere exactly where some column's own digits call for it.
-bool Carries(int a, int b)
-{
-    for (; a > 0 || b > 0; a /= 10, b /= 10) {
-        if (a % 10 + b % 10 >= 10)
-            return true;
-    }
-    return false;
-}
-
-bool Borrows(int a, int b)
-{
-    if (a < b)
-        std::swap(a, b);
-    for (; b > 0; a /= 10, b /= 10) {
-        if (a % 10 < b % 10)
-            return true;
-    }
-    return false;
-}
-
 } // namespace mivora

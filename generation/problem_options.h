@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace mivora {
 
@@ -35,11 +36,29 @@ inline constexpr std::array<std::string_view, 3> BorrowNames{"不限", "不退�
 inline constexpr std::array<std::string_view, 3> DivisionNames{"小数", "只出整除", "有余数"};
 inline constexpr std::string_view NoRepeatsName = "不出重复的题";
 
-// Whether adding a and b (0 to 999) carries in any column: the column's digits and the carry
-// into it reach 10.
-bool Carries(int a, int b);
+// Whether adding a and b (whole numbers) carries in any column: the column's digits and the
+// carry into it reach 10. The first column that carries (or borrows) takes none in from the
+// column before it, so there is one somewhere exactly where some column's own digits call for
+// it. Inline: counting a group's problems asks it of millions of pairs.
+constexpr bool Carries(int a, int b)
+{
+    for (; a > 0 || b > 0; a /= 10, b /= 10) {
+        if (a % 10 + b % 10 >= 10)
+            return true;
+    }
+    return false;
+}
 
-// Whether taking the smaller of a and b (0 to 999) from the larger borrows in any column.
-bool Borrows(int a, int b);
+// Whether taking the smaller of a and b (whole numbers) from the larger borrows in any column.
+constexpr bool Borrows(int a, int b)
+{
+    if (a < b)
+        std::swap(a, b);
+    for (; b > 0; a /= 10, b /= 10) {
+        if (a % 10 < b % 10)
+            return true;
+    }
+    return false;
+}
 
 } // namespace mivora

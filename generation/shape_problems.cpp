@@ -7,6 +7,18 @@
 
 namespace mivora {
 
+bool CountedBySteps(const ProblemShape& shape, const GroupRules& rules)
+{
+    constexpr int ThreeDigits = 999;
+    const bool pastThreeDigits = rules.firstOperand.high > ThreeDigits ||
+                                 rules.otherOperands.high > ThreeDigits ||
+                                 rules.result.high > ThreeDigits;
+    const bool wholeAnswer = shape.steps > 1 || OperationAt(shape, 0) != Operation::Division ||
+                             rules.division == DivisionForm::Exact;
+    return shape.steps > 2 || (pastThreeDigits && wholeAnswer && !InEitherOrder(shape, rules) &&
+                               !OperandsDiffer(shape, rules));
+}
+
 SecondStep SecondStepOf(const ProblemShape& shape)
 {
     const int firstPlace = PlaceWorkedIn(shape, 0);
@@ -18,7 +30,7 @@ ShapeProblems::ShapeProblems(const ProblemShape& shape, const GroupRules& rules,
     : shape_(shape), rules_(rules), thirds_(std::move(thirds)),
       eitherOrder_(InEitherOrder(shape, rules))
 {
-    if (shape.steps > 2) {
+    if (CountedBySteps(shape, rules)) {
         tree_ = std::make_shared<const StepTreeProblems>(shape, rules);
         return;
     }

@@ -12,9 +12,9 @@
 namespace mivora {
 
 // Every problem of one shape that a group's rules accept, counted and numbered from 0 without
-// being listed: a three-number shape has up to 1000³ of them. Four numbers are counted by the
-// values of their steps (StepTreeProblems); two and three as follows, in the order the page
-// codes of printed papers rely on.
+// being listed: a three-number shape has up to 1000³ of them within three digits. Four numbers,
+// and numbers past three digits, are counted by the values of their steps (CountedBySteps);
+// the others as follows, in the order the page codes of printed papers rely on.
 //
 // The step worked first takes a pair of operands (a and b, or b and c), which the walk below
 // goes through row by row; the step after it takes the third operand. For each value the first
@@ -57,6 +57,13 @@ private:
     std::vector<std::uint64_t> rowEnds_; // running sum of the weights, row by row of pairLefts_
     std::shared_ptr<const StepTreeProblems> tree_; // a four-number shape's
 };
+
+// Whether a shape's problems are counted by the values of its steps (StepTreeProblems): four
+// numbers always; fewer where a number or a result may pass 999, as no paper printed before could
+// (its page code then names problems in the order below), except a two-number ÷ with a
+// remainder or a decimal, + or × taken either way round, whose answers are no step's value,
+// and numbers that must differ, which the steps' values do not tell.
+bool CountedBySteps(const ProblemShape& shape, const GroupRules& rules);
 
 // The step a three-number shape works second.
 SecondStep SecondStepOf(const ProblemShape& shape);

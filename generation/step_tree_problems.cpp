@@ -15,6 +15,48 @@ std::size_t SlotOf(int value)
     return static_cast<std::size_t>(value + LargestNumber);
 }
 
+// Every whole number of at most four digits whose digits are each at most the limit of their
+// column (units first), to `visit`.
+constexpr int Columns = 4;
+static_assert(LargestNumber < 10'000);
+template <typename Visit>
+void EachWithDigitsUpTo(const std::array<int, Columns>& limits, Visit visit)
+{
+    constexpr std::array<int, Columns> Place{1, 10, 100, 1000};
+    std::array<int, Columns> digits{};
+    while (true) {
+        int number = 0;
+        for (int column = 0; column < Columns; ++column)
+            number += digits[column] * Place[column];
+        visit(number);
+        int column = 0;
+        while (column < Columns && digits[column] == limits[column])
+            digits[column++] = 0;
+        if (column == Columns)
+            return;
+        ++digits[column];
+    }
+}
+
+// The digits of `number` (0 to 9999), units first; those the number lacks are 0.
+std::array<int, Columns> DigitsOf(int number)
+{
+    std::array<int, Columns> digits{};
+    for (int column = 0; column < Columns; ++column, number /= 10)
+        digits[column] = number % 10;
+    return digits;
+}
+
+// What the digits of a number may be, column by column, for it to take nothing from `number`'s
+// when added to them: 9 less each.
+std::array<int, Columns> DigitsLeftBeside(int number)
+{
+    std::array<int, Columns> digits = DigitsOf(number);
+    for (int& digit : digits)
+        digit = 9 - digit;
+    return digits;
+}
+
 } // namespace
 
 std::uint64_t StepTreeProblems::Ways::of(int value) const
@@ -58,24 +100,38 @@ StepTreeProblems::Ways StepTreeProblems::Combined(const WorkedStep& step) const
         combined.ways.assign(ValueSlots, 0);
     else if (operation == Operation::Division)
         combined = Quotients(left, right);
+    else if (operation == Operation::Multiplication || rules_.tensAndOnes)
+        combined = EveryPair(operation, left, right);
+    else if (LooksAtDigits(operation))
+        combined = ByColumns(operation, left, right);
     else if (const auto numbers = SpacedNumbers(operation, step))
         combined = Sums(operation, left, right, *numbers);
     else
-        combined = EveryPair(operation, left, right);
+        combined = ValueByValue(operation, left, right);
     for (int value = -LargestNumber; value <= LargestNumber; ++value)
         if (combined.ways[SlotOf(value)] > 0)
             combined.values.push_back(value);
     return combined;
 }
 
+bool StepTreeProblems::LooksAtDigits(Operation operation) const
+{
+    switch (operation) {
+    case Operation::Addition:
+        return rules_.tensAndOnes || rules_.carry != CarryRule::Any;
+    case Operation::Subtraction:
+        return rules_.tensAndOnes || rules_.borrow != BorrowRule::Any;
+    case Operation::Multiplication:
+    case Operation::Division:
+        break;
+    }
+    return false;
+}
+
 std::optional<StepTreeProblems::SpacedSide>
 StepTreeProblems::SpacedNumbers(Operation operation, const WorkedStep& step) const
 {
-    const bool columns = rules_.tensAndOnes ||
-                         (operation == Operation::Addition && rules_.carry != CarryRule::Any) ||
-                         (operation == Operation::Subtraction && rules_.borrow != BorrowRule::Any);
-    const bool sum = operation == Operation::Addition || operation == Operation::Subtraction;
-    if (!sum || columns)
+    if (operation != Operation::Addition && operation != Operation::Subtraction)
         return std::nullopt;
     // The number alone on either side, the right one where both are.
     const bool onRight = step.right == NoStep;
@@ -155,6 +211,72 @@ StepTreeProblems::Ways StepTreeProblems::Quotients(const Ways& left, const Ways&
                 combined.ways[SlotOf(quotient)] += left.of(dividend) * right.of(divisor);
         }
     }
+    return combined;
+}
+
+// A + or − that must (or must not) carry or borrow. Without carrying, x + y = v exactly where
+// every digit of x is at most v's in its column; without borrowing, x − y = v (x the larger)
+// exactly where y and v add without carrying. So the pairs that do not are found value by value
+// among so few numbers (55⁴ over every value), and the pairs that do are the others of whole
+// numbers: a number below 0 has no columns, and no rule holds of it.
+StepTreeProblems::Ways StepTreeProblems::ByColumns(Operation operation, const Ways& left,
+                                                   const Ways& right) const
+{
+    const bool adding = operation == Operation::Addition;
+    const int high = std::min(rules_.result.high, LargestNumber);
+    Ways clean;
+    clean.ways.assign(ValueSlots, 0);
+    for (int value = rules_.allowNegative ? -high : 0; value <= high; ++value) {
+        if (!ResultAllowed(value, rules_))
+            continue;
+        std::uint64_t& ways = clean.ways[SlotOf(value)];
+        if (adding && value >= 0)
+            EachWithDigitsUpTo(DigitsOf(value),
+                               [&](int x) { ways += left.of(x) * right.of(value - x); });
+        else if (!adding && value >= 0) // x = value + y, the larger
+            EachWithDigitsUpTo(DigitsLeftBeside(value),
+                               [&](int y) { ways += left.of(value + y) * right.of(y); });
+        else if (!adding) // y = −value + x, the larger
+            EachWithDigitsUpTo(DigitsLeftBeside(-value),
+                               [&](int x) { ways += left.of(x) * right.of(x - value); });
+    }
+    const CarryRule rule =
+        adding ? rules_.carry
+               : (rules_.borrow == BorrowRule::Never ? CarryRule::Never : CarryRule::Always);
+    if (rule == CarryRule::Never)
+        return clean;
+    Ways every = ValueByValue(operation, left, right, true);
+    for (std::size_t slot = 0; slot < ValueSlots; ++slot)
+        every.ways[slot] -= clean.ways[slot];
+    return every;
+}
+
+// A + or − whose digits no rule looks at: for each value on the left, the ways of the right
+// side's values that give an allowed result, read in one run.
+StepTreeProblems::Ways StepTreeProblems::ValueByValue(Operation operation, const Ways& left,
+                                                      const Ways& right, bool wholeSides) const
+{
+    const int high = std::min(rules_.result.high, LargestNumber);
+    const int lowest = rules_.allowNegative ? -high : std::max(rules_.result.low, 0);
+    const int rightLow = wholeSides ? std::max(right.values.front(), 0) : right.values.front();
+    const int rightHigh = right.values.back();
+    const bool adding = operation == Operation::Addition;
+    Ways combined;
+    combined.ways.assign(ValueSlots, 0);
+    for (const int x : left.values) {
+        if (wholeSides && x < 0)
+            continue;
+        const std::uint64_t leftWays = left.of(x);
+        // x + y or x − y for y from rightLow to rightHigh, within lowest … high.
+        const int from = std::max(lowest, adding ? x + rightLow : x - rightHigh);
+        const int to = std::min(high, adding ? x + rightHigh : x - rightLow);
+        for (int value = from; value <= to; ++value)
+            combined.ways[SlotOf(value)] +=
+                leftWays * right.ways[SlotOf(adding ? value - x : x - value)];
+    }
+    // Between 0 and the lowest result, where negatives are allowed below them.
+    for (int value = std::max(lowest, 0); value < std::max(rules_.result.low, 0); ++value)
+        combined.ways[SlotOf(value)] = 0;
     return combined;
 }
 

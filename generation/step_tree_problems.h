@@ -51,14 +51,20 @@ private:
 
     // A step's left or right side: the ways of the earlier step it takes, or of its number.
     const Ways& SideOf(int earlier, int place) const;
-    // The ways of each value of a step, from those of its sides: a + or − beside a number
-    // alone, whose digits no rule looks at, by runs of values; a ÷ by its quotients; the rest
-    // pair by pair.
+    // The ways of each value of a step, from those of its sides: a + or − whose digits no rule
+    // looks at beside a number alone by runs of values, else value by value; one that must or
+    // must not carry or borrow by its columns; a ÷ by its quotients; the rest pair by pair.
     Ways Combined(const WorkedStep& step) const;
+    // Whether a rule looks at the digits of the step's numbers (进位, 退位, 整十数和一位数).
+    bool LooksAtDigits(Operation operation) const;
     std::optional<SpacedSide> SpacedNumbers(Operation operation, const WorkedStep& step) const;
     Ways Sums(Operation operation, const Ways& left, const Ways& right,
               const SpacedSide& numbers) const;
     Ways Quotients(const Ways& left, const Ways& right) const;
+    // `wholeSides`: only the pairs of whole numbers (0 and above).
+    Ways ValueByValue(Operation operation, const Ways& left, const Ways& right,
+                      bool wholeSides = false) const;
+    Ways ByColumns(Operation operation, const Ways& left, const Ways& right) const;
     Ways EveryPair(Operation operation, const Ways& left, const Ways& right) const;
     // The operands under step `turn` that give `value`, the `index`-th way (below its ways).
     void Choose(int turn, int value, std::uint64_t index, Operands& operands) const;

@@ -141,11 +141,11 @@ void PaperJsonTest::wrongGroupsAreRefusedByKey_data()
 {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("problem");
-    const auto range = QStringLiteral("“结果范围”不是 0 到 999 的两个数");
+    const auto range = QStringLiteral("“结果范围”不是 0 到 9999 的两个数");
     QTest::newRow("a range of one number") << QByteArray(R"({"结果范围": [5]})") << range;
     QTest::newRow("a range of three numbers") << QByteArray(R"({"结果范围": [1, 2, 3]})") << range;
     QTest::newRow("a range not a list") << QByteArray(R"({"结果范围": 100})") << range;
-    QTest::newRow("a range beyond 999") << QByteArray(R"({"结果范围": [0, 1000]})") << range;
+    QTest::newRow("a range beyond 9999") << QByteArray(R"({"结果范围": [0, 10000]})") << range;
     QTest::newRow("a range below 0") << QByteArray(R"({"结果范围": [-1, 10]})") << range;
     QTest::newRow("a range of fractions") << QByteArray(R"({"结果范围": [0, 9.5]})") << range;
     QTest::newRow("a range of texts") << QByteArray(R"({"结果范围": ["0", "9"]})") << range;

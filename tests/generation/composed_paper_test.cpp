@@ -216,6 +216,18 @@ INSTANTIATE_TEST_SUITE_P(
                            r.allowNegative = true;
                            r.noTrivialFactors = true;
                        })},
+        GroupCase{"FourNumbersNegativeAboveALowResultBorrowing", List(FourNumberShapes),
+                  With(Rules({0, 7}, {3, 20}),
+                       [](auto& r) {
+                           r.allowNegative = true;
+                           r.borrow = BorrowRule::Always;
+                       })},
+        GroupCase{"FourNumbersNegativeWithoutBorrowing", List(FourNumberShapes),
+                  With(Rules({0, 7}, {2, 20}),
+                       [](auto& r) {
+                           r.allowNegative = true;
+                           r.borrow = BorrowRule::Never;
+                       })},
         GroupCase{"FourNumbersCarryingDistinctAsked", List(FourNumberShapes),
                   With(Rules({0, 9}, {0, 40}),
                        [](auto& r) {
@@ -223,6 +235,39 @@ INSTANTIATE_TEST_SUITE_P(
                            r.distinctOperands = true;
                            r.firstWholeTens = true;
                            r.firstOperand = {0, 40};
+                       })},
+        // Past 999, counted by the values of the steps.
+        GroupCase{"PastThreeDigitsSumsAndDifferences",
+                  {TwoNumbers(Operation::Addition), TwoNumbers(Operation::Subtraction),
+                   ThreeNumberAddSubtractShapes[0], BracketShapes[1]},
+                  With(Rules({0, 12}, {0, 1100}),
+                       [](auto& r) {
+                           r.firstOperand = {990, 1010};
+                       })},
+        GroupCase{
+            "PastThreeDigitsProductsAndQuotients",
+            {TwoNumbers(Operation::Multiplication), TwoNumbers(Operation::Division),
+             ThreeNumbers(Operation::Multiplication, Operation::Division, StepOrder::LeftFirst),
+             BracketShapes[2]},
+            With(Rules({0, 12}, {0, 9999}),
+                 [](auto& r) {
+                     r.firstOperand = {1000, 1040};
+                 })},
+        GroupCase{"PastThreeDigitsCarryingWholeTens",
+                  {TwoNumbers(Operation::Addition), ChainedAdditionShape},
+                  With(Rules({0, 60}, {0, 2100}),
+                       [](auto& r) {
+                           r.firstOperand = {1900, 2000};
+                           r.otherWholeTens = true;
+                           r.carry = CarryRule::Always;
+                       })},
+        GroupCase{"PastThreeDigitsRemaindersAndDistinct",
+                  {TwoNumbers(Operation::Division), TwoNumbers(Operation::Subtraction)},
+                  With(Rules({2, 9}, {100, 1500}),
+                       [](auto& r) {
+                           r.firstOperand = {1000, 1040};
+                           r.division = DivisionForm::Remainder;
+                           r.distinctOperands = true;
                        })},
         GroupCase{"FirstWholeTenAmongThreeNumbers", List(ThreeNumberAddSubtractShapes),
                   With(Rules({0, 60}, {0, 12}), [](auto& r) { r.firstWholeTens = true; })},

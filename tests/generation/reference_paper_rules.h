@@ -103,7 +103,7 @@ public:
     {
         const long x = step.left;
         const long y = step.right;
-        const bool columns = x >= 0 && x <= 999 && y >= 0 && y <= 999;
+        const bool columns = x >= 0 && x <= 9999 && y >= 0 && y <= 9999;
         long value = 0;
         switch (step.operation) {
         case Operation::Addition:
@@ -299,14 +299,14 @@ inline std::vector<Operands> ReferenceProblems(const ProblemShape& shape, const 
 {
     std::vector<Operands> found;
     const int firstThird = shape.steps > 1 ? std::max(rules.otherOperands.low, 0) : 0;
-    const int lastThird = shape.steps > 1 ? std::min(rules.otherOperands.high, 999) : 0;
+    const int lastThird = shape.steps > 1 ? std::min(rules.otherOperands.high, 9999) : 0;
     // Where the numbers may stand either way round, a and b are each looked for in both ranges.
     NumberRange as = rules.firstOperand;
     NumberRange bs = rules.otherOperands;
     if (rules.eitherOrder)
         as = bs = {std::min(as.low, bs.low), std::max(as.high, bs.high)};
-    for (int a = std::max(as.low, 0); a <= std::min(as.high, 999); ++a) {
-        for (int b = std::max(bs.low, 0); b <= std::min(bs.high, 999); ++b) {
+    for (int a = std::max(as.low, 0); a <= std::min(as.high, 9999); ++a) {
+        for (int b = std::max(bs.low, 0); b <= std::min(bs.high, 9999); ++b) {
             for (int c = firstThird; c <= lastThird; ++c) {
                 for (int d = firstThird; d <= (shape.steps > 2 ? lastThird : 0); ++d) {
                     if (ReferenceAnswer(shape, {a, b, c, d}, rules))
