@@ -100,6 +100,12 @@ QJsonObject GroupToJson(const ProblemGroup& group)
     if (rules.firstWholeTens != rules.otherWholeTens)
         object.insert(Key(rules.firstWholeTens ? keys::FirstWholeTens : keys::OtherWholeTens),
                       true);
+    if (rules.firstWholeHundreds && rules.otherWholeHundreds)
+        object.insert(Key(keys::WholeHundreds), true);
+    else if (rules.firstWholeHundreds || rules.otherWholeHundreds)
+        object.insert(
+            Key(rules.firstWholeHundreds ? keys::FirstWholeHundreds : keys::OtherWholeHundreds),
+            true);
     if (rules.eitherOrder)
         object.insert(Key(keys::EitherOrder), true);
     if (rules.timesWithoutCarry)
@@ -119,14 +125,32 @@ QJsonObject GroupToJson(const ProblemGroup& group)
 
 std::optional<ProblemGroup> GroupFromJson(const QJsonObject& object, QString* problem)
 {
-    JsonFields fields(object, {keys::Shapes,         keys::FirstOperand,   keys::OtherOperands,
-                               keys::Result,         keys::Negative,       keys::WholeTens,
-                               keys::FirstWholeTens, keys::OtherWholeTens, keys::Distinct,
-                               keys::TrivialFactors, keys::WithinTables,   keys::Carry,
-                               keys::Borrow,         keys::Division,       keys::DecimalPlaces,
-                               keys::Count,          keys::AnswerPlace,    keys::Title,
-                               keys::Weights,        keys::EitherOrder,    keys::TimesWithoutCarry,
-                               keys::TensAndOnes,    keys::KindShares});
+    JsonFields fields(object, {keys::Shapes,
+                               keys::FirstOperand,
+                               keys::OtherOperands,
+                               keys::Result,
+                               keys::Negative,
+                               keys::WholeTens,
+                               keys::FirstWholeTens,
+                               keys::OtherWholeTens,
+                               keys::Distinct,
+                               keys::TrivialFactors,
+                               keys::WithinTables,
+                               keys::Carry,
+                               keys::Borrow,
+                               keys::Division,
+                               keys::DecimalPlaces,
+                               keys::Count,
+                               keys::AnswerPlace,
+                               keys::Title,
+                               keys::Weights,
+                               keys::EitherOrder,
+                               keys::TimesWithoutCarry,
+                               keys::TensAndOnes,
+                               keys::KindShares,
+                               keys::WholeHundreds,
+                               keys::FirstWholeHundreds,
+                               keys::OtherWholeHundreds});
     ProblemGroup group;
     GroupRules& rules = group.rules;
     fields.read(keys::Shapes, group.shapes);
@@ -140,6 +164,12 @@ std::optional<ProblemGroup> GroupFromJson(const QJsonObject& object, QString* pr
     fields.read(keys::OtherWholeTens, rules.otherWholeTens);
     rules.firstWholeTens = rules.firstWholeTens || everyWholeTens;
     rules.otherWholeTens = rules.otherWholeTens || everyWholeTens;
+    bool everyWholeHundreds = false;
+    fields.read(keys::WholeHundreds, everyWholeHundreds);
+    fields.read(keys::FirstWholeHundreds, rules.firstWholeHundreds);
+    fields.read(keys::OtherWholeHundreds, rules.otherWholeHundreds);
+    rules.firstWholeHundreds = rules.firstWholeHundreds || everyWholeHundreds;
+    rules.otherWholeHundreds = rules.otherWholeHundreds || everyWholeHundreds;
     fields.read(keys::Distinct, rules.distinctOperands);
     fields.read(keys::TrivialFactors, rules.noTrivialFactors);
     fields.read(keys::WithinTables, rules.withinTables);

@@ -11,8 +11,12 @@ bool OperandAllowed(int value, const GroupRules& rules, bool first)
     const NumberRange range = first ? rules.firstOperand : rules.otherOperands;
     if (value < range.low || value > range.high || !step_rules::InColumns(value))
         return false;
+    constexpr int Ten = 10;
+    constexpr int Hundred = 100;
     const bool wholeTens = first ? rules.firstWholeTens : rules.otherWholeTens;
-    return !wholeTens || (value != 0 && value % 10 == 0);
+    const bool wholeHundreds = first ? rules.firstWholeHundreds : rules.otherWholeHundreds;
+    return (!wholeTens || (value != 0 && value % Ten == 0)) &&
+           (!wholeHundreds || (value != 0 && value % Hundred == 0));
 }
 
 std::vector<int> AllowedOperands(const GroupRules& rules, bool first)

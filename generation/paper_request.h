@@ -30,6 +30,9 @@ struct GroupRules
     // 整十数, a multiple of 10 above 0: the first number (a), the others (b and c), or all.
     bool firstWholeTens = false;
     bool otherWholeTens = false;
+    // 整百数, a multiple of 100 above 0 (整千数 among them: 7000−2000), the same way.
+    bool firstWholeHundreds = false;
+    bool otherWholeHundreds = false;
     // 交换位置也出: a two-number + or × whose numbers fit the ranges the other way round is
     // accepted too (4×8 beside 8×4 where a is 7–9 and b 1–9).
     bool eitherOrder = false;

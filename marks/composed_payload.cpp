@@ -47,7 +47,9 @@ constexpr unsigned KindSharesFlag = 128; // the group's, written among its rules
 constexpr unsigned EitherOrderFlag = 256;
 constexpr unsigned TimesWithoutCarryFlag = 512;
 constexpr unsigned TensAndOnesFlag = 1024;
-constexpr int EveryRuleFlag = 2047;
+constexpr unsigned FirstWholeHundredsFlag = 2048;
+constexpr unsigned OtherWholeHundredsFlag = 4096;
+constexpr int EveryRuleFlag = 8191;
 // The paper's.
 constexpr unsigned ShuffledFlag = 1;
 constexpr unsigned NoRepeatsFlag = 2;
@@ -131,7 +133,9 @@ void WriteGroup(const ProblemGroup& group, PaperEdition edition, PayloadWriter& 
                   (group.kindsInEqualShares ? KindSharesFlag : 0u) |
                   (rules.eitherOrder ? EitherOrderFlag : 0u) |
                   (rules.timesWithoutCarry ? TimesWithoutCarryFlag : 0u) |
-                  (rules.tensAndOnes ? TensAndOnesFlag : 0u));
+                  (rules.tensAndOnes ? TensAndOnesFlag : 0u) |
+                  (rules.firstWholeHundreds ? FirstWholeHundredsFlag : 0u) |
+                  (rules.otherWholeHundreds ? OtherWholeHundredsFlag : 0u));
     writer.number(static_cast<std::uint64_t>(rules.carry));
     writer.number(static_cast<std::uint64_t>(rules.borrow));
     writer.number(static_cast<std::uint64_t>(rules.division));
@@ -187,6 +191,8 @@ ProblemGroup ReadGroup(PayloadReader& reader, PaperEdition edition)
     rules.eitherOrder = flags & EitherOrderFlag;
     rules.timesWithoutCarry = flags & TimesWithoutCarryFlag;
     rules.tensAndOnes = flags & TensAndOnesFlag;
+    rules.firstWholeHundreds = flags & FirstWholeHundredsFlag;
+    rules.otherWholeHundreds = flags & OtherWholeHundredsFlag;
     rules.carry = reader.choice<CarryRule>(CarryNames.size());
     rules.borrow = reader.choice<BorrowRule>(BorrowNames.size());
     rules.division = reader.choice<DivisionForm>(DivisionNames.size());

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace mivora::layout_parts {
@@ -37,6 +38,33 @@ qreal BlankWidth(const SheetDocument& document)
         longest = std::max(longest, problem.blankAnswer.size());
     return std::max(SmallestBlank,
                     static_cast<qreal>(longest) * HandwrittenCharacter + BlankMargin);
+}
+
+// The room to write in after "=": 12 mm wished for and 8 mm at least, or, in a composed paper's
+// group of answers past 999, room for its longest answer by hand: its figures at least, with a
+// margin wished for (four figures: 14 and 17 mm). Every other page keeps its places, as grading
+// lays pages out again from their codes: sheets, and groups printed before their answers could
+// pass 999.
+struct WritingRooms
+{
+    qreal wished = WritingRoom;
+    qreal least = MinimumWritingRoom;
+};
+
+WritingRooms RoomsFor(const SheetDocument& document, bool composedGroup)
+{
+    constexpr int FourFigures = 1000;
+    qsizetype longest = 0;
+    bool pastThreeDigits = false;
+    for (const PaperProblem& problem : document.problems) {
+        const auto* whole = std::get_if<WholeAnswer>(&problem.value);
+        pastThreeDigits = pastThreeDigits || (whole && std::abs(whole->value) >= FourFigures);
+        longest = std::max(longest, problem.answer.size());
+    }
+    if (!composedGroup || !pastThreeDigits)
+        return {};
+    const qreal figures = static_cast<qreal>(longest) * HandwrittenCharacter;
+    return {std::max(WritingRoom, figures + BlankMargin), std::max(MinimumWritingRoom, figures)};
 }
 
 // Whether a composed paper's problems leave blanks in them whatever the form.
@@ -109,12 +137,14 @@ private:
 // to a row. Nothing where one problem a row cannot keep the minimum. A blank is its own room to
 // write in: 填空 rows need no line after the problem.
 std::optional<ProblemGrid> ChooseGrid(PageWriter& writer, const SheetDocument& document,
-                                      PaperForm form, qreal numberWidth, qreal blank)
+                                      PaperForm form, qreal numberWidth, qreal blank,
+                                      bool composedGroup)
 {
     WidestProblems widest(writer, document, form, blank);
     const bool lines = form != PaperForm::FillIn;
-    const qreal wished = lines ? WritingRoom : 0;
-    const qreal least = lines ? MinimumWritingRoom : 0;
+    const WritingRooms rooms = RoomsFor(document, composedGroup);
+    const qreal wished = lines ? rooms.wished : 0;
+    const qreal least = lines ? rooms.least : 0;
     for (int columns = MostColumns(writer); columns >= 1; --columns) {
         const qreal space =
             writer.pageWidth() / columns - numberWidth - NumberGap - RuleGap - CellGap;
@@ -148,12 +178,12 @@ bool WriteProblems(PageWriter& writer, const SheetDocument& document, PaperForm 
 {
     const qreal numberWidth = NumberColumn(writer, document);
     qreal blank = form == PaperForm::FillIn || HasBlanks(document) ? BlankWidth(document) : 0;
-    auto grid = ChooseGrid(writer, document, form, numberWidth, blank);
+    auto grid = ChooseGrid(writer, document, form, numberWidth, blank, heading.composedGroup);
     // On paper too narrow for one problem with its blank, the blank gives way, down to the least
     // a figure is written in.
     while (!grid && blank > SmallestBlank) {
         blank = std::max(SmallestBlank, blank * BlankShrink);
-        grid = ChooseGrid(writer, document, form, numberWidth, blank);
+        grid = ChooseGrid(writer, document, form, numberWidth, blank, heading.composedGroup);
     }
     if (!grid)
         return false;

@@ -27,6 +27,7 @@ struct RunHeading
     QString group;
     bool flowing = false;
     const PrintedFor* printedFor = nullptr; // whom the sheet is for, where it is for someone
+    bool composedGroup = false;             // a run of a composed paper's group, not a sheet
 
     // What a flowing run needs above its first row.
     qreal flowingHeight(const PageWriter& writer) const;

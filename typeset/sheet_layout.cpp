@@ -104,6 +104,7 @@ bool SetLayout::writeSheet(PageWriter& writer, int sheet)
         written = writeRun(writer, document, heading, form_, sheet);
     } else {
         // A composed paper's groups one after another, each in the form it can be written in.
+        heading.composedGroup = true;
         for (const SheetDocument& section : document.sections) {
             heading.group = section.title;
             const PaperForm form =

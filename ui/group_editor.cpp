@@ -124,6 +124,10 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
     firstWholeTens_->setAccessibleName(tr("第一个数是整十数"));
     otherWholeTens_ = RuleBox(tr("整十数(&0)"), "otherWholeTens", this);
     otherWholeTens_->setAccessibleName(tr("其余的数是整十数"));
+    firstWholeHundreds_ = RuleBox(tr("整百数"), "firstWholeHundreds", this);
+    firstWholeHundreds_->setAccessibleName(tr("第一个数是整百数"));
+    otherWholeHundreds_ = RuleBox(tr("整百数"), "otherWholeHundreds", this);
+    otherWholeHundreds_->setAccessibleName(tr("其余的数是整百数"));
     distinct_ = RuleBox(tr("运算项不相同(&B)"), "distinctOperands", this);
     noTrivialFactors_ = RuleBox(tr("不出×0、×1、÷1(&Y)"), "noTrivialFactors", this);
     withinTables_ = RuleBox(tr("乘除在表内(&9)"), "withinTables", this);
@@ -171,19 +175,21 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
     form->addRow(shapeGrid_);
     form->addRow(kindShares_);
     const auto rangeRow = [&](const QString& label, const RangeFields& fields,
-                              QCheckBox* wholeTens = nullptr) {
+                              QCheckBox* wholeTens = nullptr, QCheckBox* wholeHundreds = nullptr) {
         auto* row = new QHBoxLayout;
         row->addWidget(fields.low);
         row->addWidget(new QLabel(tr("到"), this));
         row->addWidget(fields.high);
         if (wholeTens)
             row->addWidget(wholeTens);
+        if (wholeHundreds)
+            row->addWidget(wholeHundreds);
         auto* caption = new QLabel(label, this);
         caption->setBuddy(fields.low);
         form->addRow(caption, row);
     };
-    rangeRow(tr("第一个数(&F)："), first_, firstWholeTens_);
-    rangeRow(tr("其余的数(&O)："), others_, otherWholeTens_);
+    rangeRow(tr("第一个数(&F)："), first_, firstWholeTens_, firstWholeHundreds_);
+    rangeRow(tr("其余的数(&O)："), others_, otherWholeTens_, otherWholeHundreds_);
     rangeRow(tr("每步的结果(&R)："), result_);
     auto* rules = new QGridLayout;
     rules->addWidget(allowNegative_, 0, 0);
@@ -216,9 +222,9 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
     for (QSpinBox* box : {first_.low, first_.high, others_.low, others_.high, result_.low,
                           result_.high, count_, decimalPlaces_})
         connect(box, &QSpinBox::valueChanged, this, &GroupEditor::report);
-    for (QCheckBox* box :
-         {allowNegative_, firstWholeTens_, otherWholeTens_, distinct_, noTrivialFactors_,
-          withinTables_, eitherOrder_, timesWithoutCarry_, tensAndOnes_, kindShares_})
+    for (QCheckBox* box : {allowNegative_, firstWholeTens_, otherWholeTens_, firstWholeHundreds_,
+                           otherWholeHundreds_, distinct_, noTrivialFactors_, withinTables_,
+                           eitherOrder_, timesWithoutCarry_, tensAndOnes_, kindShares_})
         connect(box, &QCheckBox::toggled, this, &GroupEditor::report);
     for (QComboBox* box : {carry_, borrow_, division_, answerPlace_})
         connect(box, &QComboBox::currentIndexChanged, this, &GroupEditor::report);
@@ -273,6 +279,8 @@ void GroupEditor::showGroup(const ProblemGroup& group)
     allowNegative_->setChecked(rules.allowNegative);
     firstWholeTens_->setChecked(rules.firstWholeTens);
     otherWholeTens_->setChecked(rules.otherWholeTens);
+    firstWholeHundreds_->setChecked(rules.firstWholeHundreds);
+    otherWholeHundreds_->setChecked(rules.otherWholeHundreds);
     distinct_->setChecked(rules.distinctOperands);
     noTrivialFactors_->setChecked(rules.noTrivialFactors);
     withinTables_->setChecked(rules.withinTables);
@@ -313,6 +321,8 @@ ProblemGroup GroupEditor::group() const
     rules.allowNegative = allowNegative_->isChecked();
     rules.firstWholeTens = firstWholeTens_->isChecked();
     rules.otherWholeTens = otherWholeTens_->isChecked();
+    rules.firstWholeHundreds = firstWholeHundreds_->isChecked();
+    rules.otherWholeHundreds = otherWholeHundreds_->isChecked();
     rules.distinctOperands = distinct_->isChecked();
     rules.noTrivialFactors = noTrivialFactors_->isChecked();
     rules.withinTables = withinTables_->isChecked();

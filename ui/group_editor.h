@@ -54,6 +54,8 @@ private:
     QCheckBox* eitherOrder_ = nullptr;
     QCheckBox* timesWithoutCarry_ = nullptr;
     QCheckBox* tensAndOnes_ = nullptr;
+    QCheckBox* firstWholeHundreds_ = nullptr;
+    QCheckBox* otherWholeHundreds_ = nullptr;
     QCheckBox* firstWholeTens_ = nullptr;
     QCheckBox* otherWholeTens_ = nullptr;
     QCheckBox* distinct_ = nullptr;

@@ -134,6 +134,8 @@ private slots:
     void twoDigitsTimesOneInTheHead();
     void tensAndOnesWithin100();
     void threeStepsOfFourNumbers();
+    void numbersTo9999_data();
+    void numbersTo9999();
     void teacherFileAddsAndReplaces();
     void teacherFileFaultsAreSaid_data();
     void teacherFileFaultsAreSaid();
@@ -271,6 +273,55 @@ void CatalogueTest::threeStepsOfFourNumbers()
     }
     QVERIFY(std::ranges::any_of(drawn, [](const Problem& p) { return Spelled(p).contains("["); }));
     QVERIFY(std::ranges::any_of(drawn, [](const Problem& p) { return !Bracketed(p.shape); }));
+}
+
+void CatalogueTest::numbersTo9999_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("shapes"); // + and −, or ×
+    QTest::addColumn<int>("firstLow");
+    QTest::addColumn<int>("firstHigh");
+    QTest::addColumn<int>("otherLow");
+    QTest::addColumn<int>("otherHigh");
+    QTest::addColumn<int>("multiple"); // of every number
+    // 300+500, 7000−2000: whole hundreds and thousands within 10,000.
+    QTest::newRow("整百、整千数加减法") << QStringLiteral("二年级下 · 整百、整千数加减法") << 2
+                                        << 100 << 9000 << 100 << 9000 << 100;
+    // 20×30, 40×50, 90×80.
+    QTest::newRow("整十数乘整十数")
+        << QStringLiteral("三年级下 · 整十数乘整十数") << 1 << 10 << 90 << 10 << 90 << 10;
+    // 150×20.
+    QTest::newRow("几百几十数乘整十数")
+        << QStringLiteral("四年级上 · 几百几十数乘整十数") << 1 << 100 << 990 << 10 << 90 << 10;
+}
+
+// The units past 999: every number within its unit's limits and a multiple of what the unit
+// names, every answer within 10,000, and answers of four digits among them (7000−2000,
+// 40×50=2000, 150×20=3000).
+void CatalogueTest::numbersTo9999()
+{
+    QFETCH(QString, name);
+    QFETCH(int, shapes);
+    QFETCH(int, firstLow);
+    QFETCH(int, firstHigh);
+    QFETCH(int, otherLow);
+    QFETCH(int, otherHigh);
+    QFETCH(int, multiple);
+    CheckEveryProblem(name, [&](const Problem& problem) {
+        const auto [a, b, c, d] = problem.operands;
+        const int answer = problem.shape == TwoNumbers(Add)        ? a + b
+                           : problem.shape == TwoNumbers(Subtract) ? a - b
+                                                                   : a * b;
+        const bool shaped = shapes == 2 ? (problem.shape == TwoNumbers(Add) ||
+                                           problem.shape == TwoNumbers(Subtract))
+                                        : problem.shape == TwoNumbers(Multiply);
+        return shaped && a >= firstLow && a <= firstHigh && b >= otherLow && b <= otherHigh &&
+               a % multiple == 0 && b % multiple == 0 && answer >= 0 && answer < 10'000 &&
+               problem.answer == AnswerValue(WholeAnswer{answer});
+    });
+    QVERIFY(std::ranges::any_of(DrawnFrom(name), [](const Problem& problem) {
+        return std::get<WholeAnswer>(problem.answer).value >= 1000;
+    }));
 }
 
 void CatalogueTest::additionWithCarry()

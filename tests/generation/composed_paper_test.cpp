@@ -261,6 +261,13 @@ INSTANTIATE_TEST_SUITE_P(
                            r.otherWholeTens = true;
                            r.carry = CarryRule::Always;
                        })},
+        GroupCase{"WholeHundredsAndThousands",
+                  {TwoNumbers(Operation::Addition), TwoNumbers(Operation::Subtraction)},
+                  With(Rules({0, 2500}, {0, 9999}),
+                       [](auto& r) {
+                           r.firstWholeHundreds = r.otherWholeHundreds = true;
+                           r.firstOperand = {0, 2000};
+                       })},
         GroupCase{"PastThreeDigitsRemaindersAndDistinct",
                   {TwoNumbers(Operation::Division), TwoNumbers(Operation::Subtraction)},
                   With(Rules({2, 9}, {100, 1500}),

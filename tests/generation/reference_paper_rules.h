@@ -95,7 +95,11 @@ public:
         if (value < range.low || value > range.high)
             return false;
         const bool wholeTens = first ? rules_.firstWholeTens : rules_.otherWholeTens;
-        return !wholeTens || (value > 0 && value % 10 == 0);
+        const bool wholeHundreds = first ? rules_.firstWholeHundreds : rules_.otherWholeHundreds;
+        const std::string written = std::to_string(value);
+        const bool endsInTwoZeros = written.size() > 2 && written.ends_with("00");
+        return (!wholeTens || (value > 0 && value % 10 == 0)) &&
+               (!wholeHundreds || (value > 0 && endsInTwoZeros));
     }
 
     // The result of one step of three numbers, or of a two-number +, −, ×, where it passes.

@@ -78,6 +78,23 @@ ComposedOrigin FourNumberSteps(int count)
     return {{{steps}, GroupOrder::InTurn, true}, QStringLiteral("四则运算")};
 }
 
+ComposedOrigin FourDigitNumbers(int count)
+{
+    ProblemGroup hundreds;
+    hundreds.shapes = {TwoNumbers(Operation::Addition), TwoNumbers(Operation::Subtraction)};
+    hundreds.rules.firstOperand = hundreds.rules.otherOperands = {100, 9000};
+    hundreds.rules.result = {100, 9999};
+    hundreds.rules.firstWholeHundreds = hundreds.rules.otherWholeHundreds = true;
+    hundreds.problemCount = count;
+    ProblemGroup tens;
+    tens.shapes = {TwoNumbers(Operation::Multiplication)};
+    tens.rules.firstOperand = tens.rules.otherOperands = {10, 90};
+    tens.rules.result = {0, 9999};
+    tens.rules.firstWholeTens = tens.rules.otherWholeTens = true;
+    tens.problemCount = count;
+    return {{{hundreds, tens}, GroupOrder::InTurn, true}, QStringLiteral("万以内的数")};
+}
+
 std::vector<SheetDocument> SetOf(const ComposedOrigin& origin, int copies)
 {
     DefaultRandomSource source(SetStart);

@@ -22,6 +22,10 @@ ComposedOrigin AdditionsAndDecimals(int decimals);
 // (square brackets among them).
 ComposedOrigin FourNumberSteps(int count);
 
+// A composed paper of numbers to 9,999: `count` sums and differences of whole hundreds and
+// thousands, then `count` products of whole tens (40×50).
+ComposedOrigin FourDigitNumbers(int count);
+
 // Where the stream stands before the set's first sheet.
 inline constexpr std::uint64_t SetStart = 4711;
 

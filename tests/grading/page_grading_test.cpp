@@ -236,6 +236,12 @@ void PageGradingTest::printedPagesAreGraded_data()
     QTest::newRow("组卷 of four numbers with square brackets, a photo turned 5°, JPEG 80")
         << SetOrigin(FourNumberSteps(20)) << PaperForm::Horizontal
         << Distortion{5, 0.03, 0.6, 0.3, 80} << 10 << Habits{};
+    QTest::newRow("组卷 of numbers to 9,999, a flat scan")
+        << SetOrigin(FourDigitNumbers(15)) << PaperForm::Horizontal << Distortion{0, 0, 0.5, 0, 85}
+        << 10 << Habits{};
+    QTest::newRow("组卷 of numbers to 9,999 as 竖式, a photo turned -4°")
+        << SetOrigin(FourDigitNumbers(6)) << PaperForm::Vertical
+        << Distortion{-4, 0.02, 0.6, 0.2, 85} << 30 << Habits{};
     QTest::newRow("组卷 of additions and 小数 quotients, a photo turned -6°, JPEG 80")
         << SetOrigin(AdditionsAndDecimals(25)) << PaperForm::Horizontal
         << Distortion{-6, 0.03, 0.6, 0.3, 80} << 10 << Habits{};

@@ -144,6 +144,7 @@ void PageIdentityTest::identitiesReadBackAsWritten_data()
     auto& groups = std::get<ComposedOrigin>(wholeTens.origin).request.groups;
     groups[0].rules.firstWholeTens = true;
     groups[1].rules.otherWholeTens = true;
+    groups[1].rules.firstWholeHundreds = true;
     QTest::newRow("a whole first number in one group, whole divisors in the other") << wholeTens;
     PageIdentity kinds = composed;
     std::get<ComposedOrigin>(kinds.origin).request.groups[1].kindsInEqualShares = true;

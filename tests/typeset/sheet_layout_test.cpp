@@ -120,6 +120,7 @@ private slots:
     void pagesAreLaidOutAsLookedAt_data() { classSetsNumberEachSheet_data(); }
     void pagesAreLaidOutAsLookedAt();
     void composedPapersWriteEachGroupInItsForm();
+    void answersPastThreeFiguresGetRoomToWrite();
     void numbersSetWithoutShapingMeasureAsShaped();
     void answersAtTheEndFillTheirPages();
     void pagesTooSmallAreRefused();
@@ -683,6 +684,35 @@ void SheetLayoutTest::composedPapersWriteEachGroupInItsForm()
                       [&](const QLineF& rule) { return rule.y1() > second->box.bottom(); });
     QCOMPARE(lines, 4);
     QCOMPARE(TextsOf(*pages, TextStyle::Title).last(), QStringLiteral("答案"));
+}
+
+// A group of a composed paper whose answers pass 999 leaves room for four figures by hand after
+// each "="; a group within 999 beside it keeps the room it always had, so that pages printed
+// before are laid out again where they were.
+void SheetLayoutTest::answersPastThreeFiguresGetRoomToWrite()
+{
+    constexpr qreal FourFiguresByHand = 4 * 3.5 * 72 / 25.4;
+    ProblemGroup thousands{
+        {TwoNumbers(Operation::Multiplication)}, {}, 10, AnswerPlace::Result, ""};
+    thousands.rules.firstOperand = thousands.rules.otherOperands = {10, 90};
+    thousands.rules.result = {1000, 9999};
+    thousands.rules.firstWholeTens = thousands.rules.otherWholeTens = true;
+    ProblemGroup hundreds = thousands;
+    hundreds.rules.result = {100, 999};
+    DefaultRandomSource source;
+    const auto paper = std::get<ComposedPaper>(
+        ComposePaper({{thousands, hundreds}, GroupOrder::InTurn, false}, source));
+    const auto pages =
+        LayOutSheets({DocumentOf(paper, QString())},
+                     {PaperForm::Horizontal, 1, AnswerPlacement::AfterEachSheet}, A4Area());
+    QVERIFY(pages);
+    const std::vector<AnswerField>& fields = pages->front().answerFields;
+    QCOMPARE(fields.size(), std::size_t(20));
+    for (std::size_t index = 0; index < fields.size(); ++index) {
+        const qreal width = fields[index].area.width();
+        QVERIFY2(index < 10 ? width >= FourFiguresByHand : width < FourFiguresByHand,
+                 qPrintable(QString::number(width)));
+    }
 }
 
 // Numbers and signs are placed glyph by glyph, without shaping: they take exactly the width
