@@ -8,6 +8,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <array>
 
 namespace mivora {
 namespace {
@@ -123,6 +124,23 @@ QJsonObject GroupToJson(const ProblemGroup& group)
     return object;
 }
 
+namespace {
+
+// A rule that may hold of every number, of the first alone or of the others alone, by its three
+// keys in that order.
+void ReadForNumbers(JsonFields& fields, const std::array<QStringView, 3>& keys, bool& first,
+                    bool& others)
+{
+    bool every = false;
+    fields.read(keys[0], every);
+    fields.read(keys[1], first);
+    fields.read(keys[2], others);
+    first = first || every;
+    others = others || every;
+}
+
+} // namespace
+
 std::optional<ProblemGroup> GroupFromJson(const QJsonObject& object, QString* problem)
 {
     JsonFields fields(object, {keys::Shapes,
@@ -158,18 +176,11 @@ std::optional<ProblemGroup> GroupFromJson(const QJsonObject& object, QString* pr
     fields.read(keys::OtherOperands, rules.otherOperands);
     fields.read(keys::Result, rules.result);
     fields.read(keys::Negative, rules.allowNegative);
-    bool everyWholeTens = false;
-    fields.read(keys::WholeTens, everyWholeTens);
-    fields.read(keys::FirstWholeTens, rules.firstWholeTens);
-    fields.read(keys::OtherWholeTens, rules.otherWholeTens);
-    rules.firstWholeTens = rules.firstWholeTens || everyWholeTens;
-    rules.otherWholeTens = rules.otherWholeTens || everyWholeTens;
-    bool everyWholeHundreds = false;
-    fields.read(keys::WholeHundreds, everyWholeHundreds);
-    fields.read(keys::FirstWholeHundreds, rules.firstWholeHundreds);
-    fields.read(keys::OtherWholeHundreds, rules.otherWholeHundreds);
-    rules.firstWholeHundreds = rules.firstWholeHundreds || everyWholeHundreds;
-    rules.otherWholeHundreds = rules.otherWholeHundreds || everyWholeHundreds;
+    ReadForNumbers(fields, {keys::WholeTens, keys::FirstWholeTens, keys::OtherWholeTens},
+                   rules.firstWholeTens, rules.otherWholeTens);
+    ReadForNumbers(fields,
+                   {keys::WholeHundreds, keys::FirstWholeHundreds, keys::OtherWholeHundreds},
+                   rules.firstWholeHundreds, rules.otherWholeHundreds);
     fields.read(keys::Distinct, rules.distinctOperands);
     fields.read(keys::TrivialFactors, rules.noTrivialFactors);
     fields.read(keys::WithinTables, rules.withinTables);
