@@ -26,6 +26,7 @@ inline constexpr QStringView TrivialFactors = u"不出乘0乘1除1";
 inline constexpr QStringView WithinTables = u"表内乘除";
 inline constexpr QStringView TimesWithoutCarry = u"乘法不进位";
 inline constexpr QStringView TensAndOnes = u"整十数和一位数";
+inline constexpr QStringView OneDigitInTheHead = u"一位数口算乘除";
 inline constexpr QStringView Carry = u"进位";
 inline constexpr QStringView Borrow = u"退位";
 inline constexpr QStringView Division = u"除法";

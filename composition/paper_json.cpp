@@ -113,6 +113,8 @@ QJsonObject GroupToJson(const ProblemGroup& group)
         object.insert(Key(keys::TimesWithoutCarry), true);
     if (rules.tensAndOnes)
         object.insert(Key(keys::TensAndOnes), true);
+    if (rules.oneDigitInTheHead)
+        object.insert(Key(keys::OneDigitInTheHead), true);
     if (group.kindsInEqualShares)
         object.insert(Key(keys::KindShares), true);
     if (!group.weights.empty()) {
@@ -168,7 +170,8 @@ std::optional<ProblemGroup> GroupFromJson(const QJsonObject& object, QString* pr
                                keys::KindShares,
                                keys::WholeHundreds,
                                keys::FirstWholeHundreds,
-                               keys::OtherWholeHundreds});
+                               keys::OtherWholeHundreds,
+                               keys::OneDigitInTheHead});
     ProblemGroup group;
     GroupRules& rules = group.rules;
     fields.read(keys::Shapes, group.shapes);
@@ -200,6 +203,7 @@ std::optional<ProblemGroup> GroupFromJson(const QJsonObject& object, QString* pr
     fields.read(keys::EitherOrder, rules.eitherOrder);
     fields.read(keys::TimesWithoutCarry, rules.timesWithoutCarry);
     fields.read(keys::TensAndOnes, rules.tensAndOnes);
+    fields.read(keys::OneDigitInTheHead, rules.oneDigitInTheHead);
     fields.read(keys::KindShares, group.kindsInEqualShares);
     if (!fields.passed(problem))
         return std::nullopt;

@@ -107,7 +107,8 @@ std::optional<AnswerValue> AcceptedPair(Operation operation, int a, int b, const
         return WholeAnswer{*value};
     }
     if (a == 0 || b == 0 || (rules.noTrivialFactors && b == 1) ||
-        (rules.withinTables && (!step_rules::InTables(b) || !step_rules::InTables(a / b))))
+        (rules.withinTables && (!step_rules::InTables(b) || !step_rules::InTables(a / b))) ||
+        (rules.oneDigitInTheHead && !step_rules::InTables(b)))
         return std::nullopt;
     if (rules.division == DivisionForm::Decimal) {
         if (rules.firstEdition) {

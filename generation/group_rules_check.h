@@ -109,6 +109,42 @@ inline bool MultipliesWithoutCarry(int left, int right)
     return digitWise(left, right) || digitWise(right, left);
 }
 
+// The number without the zeros it ends in: 42 for 4200.
+inline int WithoutTrailingZeros(int number)
+{
+    constexpr int Base = 10;
+    while (number != 0 && number % Base == 0)
+        number /= Base;
+    return number;
+}
+
+// Whether `left` × `right` is 口算 by a one-digit factor: the other a whole ten, hundred or
+// thousand of one digit, or one whose every digit times it stays below ten.
+inline bool TimesOneDigitInTheHead(int left, int right)
+{
+    constexpr int Base = 10;
+    const auto inTheHead = [](int number, int digit) {
+        return digit >= 1 && digit < Base && number >= 0 &&
+               (WithoutTrailingZeros(number) < Base || MultipliesWithoutCarry(number, digit));
+    };
+    return inTheHead(left, right) || inTheHead(right, left);
+}
+
+// Whether `dividend` ÷ `divisor` is 口算 by a one-digit divisor: one that divides each digit,
+// or the dividend without its zeros within the tables (4200÷7: 42÷7).
+inline bool DividedByOneDigitInTheHead(int dividend, int divisor)
+{
+    constexpr int Base = 10;
+    constexpr int LargestInTables = 9;
+    if (divisor < 1 || divisor >= Base || dividend < 0)
+        return false;
+    bool everyDigit = true;
+    for (int rest = dividend; rest > 0; rest /= Base)
+        everyDigit = everyDigit && rest % Base % divisor == 0;
+    const int leading = WithoutTrailingZeros(dividend);
+    return everyDigit || (leading % divisor == 0 && leading / divisor <= LargestInTables);
+}
+
 // Whether one number is a whole ten (10, 20, …) and the other a one-digit number (1–9).
 inline bool WholeTenAndOnes(int one, int other)
 {
@@ -137,11 +173,13 @@ inline bool Hold(Operation operation, int left, int right, const GroupRules& rul
     case Operation::Multiplication:
         return (!rules.noTrivialFactors || (!Trivial(left) && !Trivial(right))) &&
                (!rules.withinTables || (InTables(left) && InTables(right))) &&
-               (!rules.timesWithoutCarry || MultipliesWithoutCarry(left, right));
+               (!rules.timesWithoutCarry || MultipliesWithoutCarry(left, right)) &&
+               (!rules.oneDigitInTheHead || TimesOneDigitInTheHead(left, right));
     case Operation::Division:
         return (left != 0 || ZeroDividend(rules)) && right != 0 &&
                (!rules.noTrivialFactors || right != 1) && left % right == 0 &&
-               (!rules.withinTables || (InTables(right) && InTables(left / right)));
+               (!rules.withinTables || (InTables(right) && InTables(left / right))) &&
+               (!rules.oneDigitInTheHead || DividedByOneDigitInTheHead(left, right));
     }
     return false;
 }

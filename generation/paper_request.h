@@ -47,6 +47,12 @@ struct GroupRules
     // 整十数和一位数: every + step a whole ten and a one-digit number (30+5, 5+30), every − step
     // a number less the whole ten or the one-digit number it is made of (35−5, 35−30).
     bool tensAndOnes = false;
+    // 一位数口算乘除: every × has a one-digit factor and the other is a whole ten, hundred or
+    // thousand of one digit (30×4, 200×5, 3000×2) or no digit of it reaches ten with it (12×3);
+    // every whole ÷ has a one-digit divisor that divides each digit of the dividend (96÷3,
+    // 800÷4) or the dividend without its zeros within the tables (4200÷7); one with a remainder
+    // or a decimal, a one-digit divisor.
+    bool oneDigitInTheHead = false;
     CarryRule carry = CarryRule::Any;            // for every + step
     BorrowRule borrow = BorrowRule::Any;         // for every − step
     DivisionForm division = DivisionForm::Exact; // a two-number ÷; inside three numbers, whole

@@ -49,7 +49,8 @@ constexpr unsigned TimesWithoutCarryFlag = 512;
 constexpr unsigned TensAndOnesFlag = 1024;
 constexpr unsigned FirstWholeHundredsFlag = 2048;
 constexpr unsigned OtherWholeHundredsFlag = 4096;
-constexpr int EveryRuleFlag = 8191;
+constexpr unsigned OneDigitInTheHeadFlag = 8192;
+constexpr int EveryRuleFlag = 16383;
 // The paper's.
 constexpr unsigned ShuffledFlag = 1;
 constexpr unsigned NoRepeatsFlag = 2;
@@ -135,7 +136,8 @@ void WriteGroup(const ProblemGroup& group, PaperEdition edition, PayloadWriter& 
                   (rules.timesWithoutCarry ? TimesWithoutCarryFlag : 0u) |
                   (rules.tensAndOnes ? TensAndOnesFlag : 0u) |
                   (rules.firstWholeHundreds ? FirstWholeHundredsFlag : 0u) |
-                  (rules.otherWholeHundreds ? OtherWholeHundredsFlag : 0u));
+                  (rules.otherWholeHundreds ? OtherWholeHundredsFlag : 0u) |
+                  (rules.oneDigitInTheHead ? OneDigitInTheHeadFlag : 0u));
     writer.number(static_cast<std::uint64_t>(rules.carry));
     writer.number(static_cast<std::uint64_t>(rules.borrow));
     writer.number(static_cast<std::uint64_t>(rules.division));
@@ -193,6 +195,7 @@ ProblemGroup ReadGroup(PayloadReader& reader, PaperEdition edition)
     rules.tensAndOnes = flags & TensAndOnesFlag;
     rules.firstWholeHundreds = flags & FirstWholeHundredsFlag;
     rules.otherWholeHundreds = flags & OtherWholeHundredsFlag;
+    rules.oneDigitInTheHead = flags & OneDigitInTheHeadFlag;
     rules.carry = reader.choice<CarryRule>(CarryNames.size());
     rules.borrow = reader.choice<BorrowRule>(BorrowNames.size());
     rules.division = reader.choice<DivisionForm>(DivisionNames.size());

@@ -139,6 +139,10 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
     tensAndOnes_ = RuleBox(tr("整十数和一位数"), "tensAndOnes", this);
     tensAndOnes_->setToolTip(tr("加法是整十数加一位数，如 30+5、5+30；"
                                 "减法从几十几里减去它的整十数或一位数，如 35−5、35−30"));
+    oneDigitInTheHead_ = RuleBox(tr("一位数口算乘除"), "oneDigitInTheHead", this);
+    oneDigitInTheHead_->setToolTip(
+        tr("乘一位数、除以一位数只出口算的题：30×4、200×5、3000×2、12×3；"
+           "60÷3、800÷4、4200÷7、96÷3"));
     eitherOrder_ = RuleBox(tr("交换两个数的位置也出"), "eitherOrder", this);
     eitherOrder_->setToolTip(tr("两个数的加法和乘法：两个数换过来放也符合范围的题也出，"
                                 "如第一个数 7～9、其余的数 1～9 时 8×4 和 4×8 都出"));
@@ -199,6 +203,7 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
     rules->addWidget(eitherOrder_, 2, 0);
     rules->addWidget(timesWithoutCarry_, 2, 1);
     rules->addWidget(tensAndOnes_, 3, 0);
+    rules->addWidget(oneDigitInTheHead_, 3, 1);
     form->addRow(rules);
     form->addRow(carryChoice.label(), carry_);
     form->addRow(borrowChoice.label(), borrow_);
@@ -222,9 +227,10 @@ GroupEditor::GroupEditor(QWidget* parent) : QGroupBox(tr("这一组"), parent)
     for (QSpinBox* box : {first_.low, first_.high, others_.low, others_.high, result_.low,
                           result_.high, count_, decimalPlaces_})
         connect(box, &QSpinBox::valueChanged, this, &GroupEditor::report);
-    for (QCheckBox* box : {allowNegative_, firstWholeTens_, otherWholeTens_, firstWholeHundreds_,
-                           otherWholeHundreds_, distinct_, noTrivialFactors_, withinTables_,
-                           eitherOrder_, timesWithoutCarry_, tensAndOnes_, kindShares_})
+    for (QCheckBox* box :
+         {allowNegative_, firstWholeTens_, otherWholeTens_, firstWholeHundreds_,
+          otherWholeHundreds_, distinct_, noTrivialFactors_, withinTables_, eitherOrder_,
+          timesWithoutCarry_, tensAndOnes_, oneDigitInTheHead_, kindShares_})
         connect(box, &QCheckBox::toggled, this, &GroupEditor::report);
     for (QComboBox* box : {carry_, borrow_, division_, answerPlace_})
         connect(box, &QComboBox::currentIndexChanged, this, &GroupEditor::report);
@@ -287,6 +293,7 @@ void GroupEditor::showGroup(const ProblemGroup& group)
     eitherOrder_->setChecked(rules.eitherOrder);
     timesWithoutCarry_->setChecked(rules.timesWithoutCarry);
     tensAndOnes_->setChecked(rules.tensAndOnes);
+    oneDigitInTheHead_->setChecked(rules.oneDigitInTheHead);
     kindShares_->setChecked(group.kindsInEqualShares);
     decimalPlaces_->setValue(rules.decimalPlaces);
     carry_->setCurrentIndex(static_cast<int>(rules.carry));
@@ -329,6 +336,7 @@ ProblemGroup GroupEditor::group() const
     rules.eitherOrder = eitherOrder_->isChecked();
     rules.timesWithoutCarry = timesWithoutCarry_->isChecked();
     rules.tensAndOnes = tensAndOnes_->isChecked();
+    rules.oneDigitInTheHead = oneDigitInTheHead_->isChecked();
     rules.decimalPlaces = decimalPlaces_->value();
     rules.carry = static_cast<CarryRule>(carry_->currentIndex());
     rules.borrow = static_cast<BorrowRule>(borrow_->currentIndex());

@@ -54,6 +54,7 @@ private:
     QCheckBox* eitherOrder_ = nullptr;
     QCheckBox* timesWithoutCarry_ = nullptr;
     QCheckBox* tensAndOnes_ = nullptr;
+    QCheckBox* oneDigitInTheHead_ = nullptr;
     QCheckBox* firstWholeHundreds_ = nullptr;
     QCheckBox* otherWholeHundreds_ = nullptr;
     QCheckBox* firstWholeTens_ = nullptr;

@@ -134,6 +134,7 @@ private slots:
     void twoDigitsTimesOneInTheHead();
     void tensAndOnesWithin100();
     void threeStepsOfFourNumbers();
+    void oneDigitInTheHead();
     void numbersTo9999_data();
     void numbersTo9999();
     void teacherFileAddsAndReplaces();
@@ -273,6 +274,49 @@ void CatalogueTest::threeStepsOfFourNumbers()
     }
     QVERIFY(std::ranges::any_of(drawn, [](const Problem& p) { return Spelled(p).contains("["); }));
     QVERIFY(std::ranges::any_of(drawn, [](const Problem& p) { return !Bracketed(p.shape); }));
+}
+
+// 三年级's 口算 by a one-digit number: 整十、整百、整千数 times it (30×4, 200×5, 3000×2, 23×3 as
+// 230×3) and divided by it (60÷3, 800÷4, 4200÷7); written work such as 470×9 or 730÷4 never.
+void CatalogueTest::oneDigitInTheHead()
+{
+    const auto leading = [](int number) {
+        while (number % 10 == 0)
+            number /= 10;
+        return number;
+    };
+    const auto everyDigit = [](int number, const auto& holds) {
+        for (; number > 0; number /= 10)
+            if (!holds(number % 10))
+                return false;
+        return true;
+    };
+    const QString times = QStringLiteral("三年级上 · 整十、整百、整千数乘一位数");
+    CheckEveryProblem(times, [&](const Problem& problem) {
+        const auto [a, b, c, d] = problem.operands;
+        const bool inTheHead =
+            leading(a) < 10 || everyDigit(a, [b](int digit) { return digit * b < 10; });
+        return problem.shape == TwoNumbers(Multiply) && a >= 10 && a % 10 == 0 && b >= 2 &&
+               b <= 9 && inTheHead && a * b < 10'000 &&
+               problem.answer == AnswerValue(WholeAnswer{a * b});
+    });
+    const auto products = DrawnFrom(times);
+    QVERIFY(std::ranges::any_of(products, [](const Problem& p) { return p.operands[0] >= 1000; }));
+    QVERIFY(std::ranges::any_of(products, [](const Problem& p) {
+        return p.operands[0] / 100 % 10 * p.operands[1] >= 10 ||
+               p.operands[0] / 10 % 10 * p.operands[1] >= 10; // 200×5, 30×4
+    }));
+    const QString divided = QStringLiteral("三年级下 · 整十、整百、整千数除以一位数");
+    CheckEveryProblem(divided, [&](const Problem& problem) {
+        const auto [a, b, c, d] = problem.operands;
+        const bool inTheHead = everyDigit(a, [b](int digit) { return digit % b == 0; }) ||
+                               (leading(a) % b == 0 && leading(a) / b <= 9);
+        return problem.shape == TwoNumbers(Divide) && a >= 10 && a % 10 == 0 && b >= 2 && b <= 9 &&
+               a % b == 0 && inTheHead && problem.answer == AnswerValue(QuotientAnswer{a / b, 0});
+    });
+    QVERIFY(std::ranges::any_of(DrawnFrom(divided), [&](const Problem& p) {
+        return !everyDigit(p.operands[0], [&p](int digit) { return digit % p.operands[1] == 0; });
+    })); // 4200÷7
 }
 
 void CatalogueTest::numbersTo9999_data()

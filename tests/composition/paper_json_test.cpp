@@ -31,6 +31,7 @@ ProblemGroup Everything()
                      true,
                      true,
                      true,
+                     true,
                      CarryRule::Never,
                      BorrowRule::Always,
                      DivisionForm::Decimal};
@@ -84,6 +85,7 @@ void PaperJsonTest::groupIsWrittenWithTheTeachersKeys()
         "表内乘除": true, "进位": "不进位", "退位": "必须退位", "除法": "小数", "小数位数": 3,
         "题数": 37, "答题": "填空", "标题": "“引号”与 \"quotes\" 的标题", "份数": [2, 1, 1],
         "整百数": true, "交换位置也出": true, "乘法不进位": true, "整十数和一位数": true,
+        "一位数口算乘除": true,
         "三类各占一份": true})"));
 }
 
@@ -193,7 +195,8 @@ void PaperJsonTest::wrongGroupsAreRefusedByKey_data()
                "“允许负值”、“整十数”、“第一个数是整十数”、“其余的数是整十数”、“运算项不相同”、"
                "“不出乘0乘1除1”、“表内乘除”、“进位”、“退位”、"
                "“除法”、“小数位数”、“题数”、“答题”、“标题”、“份数”、“交换位置也出”、“乘法不进位”、“"
-               "整十数和一位数”、“三类各占一份”、“整百数”、“第一个数是整百数”、“其余的数是整百数”"
+               "整十数和一位数”、“三类各占一份”、“整百数”、“第一个数是整百数”、“其余的数是整百数”、"
+               "“一位数口算乘除”"
                "）");
 }
 

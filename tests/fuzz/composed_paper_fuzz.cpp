@@ -85,6 +85,7 @@ ProblemGroup ReadGroup(Bytes& bytes, const std::vector<ProblemShape>& every)
     rules.tensAndOnes = (flags & 48) == 48;       // rarer: few sums are of a ten and ones
     rules.firstWholeHundreds = (flags & 80) == 80;
     rules.otherWholeHundreds = (flags & 144) == 144;
+    rules.oneDigitInTheHead = (flags & 40) == 40;
     if (more >= 128) {
         for (std::size_t s = 0; s < group.shapes.size(); ++s)
             group.weights.push_back(1 + bytes.Next() % 3);

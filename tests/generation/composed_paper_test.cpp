@@ -268,6 +268,23 @@ INSTANTIATE_TEST_SUITE_P(
                            r.firstWholeHundreds = r.otherWholeHundreds = true;
                            r.firstOperand = {0, 2000};
                        })},
+        GroupCase{"OneDigitInTheHeadToThousands",
+                  {TwoNumbers(Operation::Multiplication), TwoNumbers(Operation::Division),
+                   TwoStepShapes[2]},
+                  With(Rules({0, 9}, {0, 9999}),
+                       [](auto& r) {
+                           r.firstOperand = {0, 4200};
+                           r.firstWholeTens = true;
+                           r.oneDigitInTheHead = true;
+                       })},
+        GroupCase{"OneDigitInTheHeadRemainders",
+                  {TwoNumbers(Operation::Division)},
+                  With(Rules({0, 15}, {1, 9}),
+                       [](auto& r) {
+                           r.firstOperand = {10, 99};
+                           r.division = DivisionForm::Remainder;
+                           r.oneDigitInTheHead = true;
+                       })},
         GroupCase{"PastThreeDigitsRemaindersAndDistinct",
                   {TwoNumbers(Operation::Division), TwoNumbers(Operation::Subtraction)},
                   With(Rules({2, 9}, {100, 1500}),

@@ -75,6 +75,35 @@ inline bool ReferenceTensAndOnes(long x, long y)
     return (tens(x) && ones(y)) || (ones(x) && tens(y));
 }
 
+// 一位数口算乘除 as a teacher reads it off the written numbers: a one-digit factor, the other
+// written as one digit and zeros (30, 200, 3000) or with digits that stay below ten times it.
+inline bool ReferenceTimesInTheHead(long x, long y)
+{
+    const auto inTheHead = [](long number, long digit) {
+        if (digit < 1 || digit > 9 || number < 0)
+            return false;
+        const std::string written = std::to_string(number);
+        const bool oneDigitAndZeros = written.find_first_not_of('0', 1) == std::string::npos;
+        return oneDigitAndZeros || ReferenceTimesWithoutCarry(number, digit);
+    };
+    return inTheHead(x, y) || inTheHead(y, x);
+}
+
+// A one-digit divisor of every digit, or of the dividend written without its last zeros, with a
+// quotient in the tables (4200÷7: 42÷7 = 6).
+inline bool ReferenceDividedInTheHead(long x, long d)
+{
+    if (d < 1 || d > 9 || x < 0)
+        return false;
+    std::string written = std::to_string(x);
+    const bool everyDigit =
+        std::ranges::all_of(written, [d](char c) { return (c - '0') % d == 0; });
+    while (written.size() > 1 && written.back() == '0')
+        written.pop_back();
+    const long leading = std::stol(written);
+    return everyDigit || (leading % d == 0 && leading / d <= 9);
+}
+
 // Judges a problem's operands and steps by the group's rules.
 class ReferenceJudge
 {
@@ -133,6 +162,8 @@ public:
                 return std::nullopt;
             if (rules_.timesWithoutCarry && !ReferenceTimesWithoutCarry(x, y))
                 return std::nullopt;
+            if (rules_.oneDigitInTheHead && !ReferenceTimesInTheHead(x, y))
+                return std::nullopt;
             value = x * y;
             break;
         case Operation::Division:
@@ -140,6 +171,8 @@ public:
                 x % y != 0)
                 return std::nullopt;
             if (rules_.withinTables && (y > 9 || x / y < 1 || x / y > 9))
+                return std::nullopt;
+            if (rules_.oneDigitInTheHead && !ReferenceDividedInTheHead(x, y))
                 return std::nullopt;
             value = x / y;
             break;
@@ -158,6 +191,9 @@ public:
             return std::nullopt;
         // In the tables, the divisor and the quotient's whole part lie in 1–9.
         if (rules_.withinTables && (b > 9 || a / b < 1 || a / b > 9))
+            return std::nullopt;
+        if (rules_.oneDigitInTheHead &&
+            (b > 9 || (rules_.division == DivisionForm::Exact && !ReferenceDividedInTheHead(a, b))))
             return std::nullopt;
         switch (rules_.division) {
         case DivisionForm::Decimal: {

@@ -151,6 +151,7 @@ void PageIdentityTest::identitiesReadBackAsWritten_data()
     std::get<ComposedOrigin>(kinds.origin).request.groups[0].rules.eitherOrder = true;
     std::get<ComposedOrigin>(kinds.origin).request.groups[0].rules.timesWithoutCarry = true;
     std::get<ComposedOrigin>(kinds.origin).request.groups[1].rules.tensAndOnes = true;
+    std::get<ComposedOrigin>(kinds.origin).request.groups[1].rules.oneDigitInTheHead = true;
     QTest::newRow("the kinds of working in equal shares, numbers either way round") << kinds;
     PageIdentity decimals = composed;
     auto& division = std::get<ComposedOrigin>(decimals.origin).request.groups[0];
