@@ -14,6 +14,7 @@
 #include <QTest>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <set>
 
 using namespace mivora;
@@ -135,6 +136,7 @@ private slots:
     void tensAndOnesWithin100();
     void threeStepsOfFourNumbers();
     void oneDigitInTheHead();
+    void everyOtherUnitsProblems();
     void numbersTo9999_data();
     void numbersTo9999();
     void teacherFileAddsAndReplaces();
@@ -317,6 +319,118 @@ void CatalogueTest::oneDigitInTheHead()
     QVERIFY(std::ranges::any_of(DrawnFrom(divided), [&](const Problem& p) {
         return !everyDigit(p.operands[0], [&p](int digit) { return digit % p.operands[1] == 0; });
     })); // 4200÷7
+}
+
+// The other units, each as the curriculum gives its problems and limits.
+void CatalogueTest::everyOtherUnitsProblems()
+{
+    const auto in = [](int value, int low, int high) { return value >= low && value <= high; };
+    const auto tens = [](int value) { return value > 0 && value % 10 == 0; };
+    const auto plusOrMinus = [](const Problem& problem) {
+        return problem.shape == TwoNumbers(Add) || problem.shape == TwoNumbers(Subtract);
+    };
+    // A two-number problem's answer as a whole number; -1 for any other.
+    const auto whole = [](const Problem& problem) {
+        const auto* value = std::get_if<WholeAnswer>(&problem.answer);
+        return value ? value->value : -1;
+    };
+    // Every step of a three-number problem of + and − alone within 0 … high.
+    const auto addedAndTakenWithin = [&](const Problem& problem, int high) {
+        const auto [first, answer] = Steps(problem);
+        return problem.shape.steps == 2 && in(first, 0, high) && in(answer, 0, high) &&
+               problem.answer == AnswerValue(WholeAnswer{answer}) &&
+               std::ranges::none_of(
+                   std::array{OperationAt(problem.shape, 0), OperationAt(problem.shape, 1)},
+                   [](Operation operation) {
+                       return operation == Multiply || operation == Divide;
+                   });
+    };
+    const auto quotient = [](const Problem& problem, int lowDivisor, int highDivisor) {
+        const auto [a, b, c, d] = problem.operands;
+        return problem.shape == TwoNumbers(Divide) && b >= lowDivisor && b <= highDivisor &&
+               a % b == 0 && problem.answer == AnswerValue(QuotientAnswer{a / b, 0});
+    };
+    struct Unit
+    {
+        const char* name;
+        std::function<bool(const Problem&)> holds;
+    };
+    const std::vector<Unit> units{
+        {"一年级上 · 5以内数的认识和加、减法",
+         [&](const Problem& p) {
+             return plusOrMinus(p) && in(p.operands[0], 0, 5) && in(p.operands[1], 0, 5) &&
+                    in(whole(p), 0, 5);
+         }},
+        {"一年级上 · 6～10的认识和加、减法",
+         [&](const Problem& p) {
+             return plusOrMinus(p) && in(p.operands[0], 0, 10) && in(p.operands[1], 0, 10) &&
+                    in(whole(p), 0, 10);
+         }},
+        {"一年级上 · 6～10的连加、连减和加减混合",
+         [&](const Problem& p) { return addedAndTakenWithin(p, 10); }},
+        {"一年级下 · 整十数加减整十数",
+         [&](const Problem& p) {
+             return plusOrMinus(p) && tens(p.operands[0]) && tens(p.operands[1]) &&
+                    in(whole(p), 0, 100);
+         }},
+        {"一年级下 · 两位数加减一位数",
+         [&](const Problem& p) {
+             return plusOrMinus(p) && in(p.operands[0], 10, 99) && in(p.operands[1], 1, 9) &&
+                    in(whole(p), 0, 100);
+         }},
+        {"二年级上 · 两位数加减两位数",
+         [&](const Problem& p) {
+             return plusOrMinus(p) && in(p.operands[0], 10, 99) && in(p.operands[1], 10, 99) &&
+                    in(whole(p), 0, 100);
+         }},
+        {"二年级上 · 连加、连减和加减混合",
+         [&](const Problem& p) { return addedAndTakenWithin(p, 100); }},
+        {"二年级上 · 表内乘法（一）",
+         [&](const Problem& p) {
+             return p.shape == TwoNumbers(Multiply) && in(p.operands[0], 1, 6) &&
+                    in(p.operands[1], 1, 6) && whole(p) == p.operands[0] * p.operands[1];
+         }},
+        {"二年级上 · 乘加、乘减",
+         [&](const Problem& p) {
+             const auto [first, answer] = Steps(p);
+             return (p.shape == TwoStepShapes[0] || p.shape == TwoStepShapes[1]) &&
+                    in(p.operands[0], 1, 9) && in(p.operands[1], 1, 9) && in(answer, 0, 100) &&
+                    whole(p) == answer;
+         }},
+        {"二年级下 · 表内除法（一）",
+         [&](const Problem& p) {
+             return quotient(p, 2, 6) && in(p.operands[0] / p.operands[1], 1, 9);
+         }},
+        {"二年级下 · 表内除法（二）",
+         [&](const Problem& p) {
+             return quotient(p, 7, 9) && in(p.operands[0] / p.operands[1], 1, 9);
+         }},
+        {"三年级上 · 两位数加减两位数",
+         [&](const Problem& p) {
+             return plusOrMinus(p) && in(p.operands[0], 10, 99) && in(p.operands[1], 10, 99) &&
+                    in(whole(p), 0, 999);
+         }},
+        {"三年级上 · 几百几十加减几百几十",
+         [&](const Problem& p) {
+             return plusOrMinus(p) && in(p.operands[0], 100, 990) && tens(p.operands[0]) &&
+                    in(p.operands[1], 100, 990) && tens(p.operands[1]) && in(whole(p), 0, 999);
+         }},
+        {"三年级下 · 两位数除以一位数",
+         [&](const Problem& p) { return quotient(p, 2, 9) && in(p.operands[0], 10, 99); }},
+        {"四年级上 · 除数是整十数的口算除法",
+         [&](const Problem& p) {
+             return quotient(p, 10, 90) && tens(p.operands[1]) && tens(p.operands[0]) &&
+                    in(p.operands[0] / p.operands[1], 1, 9);
+         }},
+        {"四年级下 · 两步四则运算",
+         [&](const Problem& p) {
+             const auto [first, answer] = Steps(p);
+             return p.shape.steps == 2 && in(first, 0, 999) && in(answer, 0, 999) &&
+                    whole(p) == answer;
+         }},
+    };
+    for (const Unit& unit : units)
+        CheckEveryProblem(QString::fromUtf8(unit.name), unit.holds);
 }
 
 void CatalogueTest::numbersTo9999_data()
