@@ -97,7 +97,7 @@ GradingWindow::GradingWindow(QWidget* parent, const QString& bookPath) : QDialog
     scroll_->setWidgetResizable(false);
     unsure_ = new QListWidget(this);
     unsure_->setObjectName(QStringLiteral("unsureAnswers"));
-    unsure_->setAccessibleName(tr("待定的答案"));
+    unsure_->setAccessibleName(tr("待定和判错的答案"));
     unsure_->setIconSize(QSize(160, 48));
     auto* right = Button(tr("判对(&R)"), "judgeRight", this);
     auto* wrong = Button(tr("判错(&W)"), "judgeWrong", this);
@@ -120,7 +120,7 @@ GradingWindow::GradingWindow(QWidget* parent, const QString& bookPath) : QDialog
     pageColumn->addWidget(score_);
     setupFiling(bookPath, pageColumn);
     pageColumn->addWidget(scroll_, 1);
-    auto* unsureLabel = new QLabel(tr("待定(&D)："), this);
+    auto* unsureLabel = new QLabel(tr("待定和判错(&D)："), this);
     unsureLabel->setBuddy(unsure_);
     pageColumn->addWidget(unsureLabel);
     pageColumn->addWidget(unsure_);
@@ -308,22 +308,33 @@ void GradingWindow::showPage(int row)
     const qreal scale = width > 0 ? width / static_cast<qreal>(page.page.image.cols) : ShownScale;
     picture_->setPixmap(QPixmap::fromImage(MarkedPicture(page, scale)));
     picture_->adjustSize();
-    for (std::size_t index = 0; index < page.answers.size(); ++index) {
-        const GradedAnswer& answer = page.answers[index];
-        if (answer.verdict != Verdict::Unsure)
-            continue;
-        auto* item = new QListWidgetItem(
-            tr("%1：%2　应为 %3")
-                .arg(answer.field.number, answer.field.problem, answer.field.answer),
-            unsure_);
-        item->setIcon(QPixmap::fromImage(AnswerPicture(page, answer)));
-        item->setData(Qt::UserRole, static_cast<int>(index));
+    // The "?" first, one key each; then what was marked wrong, for the teacher to overrule where
+    // the reading was mistaken; neither once the teacher has decided.
+    const std::set<std::size_t>& decided = decided_[static_cast<std::size_t>(row)];
+    for (const Verdict listed : {Verdict::Unsure, Verdict::Wrong}) {
+        for (std::size_t index = 0; index < page.answers.size(); ++index) {
+            const GradedAnswer& answer = page.answers[index];
+            if (answer.verdict != listed || decided.contains(index))
+                continue;
+            const QString problem = tr("%1：%2").arg(answer.field.number, answer.field.problem);
+            const QString read = answer.written.text();
+            const QString text =
+                listed == Verdict::Unsure
+                    ? tr("%1　应为 %2").arg(problem, answer.field.answer)
+                    : tr("判错　%1　%2　应为 %3")
+                          .arg(problem, read.isEmpty() ? tr("没写") : tr("读作 %1").arg(read),
+                               answer.field.answer);
+            auto* item = new QListWidgetItem(text, unsure_);
+            item->setIcon(QPixmap::fromImage(AnswerPicture(page, answer)));
+            item->setData(Qt::UserRole, static_cast<int>(index));
+        }
     }
     if (unsure_->count() > 0)
         unsure_->setCurrentRow(0);
 }
 
-// The teacher's word on the "?" chosen; the next one is chosen, to go on with one key each.
+// The teacher's word on the answer chosen, a "?" or one marked wrong; the next one is chosen, to
+// go on with one key each.
 void GradingWindow::decide(Verdict verdict)
 {
     const int row = pages_->currentRow();

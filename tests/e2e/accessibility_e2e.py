@@ -201,7 +201,7 @@ grader = find_dialog("批改")
 check(grader is not None, "Ctrl+R showed no dialog named 批改 on the bus")
 if grader is not None:
     named = {(node.getRoleName(), node.name) for node in nodes(grader)}
-    for role, name in [("list", "批改过的页"), ("list", "待定的答案"),
+    for role, name in [("list", "批改过的页"), ("list", "待定和判错的答案"),
                        ("push button", "添加文件(O)…"), ("push button", "导出CSV(C)…"),
                        ("push button", "导出批改后的PDF(E)…"), ("push button", "判对(R)"),
                        ("push button", "判错(W)")]:

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <opencv2/imgcodecs.hpp>
 
 using namespace mivora;
@@ -53,11 +54,17 @@ void GradingWindowTest::gradesFilesAndTakesTheTeachersWord()
     QVERIFY(picture && !picture->pixmap().isNull());
     QVERIFY(!window.findChild<QLabel*>(QStringLiteral("classSummary"))->text().isEmpty());
 
-    // Every "?" decided right, one press of the focused button each.
+    // Every "?" and every answer marked wrong decided right, one press of the focused button
+    // each: the teacher overrules a misreading.
     auto* unsure = window.findChild<QListWidget*>(QStringLiteral("unsureAnswers"));
     QVERIFY(unsure);
     const int right = window.results()[0].right();
     const int open = unsure->count();
+    const auto wrong = std::ranges::count(window.results()[0].graded->answers, Verdict::Wrong,
+                                          &GradedAnswer::verdict);
+    QVERIFY(wrong > 0);
+    QCOMPARE(open, window.results()[0].unsure() + wrong);
+    QVERIFY(unsure->item(open - 1)->text().startsWith(QStringLiteral("判错")));
     auto* judgeRight = window.findChild<QPushButton*>(QStringLiteral("judgeRight"));
     judgeRight->setFocus();
     for (int decided = 0; decided < open; ++decided)
