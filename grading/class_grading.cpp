@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
-#include <thread>
+#include <opencv2/core/utility.hpp>
 
 namespace mivora {
 namespace {
@@ -124,12 +125,20 @@ void Grader::gradeFiles(const QStringList& paths, const std::function<bool(PageR
             room.notify_all();
         }
     };
-    std::vector<std::thread> workers;
-    for (DigitModel& copy : copies)
-        workers.emplace_back(work, std::ref(copy));
+    // Pages side by side take the cores that OpenCV would take within a page; its own threads,
+    // called from several at once, also keep a Windows program from ending (seen under Wine).
+    const int openCvThreads = cv::getNumThreads();
+    if (!copies.empty())
+        cv::setNumThreads(1);
+    std::vector<std::unique_ptr<QThread>> workers;
+    for (DigitModel& copy : copies) {
+        workers.emplace_back(QThread::create(work, std::ref(copy)));
+        workers.back()->start();
+    }
     work(model_);
-    for (std::thread& worker : workers)
-        worker.join();
+    for (const std::unique_ptr<QThread>& worker : workers)
+        worker->wait();
+    cv::setNumThreads(openCvThreads);
 }
 
 PageResult Grader::gradePage(const QString& file, int page, const QImage& image)
