@@ -27,6 +27,8 @@ struct Glyph
     // its width suggests, then the counts around it, for the model to choose between. Touching
     // digits are one piece. Empty for the others.
     std::vector<std::vector<DigitCrop>> cuts;
+    // Its strokes meet a printed line that was taken out, with whatever of them lay along it.
+    bool onPrintedLine = false;
 };
 
 // How many digits side by side a piece of writing is as wide as: what its width suggests it holds.

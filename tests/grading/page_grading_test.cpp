@@ -47,6 +47,14 @@ DigitGuess Read(int digit, double sure = 0.99, int other = -1)
     return guess;
 }
 
+// A digit read surely whose strokes met a printed line taken out of the room.
+DigitGuess OnTheLine(int digit)
+{
+    DigitGuess guess = Read(digit);
+    guess.onPrintedLine = true;
+    return guess;
+}
+
 WrittenAnswer Number(std::vector<DigitGuess> digits, bool negative = false)
 {
     return {WrittenAnswer::Form::Number, negative, std::move(digits), {}, {}, {}};
@@ -137,6 +145,15 @@ void PageGradingTest::answersAreJudged_data()
         << Number({Read(7), Read(3)}) << AnswerValue(WholeAnswer{13}) << Verdict::Unsure;
     QTest::newRow("a 7 read surely as 1")
         << Number({Read(1), Read(7)}) << AnswerValue(WholeAnswer{77}) << Verdict::Unsure;
+    QTest::newRow("a 2 with its foot on the line, read surely as 7")
+        << Number({OnTheLine(7), Read(2)}) << AnswerValue(WholeAnswer{22}) << Verdict::Unsure;
+    QTest::newRow("an 8 with its foot on the line, read surely as 9")
+        << Number({Read(2), OnTheLine(9), Read(8)}) << AnswerValue(WholeAnswer{288})
+        << Verdict::Unsure;
+    QTest::newRow("a 7 above the line where a 2 is asked")
+        << Number({Read(7), Read(2)}) << AnswerValue(WholeAnswer{22}) << Verdict::Wrong;
+    QTest::newRow("a 3 on the line where a 2 is asked")
+        << Number({OnTheLine(3), Read(2)}) << AnswerValue(WholeAnswer{22}) << Verdict::Wrong;
     QTest::newRow("two digits too few, read surely")
         << Number({Read(1)}) << AnswerValue(WholeAnswer{100}) << Verdict::Unsure;
     QTest::newRow("two digits too many, read surely")
@@ -212,7 +229,9 @@ void PageGradingTest::printedPagesAreGraded_data()
     QTest::addColumn<Distortion>("distortion");
     // The share of answers left to the teacher, in percent, at most. A long division's quotient
     // is written small in its narrow room and its remainder read from the last line of the
-    // working: the reading is less sure of both, and leaves more to the teacher.
+    // working: the reading is less sure of both, and leaves more to the teacher. A mistake of a
+    // 9 for an 8 (or a 7 for a 2) written on the line is left to the teacher too, as a right one
+    // read so where the line took its foot would be.
     QTest::addColumn<int>("mostUnsure");
     QTest::addColumn<Habits>("habits");
     QTest::newRow("横式 addition, a photo turned 8°, slanted, shaded, JPEG 80")
@@ -244,7 +263,7 @@ void PageGradingTest::printedPagesAreGraded_data()
         << Distortion{-4, 0.02, 0.6, 0.2, 85} << 30 << Habits{};
     QTest::newRow("组卷 of additions and 小数 quotients, a photo turned -6°, JPEG 80")
         << SetOrigin(AdditionsAndDecimals(25)) << PaperForm::Horizontal
-        << Distortion{-6, 0.03, 0.6, 0.3, 80} << 10 << Habits{};
+        << Distortion{-6, 0.03, 0.6, 0.3, 80} << 12 << Habits{};
 }
 
 void PageGradingTest::printedPagesAreGraded()
