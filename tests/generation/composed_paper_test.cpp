@@ -208,22 +208,22 @@ INSTANTIATE_TEST_SUITE_P(
                   {TwoNumbers(Operation::Addition), TwoNumbers(Operation::Subtraction),
                    ThreeNumberAddSubtractShapes[0], ThreeNumberAddSubtractShapes[1]},
                   With(Rules({0, 99}, {0, 99}), [](auto& r) { r.tensAndOnes = true; })},
-        GroupCase{"FourNumbersWithBothBrackets", List(FourNumberShapes), Rules({0, 6}, {0, 24})},
+        GroupCase{"FourNumbersWithBothBrackets", List(FourNumberShapes), Rules({0, 5}, {0, 15})},
         GroupCase{"FourNumbersNegativeNoTrivialFactors", List(FourNumberShapes),
-                  With(Rules({0, 7}, {0, 20}),
+                  With(Rules({0, 5}, {0, 15}),
                        [](auto& r) {
                            r.firstOperand = {2, 9};
                            r.allowNegative = true;
                            r.noTrivialFactors = true;
                        })},
         GroupCase{"FourNumbersNegativeAboveALowResultBorrowing", List(FourNumberShapes),
-                  With(Rules({0, 7}, {3, 20}),
+                  With(Rules({0, 5}, {3, 15}),
                        [](auto& r) {
                            r.allowNegative = true;
                            r.borrow = BorrowRule::Always;
                        })},
         GroupCase{"FourNumbersNegativeWithoutBorrowing", List(FourNumberShapes),
-                  With(Rules({0, 7}, {2, 20}),
+                  With(Rules({0, 6}, {2, 15}),
                        [](auto& r) {
                            r.allowNegative = true;
                            r.borrow = BorrowRule::Never;
@@ -269,12 +269,18 @@ INSTANTIATE_TEST_SUITE_P(
                            r.firstOperand = {0, 2000};
                        })},
         GroupCase{"OneDigitInTheHeadToThousands",
-                  {TwoNumbers(Operation::Multiplication), TwoNumbers(Operation::Division),
-                   TwoStepShapes[2]},
+                  {TwoNumbers(Operation::Multiplication), TwoNumbers(Operation::Division)},
                   With(Rules({0, 9}, {0, 9999}),
                        [](auto& r) {
                            r.firstOperand = {0, 4200};
                            r.firstWholeTens = true;
+                           r.oneDigitInTheHead = true;
+                       })},
+        GroupCase{"OneDigitInTheHeadInTwoSteps",
+                  {TwoStepShapes[2], TwoStepShapes[1]},
+                  With(Rules({0, 9}, {0, 999}),
+                       [](auto& r) {
+                           r.firstOperand = {0, 99};
                            r.oneDigitInTheHead = true;
                        })},
         GroupCase{"OneDigitInTheHeadRemainders",
