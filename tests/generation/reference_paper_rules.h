@@ -340,6 +340,9 @@ inline std::vector<Operands> ReferenceProblems(const ProblemShape& shape, const 
     std::vector<Operands> found;
     const int firstThird = shape.steps > 1 ? std::max(rules.otherOperands.low, 0) : 0;
     const int lastThird = shape.steps > 1 ? std::min(rules.otherOperands.high, 9999) : 0;
+    // d, where there is one: 0 stands for none.
+    const NumberRange fourths =
+        shape.steps > 2 ? NumberRange{firstThird, lastThird} : NumberRange{0, 0};
     // Where the numbers may stand either way round, a and b are each looked for in both ranges.
     NumberRange as = rules.firstOperand;
     NumberRange bs = rules.otherOperands;
@@ -348,7 +351,7 @@ inline std::vector<Operands> ReferenceProblems(const ProblemShape& shape, const 
     for (int a = std::max(as.low, 0); a <= std::min(as.high, 9999); ++a) {
         for (int b = std::max(bs.low, 0); b <= std::min(bs.high, 9999); ++b) {
             for (int c = firstThird; c <= lastThird; ++c) {
-                for (int d = firstThird; d <= (shape.steps > 2 ? lastThird : 0); ++d) {
+                for (int d = fourths.low; d <= fourths.high; ++d) {
                     if (ReferenceAnswer(shape, {a, b, c, d}, rules))
                         found.push_back({a, b, c, d});
                 }
