@@ -18,10 +18,8 @@ constexpr std::uint64_t Power(std::uint64_t base, int exponent)
 }
 
 constexpr std::uint64_t OperationValues = Operations.size();
-// The orders three steps may be worked in: a permutation of their turns.
-constexpr std::uint64_t TurnOrders = 6;
 constexpr std::uint64_t ShapeNumbers = OperationValues + OperationValues * OperationValues * 2 +
-                                       Power(OperationValues, 3) * TurnOrders;
+                                       Power(OperationValues, 3) * std::uint64_t{TurnOrders};
 
 // A shape as one number below ShapeNumbers: its signs, and which step is worked when.
 std::uint64_t ShapeNumber(const ProblemShape& shape)
@@ -33,11 +31,8 @@ std::uint64_t ShapeNumber(const ProblemShape& shape)
         return signs;
     if (shape.steps == 2)
         return OperationValues + signs * 2 + static_cast<std::uint64_t>(shape.turns[0]);
-    std::array<int, MostSteps> order{0, 1, 2};
-    std::uint64_t turns = 0;
-    while (order != shape.turns && std::ranges::next_permutation(order).found)
-        ++turns;
-    return OperationValues + OperationValues * OperationValues * 2 + signs * TurnOrders + turns;
+    return OperationValues + OperationValues * OperationValues * 2 + signs * TurnOrders +
+           static_cast<std::uint64_t>(TurnOrderOf(shape.turns));
 }
 
 } // namespace

@@ -217,6 +217,29 @@ constexpr ProblemShape ShapeOf(const std::array<Operation, Steps>& operations,
     return shape;
 }
 
+// The orders three steps may be worked in: the permutations of their turns, numbered in
+// lexicographic order ({0, 1, 2} is 0, {2, 1, 0} is 5), as page codes and problem keys count them.
+inline constexpr int TurnOrders = 6;
+
+constexpr std::array<int, MostSteps> TurnsInOrder(int order)
+{
+    std::array<int, MostSteps> turns{0, 1, 2};
+    for (int taken = 0; taken < order; ++taken)
+        std::ranges::next_permutation(turns);
+    return turns;
+}
+
+constexpr int TurnOrderOf(const std::array<int, MostSteps>& turns)
+{
+    int order = 0;
+    while (order < TurnOrders - 1 && TurnsInOrder(order) != turns)
+        ++order;
+    return order;
+}
+
+static_assert(TurnOrderOf(TurnsInOrder(TurnOrders - 1)) == TurnOrders - 1 &&
+              TurnsInOrder(TurnOrders - 1) == std::array{2, 1, 0});
+
 // The shapes each kind of group offers. A group may hold any non-empty set of shapes; these
 // are the sets the dialog names.
 

@@ -18,19 +18,9 @@ static_assert(ShapeCodes <= PayloadWriter::MoreFollows,
               "a shape of two or three numbers takes one byte");
 // A four-number shape: its three signs, and the order its steps are worked in, one of the six
 // of three turns, after every code of fewer numbers.
-constexpr std::uint64_t TurnOrders = 6;
 constexpr std::uint64_t FourNumberCodes =
-    OperationCount * OperationCount * OperationCount * TurnOrders;
+    OperationCount * OperationCount * OperationCount * std::uint64_t{TurnOrders};
 constexpr std::uint64_t EveryShapeCode = ShapeCodes + FourNumberCodes;
-
-constexpr std::uint64_t TurnOrderCode(const std::array<int, MostSteps>& turns)
-{
-    std::array<int, MostSteps> order{0, 1, 2};
-    std::uint64_t code = 0;
-    while (order != turns && std::ranges::next_permutation(order).found)
-        ++code;
-    return code;
-}
 
 // The rules' yes-or-no choices, one bit each.
 constexpr unsigned NegativeFlag = 1;
@@ -62,7 +52,8 @@ std::uint64_t ShapeCode(const ProblemShape& shape)
         std::uint64_t signs = 0;
         for (const Operation operation : shape.operations)
             signs = signs * OperationCount + static_cast<std::uint64_t>(operation);
-        return ShapeCodes + signs * TurnOrders + TurnOrderCode(shape.turns);
+        return ShapeCodes + signs * TurnOrders +
+               static_cast<std::uint64_t>(TurnOrderOf(shape.turns));
     }
     const std::uint64_t second =
         shape.steps > 1 ? 1 + static_cast<std::uint64_t>(OperationAt(shape, 1)) : 0;
@@ -76,9 +67,7 @@ ProblemShape ReadShape(PayloadReader& reader)
     auto code = static_cast<std::uint64_t>(reader.upTo(static_cast<int>(EveryShapeCode) - 1));
     if (code >= ShapeCodes) {
         code -= ShapeCodes;
-        std::array<int, MostSteps> turns{0, 1, 2};
-        for (std::uint64_t order = 0; order < code % TurnOrders; ++order)
-            std::ranges::next_permutation(turns);
+        const std::array<int, MostSteps> turns = TurnsInOrder(static_cast<int>(code % TurnOrders));
         std::array<Operation, MostSteps> signs{};
         for (std::uint64_t rest = code / TurnOrders, place = MostSteps; place-- > 0;
              rest /= OperationCount)
