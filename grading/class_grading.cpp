@@ -83,8 +83,14 @@ std::vector<PageResult> Grader::gradeFiles(const QStringList& paths)
 // worker holds the lock when its turn comes.
 void Grader::gradeFiles(const QStringList& paths, const std::function<bool(PageResult)>& take)
 {
-    // The cores this process may run on, not all the machine's.
+    // The cores this process may run on, not all the machine's; one page at a time on Windows,
+    // where several pages' OpenCV work at once still kept the program from ending now and then
+    // (seen under Wine).
+#ifdef Q_OS_WIN
+    const int cores = 1;
+#else
     const int cores = QThread::idealThreadCount();
+#endif
     std::vector<DigitModel> copies;
     for (int worker = 1; worker < (workers_ > 0 ? workers_ : cores); ++worker)
         if (auto copy = DigitModel::Load())
