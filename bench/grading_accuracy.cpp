@@ -161,12 +161,13 @@ void Count(Tally& tally, const FilledPage& filled, const GradedPage& graded, boo
         }
         (right ? tally.correct : tally.wrong) += 1;
         if (answer.verdict == Verdict::Unsure) {
-            if (qEnvironmentVariableIsSet("MIVORA_TELL_UNSURE"))
+            if (qEnvironmentVariableIsSet("MIVORA_TELL_UNSURE")) {
                 std::fprintf(stderr, "unsure: %s wrote \"%s\", read \"%s\"\n",
                              qPrintable(answer.field.problem), qPrintable(written),
                              qPrintable(answer.written.text()));
-            for (const auto& other : answer.written.otherReadings())
-                std::fprintf(stderr, "   or \"%s\"\n", qPrintable(other.text()));
+                for (const auto& other : answer.written.otherReadings())
+                    std::fprintf(stderr, "   or \"%s\"\n", qPrintable(other.text()));
+            }
             ++tally.unsure;
             continue;
         }

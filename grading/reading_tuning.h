@@ -98,8 +98,10 @@ struct ReadingTuning
         double lineShare = 0.5;      // a printed line spans at least this share of the room
         double lineLeftPoints = 1.5; // what its blurred edge leaves, taken out, is no thicker
         double penContrast = 40;     // how much darker a pen's stroke is than a printed line
-        // Of a line's pixels, darkest first: where its own grey is. A pen's stroke along the
-        // line darkens a part of it, the blur's lighter fringe another.
+        double acrossShare = 0.9;    // an answer's line spans at least this share of its room
+        // Of the pixels of lines that do not run across: where their own grey is, darkest
+        // first. A pen's stroke along a line darkens a part of it, the blur's lighter fringe
+        // another.
         double lineCore = 0.2;
         double edgeShare = 0.8;  // a box's edge, of its height: taller than any digit
         double overShare = 0.5;  // of the narrower piece: one glyph where they overlap so

@@ -27,24 +27,45 @@ cv::Mat PrintedLines(const cv::Mat& ink, int ownRows, const Tuning& tuning)
     return lines | vertical;
 }
 
+// Of the greys where `mine` is set (some are), darkest first, the one at `share` of them.
+int GreyAmong(const cv::Mat& greys, const cv::Mat& mine, double share)
+{
+    std::vector<uchar> those;
+    for (int y = 0; y < greys.rows; ++y)
+        for (int x = 0; x < greys.cols; ++x)
+            if (mine.at<uchar>(y, x))
+                those.push_back(greys.at<uchar>(y, x));
+    const auto at =
+        those.begin() + static_cast<std::ptrdiff_t>(share * static_cast<double>(those.size()));
+    std::nth_element(those.begin(), at, those.end());
+    return *at;
+}
+
+// The grey of the printed lines where no pen crosses them. An answer's line runs across its
+// whole room: along each row of it, the middle of its greys, as a pupil's strokes along it (a
+// 4's bar, a 7's foot) cover less than half of it; the darkest such row, the line's core, not
+// the lighter grey that blur spreads around it. Where no line runs across (a blank's brackets,
+// a box), of every line's pixels, darkest first, the share where a line's own grey is.
+int LineGrey(const cv::Mat& room, const cv::Mat& printed, const Tuning& tuning)
+{
+    constexpr double Middle = 0.5;
+    std::optional<int> darkest;
+    for (int y = 0; y < room.rows; ++y)
+        if (cv::countNonZero(printed.row(y)) >= tuning.acrossShare * room.cols)
+            darkest = std::min(darkest.value_or(UCHAR_MAX),
+                               GreyAmong(room.row(y), printed.row(y), Middle));
+    return darkest ? *darkest : GreyAmong(room, printed, tuning.lineCore);
+}
+
 // The lines and the grey around them, without the pen's strokes that cross them or run along
 // them: where a stroke is, the ink is darker than the printed line's own grey.
 cv::Mat PenLeftOn(const cv::Mat& room, const cv::Mat& printed, const Tuning& tuning)
 {
     cv::Mat lines;
     cv::dilate(printed, lines, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
-    std::vector<uchar> greys;
-    for (int y = 0; y < room.rows; ++y)
-        for (int x = 0; x < room.cols; ++x)
-            if (printed.at<uchar>(y, x))
-                greys.push_back(room.at<uchar>(y, x));
-    if (greys.empty())
+    if (cv::countNonZero(printed) == 0)
         return lines;
-    // The line's core, not the lighter grey that blur spreads around it.
-    const auto core = greys.begin() + static_cast<std::ptrdiff_t>(
-                                          tuning.lineCore * static_cast<double>(greys.size()));
-    std::nth_element(greys.begin(), core, greys.end());
-    return lines & (room >= *core - tuning.penContrast);
+    return lines & (room >= LineGrey(room, printed, tuning) - tuning.penContrast);
 }
 
 struct Piece

@@ -243,6 +243,11 @@ void PageGradingTest::printedPagesAreGraded_data()
         << SetOrigin(SheetRequest{Operation::Addition, {100, 100, 100}, false, {}})
         << PaperForm::Horizontal << Distortion{0, 0, 0, 0, 90} << 30
         << Habits{0, false, true, false};
+    // The line is taken out where it is lighter than the pen, also where a 4's bar lies along
+    // it: the digits that cross it are read whole.
+    QTest::newRow("横式 addition written across the line, a photo turned 15°, JPEG 70")
+        << SetOrigin(SheetRequest{Operation::Addition, {100, 100, 100}, false, {}})
+        << PaperForm::Horizontal << Distortion{15, 0.05, 0.8, 0.5, 70} << 11 << Habits{0.35};
     QTest::newRow("填空 subtraction, a flat scan, JPEG 70")
         << SetOrigin(SheetRequest{Operation::Subtraction, {100, 100, 60}, false, {}})
         << PaperForm::FillIn << Distortion{0, 0, 0, 0, 70} << 10 << Habits{};
