@@ -103,7 +103,6 @@ struct ReadingTuning
         // first. A pen's stroke along a line darkens a part of it, the blur's lighter fringe
         // another.
         double lineCore = 0.2;
-        double edgeShare = 0.8;  // a box's edge, of its height: taller than any digit
         double overShare = 0.5;  // of the narrower piece: one glyph where they overlap so
         double tallShare = 0.5;  // of the tallest piece: a digit's height, at least
         double markShare = 0.3;  // of the digits' height: at most a dot's side, a dash's height

@@ -13,18 +13,15 @@ using Tuning = ReadingTuning::Glyphs;
 // Children's answers run to four digits; a piece of more touching digits is not tried further.
 constexpr int MostDigitsInAPiece = 4;
 
-// The long straight lines of the ink, printed ones, and what borders them.
-cv::Mat PrintedLines(const cv::Mat& ink, int ownRows, const Tuning& tuning)
+// The long straight lines of the ink across the room: the printed ones, and what borders them.
+// Nothing printed stands upright in a room, and a tall digit would pass for it.
+cv::Mat PrintedLines(const cv::Mat& ink, const Tuning& tuning)
 {
     cv::Mat lines;
-    cv::Mat vertical;
     const int across = std::max(3, static_cast<int>(tuning.lineShare * ink.cols));
-    const int down = std::max(3, static_cast<int>(tuning.edgeShare * ownRows));
     cv::morphologyEx(ink, lines, cv::MORPH_OPEN,
                      cv::getStructuringElement(cv::MORPH_RECT, {across, 1}));
-    cv::morphologyEx(ink, vertical, cv::MORPH_OPEN,
-                     cv::getStructuringElement(cv::MORPH_RECT, {1, down}));
-    return lines | vertical;
+    return lines;
 }
 
 // Of the greys where `mine` is set (some are), darkest first, the one at `share` of them.
@@ -44,8 +41,8 @@ int GreyAmong(const cv::Mat& greys, const cv::Mat& mine, double share)
 // The grey of the printed lines where no pen crosses them. An answer's line runs across its
 // whole room: along each row of it, the middle of its greys, as a pupil's strokes along it (a
 // 4's bar, a 7's foot) cover less than half of it; the darkest such row, the line's core, not
-// the lighter grey that blur spreads around it. Where no line runs across (a blank's brackets,
-// a box), of every line's pixels, darkest first, the share where a line's own grey is.
+// the lighter grey that blur spreads around it. Where no line runs across (a 竖式's bar beside
+// a room), of every line's pixels, darkest first, the share where a line's own grey is.
 int LineGrey(const cv::Mat& room, const cv::Mat& printed, const Tuning& tuning)
 {
     constexpr double Middle = 0.5;
@@ -379,8 +376,7 @@ std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, double pixelsPerPo
                             const ReadingTuning& reading)
 {
     const Tuning& tuning = reading.glyphs;
-    const cv::Mat lines =
-        PenLeftOn(room, PrintedLines(room < tuning.lineLevel, ownRows, tuning), tuning);
+    const cv::Mat lines = PenLeftOn(room, PrintedLines(room < tuning.lineLevel, tuning), tuning);
     cv::Mat clean = room.clone();
     clean.setTo(255, lines);
     const cv::Mat near = NearLines(lines, pixelsPerPoint, tuning);

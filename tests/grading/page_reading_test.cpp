@@ -87,6 +87,7 @@ private slots:
     void twoSheetsInOnePhoto();
     void roomsAreReadByShape_data();
     void roomsAreReadByShape();
+    void digitsTallerThanTheirRoomAreRead();
 
 private:
     std::optional<DigitModel> model_;
@@ -278,13 +279,13 @@ void PageReadingTest::twoSheetsInOnePhoto()
 void PageReadingTest::roomsAreReadByShape_data()
 {
     QTest::addColumn<QString>("written");
-    QTest::addColumn<bool>("boxed");
+    QTest::addColumn<bool>("barAbove"); // a 竖式's result room: its bar, black, along the top
     QTest::addColumn<QString>("read");
     QTest::addColumn<bool>("sure");
     QTest::addColumn<bool>("faint"); // written so light that no ink level takes it
     QTest::newRow("nothing on the line") << QString() << false << QString() << true << false;
-    QTest::newRow("nothing in a box") << QString() << true << QString() << true << false;
-    QTest::newRow("a number in a box")
+    QTest::newRow("nothing under a bar") << QString() << true << QString() << true << false;
+    QTest::newRow("a number under a bar")
         << QStringLiteral("47") << true << QStringLiteral("47") << true << false;
     QTest::newRow("a minus before")
         << QStringLiteral("-9") << false << QStringLiteral("-9") << true << false;
@@ -292,7 +293,7 @@ void PageReadingTest::roomsAreReadByShape_data()
                                  << true << false;
     QTest::newRow("a decimal") << QStringLiteral("12.5") << false << QStringLiteral("12.5") << true
                                << false;
-    QTest::newRow("a decimal below one in a box")
+    QTest::newRow("a decimal below one under a bar")
         << QStringLiteral("0.25") << true << QStringLiteral("0.25") << true << false;
     QTest::newRow("a minus after the digits")
         << QStringLiteral("12-") << false << QStringLiteral("?") << false << false;
@@ -306,7 +307,7 @@ void PageReadingTest::roomsAreReadByShape_data()
 void PageReadingTest::roomsAreReadByShape()
 {
     QFETCH(QString, written);
-    QFETCH(bool, boxed);
+    QFETCH(bool, barAbove);
     QFETCH(QString, read);
     QFETCH(bool, sure);
     QFETCH(bool, faint);
@@ -316,11 +317,9 @@ void PageReadingTest::roomsAreReadByShape()
     const cv::Point lineStart(cvRound(room.left() * Scale), cvRound((room.bottom() - 3) * Scale));
     cv::line(page.image, lineStart, lineStart + cv::Point(cvRound(room.width() * Scale), 0),
              cv::Scalar(0x88), 2);
-    if (boxed)
-        cv::rectangle(page.image,
-                      cv::Rect(cvRound(room.left() * Scale), cvRound(room.top() * Scale),
-                               cvRound(room.width() * Scale), cvRound(room.height() * Scale)),
-                      cv::Scalar(0), 2);
+    if (barAbove)
+        cv::line(page.image, {cvRound(room.left() * Scale), cvRound(room.top() * Scale)},
+                 {cvRound(room.right() * Scale), cvRound(room.top() * Scale)}, cv::Scalar(0), 2);
     PrintedPicture writing{cv::Mat(page.image.size(), CV_8U, cv::Scalar(255)), Scale, {0, 0}};
     Handwriting().write(writing, room, written);
     if (faint) // a pen's 50 becomes 224
@@ -332,6 +331,21 @@ void PageReadingTest::roomsAreReadByShape()
     QCOMPARE(answers.size(), std::size_t{1});
     QCOMPARE(answers.front().text(), read);
     QCOMPARE(CertaintyOf(answers.front()) == Certainty::Confident, sure);
+}
+
+// A 竖式's remainder is written in the last line of its working, a room lower than the digits:
+// its upright strokes are writing, not lines.
+void PageReadingTest::digitsTallerThanTheirRoomAreRead()
+{
+    constexpr double Scale = RectifiedPixelsPerPoint;
+    const QRectF room(20, 20, 40, 13);
+    PrintedPicture writing{cv::Mat(180, 360, CV_8U, cv::Scalar(255)), Scale, {0, 0}};
+    Handwriting().write(writing, room.adjusted(0, 0, 0, 4), QStringLiteral("111"));
+    RectifiedPage rectified;
+    rectified.image = writing.image;
+    const std::vector<WrittenAnswer> answers = ReadRooms(rectified, {{room, 4}}, *model_);
+    QCOMPARE(answers.size(), std::size_t{1});
+    QCOMPARE(answers.front().text(), QStringLiteral("111"));
 }
 
 QTEST_MAIN(PageReadingTest)
