@@ -160,6 +160,12 @@ Verdict Judge(const WrittenAnswer& written, const AnswerValue& expected,
               const ReadingTuning::Judging& tuning)
 {
     const Verdict verdict = JudgeReading(written, expected, tuning);
+    // A decimal point written close to the digit before it is seen as a piece of that digit:
+    // the decimal asked for, read surely with the point where the dot lies, is right.
+    if (const auto withPoint = written.withPoint();
+        verdict != Verdict::Right && withPoint &&
+        JudgeReading(*withPoint, expected, tuning) == Verdict::Right)
+        return Verdict::Right;
     if (verdict != Verdict::Wrong)
         return verdict;
     // Touching digits cut another way, nearly as well, read the answer otherwise: not evidence

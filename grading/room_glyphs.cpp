@@ -77,6 +77,13 @@ bool Overlap(const cv::Rect& one, const cv::Rect& other, const Tuning& tuning)
     return shared > tuning.overShare * std::min(one.width, other.width);
 }
 
+// A piece of ink's box, from connectedComponentsWithStats.
+cv::Rect BoxOf(const cv::Mat& stats, int label)
+{
+    return {stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
+            stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT)};
+}
+
 // The pieces that start in the room's own rows, left to right; specks left aside, and the feet of
 // the row above's figures, which cross its line into the top of this room.
 std::vector<Piece> Sorted(const cv::Mat& stats, int count, cv::Size room, int ownRows,
@@ -87,9 +94,7 @@ std::vector<Piece> Sorted(const cv::Mat& stats, int count, cv::Size room, int ow
     const double speck = reading.speckPoints * pixelsPerPoint;
     const double feet = tuning.aboveFeet * ownRows;
     for (int label = 1; label < count; ++label) {
-        const cv::Rect box(
-            stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
-            stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+        const cv::Rect box = BoxOf(stats, label);
         const bool fromAbove = box.y == 0 && box.br().y <= feet;
         // What the printed line's blurred edge leaves where it is taken out: long and thin.
         const bool lineLeft = box.width >= tuning.lineShare * room.width &&
@@ -243,6 +248,21 @@ std::vector<std::vector<cv::Rect>> CutsApart(const cv::Mat& ink, const cv::Rect&
     return cuts;
 }
 
+// Whether a digit's piece took in a round dot at the line's foot, right of its middle: a 2's
+// tail lifted off, or a decimal point written close.
+bool PointTakenIn(const Piece& piece, const cv::Mat& stats, const WritingLine& line,
+                  const Tuning& tuning)
+{
+    return piece.labels.size() > 1 &&
+           std::any_of(piece.labels.begin(), piece.labels.end(), [&](int label) {
+               const cv::Rect dot = BoxOf(stats, label);
+               return ShapeOf(dot, line, tuning) == GlyphShape::Dot &&
+                      dot.width < tuning.dashFlatness * dot.height &&
+                      dot.y + dot.height / 2.0 >= line.top + tuning.footShare * line.height() &&
+                      dot.x + dot.width / 2.0 > piece.box.x + piece.box.width / 2.0;
+           });
+}
+
 // A flat piece high on the line right after a digit is that digit's bar, as a 5's drawn apart;
 // a lone dot touching a digit's side is a piece of its stroke, as a 2's tail lifted off: a minus
 // stands at the middle of the line and before the number, and "……" is a run of dots. A decimal
@@ -344,9 +364,7 @@ std::optional<cv::Rect> FaintWriting(const cv::Mat& smooth, const cv::Mat& near,
     const int count = cv::connectedComponentsWithStats(faint, labels, stats, centroids, 8);
     std::optional<cv::Rect> seen;
     for (int label = 1; label < count; ++label) {
-        const cv::Rect box(
-            stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
-            stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+        const cv::Rect box = BoxOf(stats, label);
         if (box.height >= tuning.faintPoints * pixelsPerPoint)
             seen = seen ? *seen | box : box;
     }
@@ -400,6 +418,7 @@ std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, double pixelsPerPo
         }
         Glyph& glyph = glyphs.emplace_back(Glyph{shape, piece.box, {}});
         glyph.onPrintedLine = MeetsLines(labels, piece, lines);
+        glyph.pointTakenIn = PointTakenIn(piece, stats, line, tuning);
         for (const int count : CountsOf(piece.box, tuning)) {
             for (const std::vector<cv::Rect>& parts : CutsApart(ink, piece.box, count)) {
                 std::vector<DigitCrop>& cut = glyph.cuts.emplace_back();

@@ -29,6 +29,9 @@ struct Glyph
     std::vector<std::vector<DigitCrop>> cuts;
     // Its strokes meet a printed line that was taken out, with whatever of them lay along it.
     bool onPrintedLine = false;
+    // A round dot at the line's foot, close beside it, was taken in as a piece of its stroke
+    // (a 2's tail lifted off): it may be a decimal point written close.
+    bool pointTakenIn = false;
 };
 
 // How many digits side by side a piece of writing is as wide as: what its width suggests it holds.

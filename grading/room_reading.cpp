@@ -39,7 +39,7 @@ WrittenAnswer FormOf(const std::vector<Glyph>& glyphs, std::vector<const Glyph*>
     if (glyph != glyphs.end() || number.empty() || !(whole || divided)) {
         number.clear();
         remainder.clear();
-        return {WrittenAnswer::Form::Unreadable, false, {}, {}, {}, {}};
+        return {WrittenAnswer::Form::Unreadable, false, {}, {}, {}, {}, {}};
     }
     const bool point =
         dots == 1 && firstDot->box.width < tuning.dashFlatness * firstDot->box.height;
@@ -62,6 +62,7 @@ struct PendingPiece
     std::vector<std::size_t> counts;
     double suggested = 0; // digits its width suggests
     bool onPrintedLine = false;
+    bool pointTakenIn = false;
 };
 
 // The digits of the piece's best cut, and of the others nearly as good.
@@ -175,6 +176,20 @@ std::vector<WrittenAnswer> WrittenAnswer::otherReadings() const
     return readings;
 }
 
+std::optional<WrittenAnswer> WrittenAnswer::withPoint() const
+{
+    if (form != Form::Number || !pointAfter || *pointAfter >= number.size())
+        return std::nullopt;
+    WrittenAnswer reading = *this;
+    reading.form = Form::Decimal;
+    reading.otherCuts.clear();
+    reading.pointAfter.reset();
+    const auto at = reading.number.begin() + static_cast<std::ptrdiff_t>(*pointAfter);
+    reading.remainder.assign(at, reading.number.end());
+    reading.number.erase(at, reading.number.end());
+    return reading;
+}
+
 Certainty CertaintyOf(const WrittenAnswer& answer, double threshold)
 {
     if (answer.form == WrittenAnswer::Form::Unreadable)
@@ -212,6 +227,7 @@ std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
                 piece.remainder = isRemainder;
                 piece.suggested = WidthInDigits(glyph->box, tuning.glyphs);
                 piece.onPrintedLine = glyph->onPrintedLine;
+                piece.pointTakenIn = glyph->pointTakenIn && !isRemainder;
                 bool anyCut = false;
                 for (const std::vector<DigitCrop>& cut : glyph->cuts) {
                     std::vector<cv::Mat> prepared;
@@ -229,7 +245,7 @@ std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
             }
         }
         if (blankDigit) // too faint to read, though strokes were seen
-            answers.back() = {WrittenAnswer::Form::Unreadable, false, {}, {}, {}, {}};
+            answers.back() = {WrittenAnswer::Form::Unreadable, false, {}, {}, {}, {}, {}};
         constexpr double Point = 1 / RectifiedPixelsPerPoint;
         for (const Glyph& glyph : glyphs)
             answers.back().ink |=
@@ -249,6 +265,8 @@ std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
             answer.otherCuts.push_back(
                 {piece.remainder, digits.size(), chosen.digits.size(), std::move(other)});
         digits.insert(digits.end(), chosen.digits.begin(), chosen.digits.end());
+        if (piece.pointTakenIn)
+            answer.pointAfter = digits.size();
     }
     return answers;
 }

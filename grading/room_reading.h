@@ -6,6 +6,7 @@
 
 #include <QRectF>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace mivora {
@@ -40,6 +41,14 @@ struct WrittenAnswer
 
     // The answer as each other cut reads it.
     std::vector<WrittenAnswer> otherReadings() const;
+
+    // A whole number's digits before a round dot at the line's foot that was taken in as a
+    // piece of the digit beside it: a decimal point written close, perhaps.
+    std::optional<std::size_t> pointAfter;
+
+    // The number read as a decimal with its point there; none where no such dot was seen
+    // between its digits.
+    std::optional<WrittenAnswer> withPoint() const;
 
     // As the answers are written on paper ("-12", "7……3", "12.5"); empty for a blank room, "?" for
     // an unreadable one.

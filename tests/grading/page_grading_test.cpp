@@ -57,12 +57,20 @@ DigitGuess OnTheLine(int digit)
 
 WrittenAnswer Number(std::vector<DigitGuess> digits, bool negative = false)
 {
-    return {WrittenAnswer::Form::Number, negative, std::move(digits), {}, {}, {}};
+    return {WrittenAnswer::Form::Number, negative, std::move(digits), {}, {}, {}, {}};
+}
+
+// Digits read as one number, a round dot at the line's foot taken in after the first `point`.
+WrittenAnswer PointTakenIn(std::vector<DigitGuess> digits, std::size_t point)
+{
+    WrittenAnswer answer = Number(std::move(digits));
+    answer.pointAfter = point;
+    return answer;
 }
 
 WrittenAnswer Decimal(std::vector<DigitGuess> whole, std::vector<DigitGuess> fraction)
 {
-    return {WrittenAnswer::Form::Decimal, false, std::move(whole), std::move(fraction), {}, {}};
+    return {WrittenAnswer::Form::Decimal, false, std::move(whole), std::move(fraction), {}, {}, {}};
 }
 
 } // namespace
@@ -125,14 +133,14 @@ void PageGradingTest::answersAreJudged_data()
     QTest::newRow("nothing written")
         << WrittenAnswer{} << AnswerValue(WholeAnswer{82}) << Verdict::Wrong;
     QTest::newRow("unreadable strokes")
-        << WrittenAnswer{WrittenAnswer::Form::Unreadable, false, {}, {}, {}, {}}
+        << WrittenAnswer{WrittenAnswer::Form::Unreadable, false, {}, {}, {}, {}, {}}
         << AnswerValue(WholeAnswer{82}) << Verdict::Unsure;
     QTest::newRow("the minus forgotten")
         << Number({Read(5)}) << AnswerValue(WholeAnswer{-5}) << Verdict::Wrong;
     QTest::newRow("negative, right")
         << Number({Read(5)}, true) << AnswerValue(WholeAnswer{-5}) << Verdict::Right;
     QTest::newRow("remainder right")
-        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(2)}, {}, {}}
+        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(2)}, {}, {}, {}}
         << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Right;
     QTest::newRow("remainder forgotten")
         << Number({Read(3)}) << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Wrong;
@@ -159,13 +167,14 @@ void PageGradingTest::answersAreJudged_data()
     QTest::newRow("two digits too many, read surely")
         << Number({Read(1), Read(0), Read(0)}) << AnswerValue(WholeAnswer{1}) << Verdict::Wrong;
     QTest::newRow("a remainder's touching digits read as one")
-        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(1)}, {Read(6)}, {}, {}}
+        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(1)}, {Read(6)}, {}, {}, {}}
         << AnswerValue(QuotientAnswer{1, 40}) << Verdict::Unsure;
     QTest::newRow("a remainder a digit too long, read surely")
         << WrittenAnswer{WrittenAnswer::Form::Remainder,
                          false,
                          {Read(3)},
                          {Read(1), Read(2)},
+                         {},
                          {},
                          {}}
         << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Wrong;
@@ -177,20 +186,26 @@ void PageGradingTest::answersAreJudged_data()
     QTest::newRow("a decimal with its point unseen")
         << Number({Read(1), Read(2), Read(5)}) << AnswerValue(DecimalAnswer{12.5})
         << Verdict::Unsure;
+    QTest::newRow("a decimal with its point written close to the digit before")
+        << PointTakenIn({Read(8), Read(1)}, 1) << AnswerValue(DecimalAnswer{8.1}) << Verdict::Right;
+    QTest::newRow("a decimal with its point close, a digit surely another")
+        << PointTakenIn({Read(8), Read(2)}, 1) << AnswerValue(DecimalAnswer{8.1}) << Verdict::Wrong;
+    QTest::newRow("a whole number with a 2's tail lifted off")
+        << PointTakenIn({Read(2), Read(5)}, 1) << AnswerValue(WholeAnswer{25}) << Verdict::Right;
     QTest::newRow("a decimal with a zero after its last digit")
         << Decimal({Read(0)}, {Read(5), Read(0)}) << AnswerValue(DecimalAnswer{0.5})
         << Verdict::Unsure;
     QTest::newRow("a whole-number quotient written with a point")
         << Decimal({Read(2)}, {Read(0)}) << AnswerValue(DecimalAnswer{2}) << Verdict::Unsure;
     QTest::newRow("a decimal's point read as dots")
-        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(1)}, {Read(5)}, {}, {}}
+        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(1)}, {Read(5)}, {}, {}, {}}
         << AnswerValue(DecimalAnswer{1.5}) << Verdict::Unsure;
     QTest::newRow("a remainder's dots read as a point")
         << Decimal({Read(3)}, {Read(2)}) << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Right;
     QTest::newRow("a decimal written for a whole number")
         << Decimal({Read(2)}, {Read(5)}) << AnswerValue(WholeAnswer{25}) << Verdict::Unsure;
     QTest::newRow("remainder wrong")
-        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(1)}, {}, {}}
+        << WrittenAnswer{WrittenAnswer::Form::Remainder, false, {Read(3)}, {Read(1)}, {}, {}, {}}
         << AnswerValue(QuotientAnswer{3, 2}) << Verdict::Wrong;
 }
 
