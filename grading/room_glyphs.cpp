@@ -291,6 +291,33 @@ void JoinStrayPieces(std::vector<Piece>& pieces, const WritingLine& line, const 
     }
 }
 
+// Ink too small to be read anywhere else is, at the line's foot in the gap between two digits,
+// a point or a remainder's dots written small, as a ballpoint's dot may be.
+void AddSmallDots(std::vector<Piece>& pieces, const cv::Mat& stats, int count,
+                  const WritingLine& line, double pixelsPerPoint, const ReadingTuning& reading)
+{
+    const Tuning& tuning = reading.glyphs;
+    const double speck = reading.speckPoints * pixelsPerPoint;
+    for (int label = 1; label < count; ++label) {
+        const cv::Rect dot = BoxOf(stats, label);
+        const int side = std::max(dot.width, dot.height);
+        const double middle = dot.y + dot.height / 2.0;
+        if (side >= speck || side < speck / 2 ||
+            middle < line.top + tuning.footShare * line.height() || middle > line.bottom)
+            continue;
+        for (std::size_t after = 1; after < pieces.size(); ++after) {
+            const Piece& left = pieces[after - 1];
+            const Piece& right = pieces[after];
+            if (left.box.br().x <= dot.x && dot.br().x <= right.box.x &&
+                ShapeOf(left.box, line, tuning) != GlyphShape::Minus &&
+                ShapeOf(right.box, line, tuning) == GlyphShape::Digit) {
+                pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(after), {dot, {label}});
+                break;
+            }
+        }
+    }
+}
+
 // How many digits a piece may be: the count its width suggests first, then one fewer and one
 // more where a digit could be that wide; a piece narrower than two digits side by side is tried
 // as two only where it is wider than most single digits.
@@ -409,6 +436,7 @@ std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, double pixelsPerPo
     std::vector<Piece> pieces = Pieces(stats, count, room.size(), ownRows, pixelsPerPoint, reading);
     const WritingLine line = LineOf(pieces, tuning);
     JoinStrayPieces(pieces, line, tuning);
+    AddSmallDots(pieces, stats, count, line, pixelsPerPoint, reading);
     std::vector<Glyph> glyphs;
     for (const Piece& piece : pieces) {
         const GlyphShape shape = ShapeOf(piece.box, line, tuning);

@@ -88,6 +88,7 @@ private slots:
     void roomsAreReadByShape_data();
     void roomsAreReadByShape();
     void digitsTallerThanTheirRoomAreRead();
+    void smallPointIsRead();
 
 private:
     std::optional<DigitModel> model_;
@@ -346,6 +347,34 @@ void PageReadingTest::digitsTallerThanTheirRoomAreRead()
     const std::vector<WrittenAnswer> answers = ReadRooms(rectified, {{room, 4}}, *model_);
     QCOMPARE(answers.size(), std::size_t{1});
     QCOMPARE(answers.front().text(), QStringLiteral("111"));
+}
+
+// A ballpoint's point may be smaller than the specks a photo leaves: at the line's foot between
+// two digits it is still the point.
+void PageReadingTest::smallPointIsRead()
+{
+    constexpr double Scale = RectifiedPixelsPerPoint;
+    const QRectF room(20, 20, 40, 27);
+    PrintedPicture writing{cv::Mat(180, 360, CV_8U, cv::Scalar(255)), Scale, {0, 0}};
+    Handwriting().write(writing, room, QStringLiteral("8.1"));
+    cv::Mat labels;
+    cv::Mat stats;
+    cv::Mat centroids;
+    const int count =
+        cv::connectedComponentsWithStats(writing.image < 170, labels, stats, centroids, 8);
+    int point = 1;
+    for (int label = 2; label < count; ++label)
+        if (stats.at<int>(label, cv::CC_STAT_AREA) < stats.at<int>(point, cv::CC_STAT_AREA))
+            point = label;
+    writing.image.setTo(255, labels == point);
+    const cv::Point middle(cvRound(centroids.at<double>(point, 0)),
+                           cvRound(centroids.at<double>(point, 1)));
+    cv::rectangle(writing.image, cv::Rect(middle, cv::Size(2, 2)), cv::Scalar(50), cv::FILLED);
+    RectifiedPage rectified;
+    rectified.image = writing.image;
+    const std::vector<WrittenAnswer> answers = ReadRooms(rectified, {{room, 0}}, *model_);
+    QCOMPARE(answers.size(), std::size_t{1});
+    QCOMPARE(answers.front().text(), QStringLiteral("8.1"));
 }
 
 QTEST_MAIN(PageReadingTest)
