@@ -246,6 +246,10 @@ const Change Changes[] = {
     {"two digits from 1.1", [](ReadingTuning& tuning) { tuning.glyphs.twoFrom = 1.1; }},
     {"two digits from 1.5", [](ReadingTuning& tuning) { tuning.glyphs.twoFrom = 1.5; }},
     {"faint contrast 30", [](ReadingTuning& tuning) { tuning.glyphs.faintContrast = 30; }},
+    {"paper contrast 25", [](ReadingTuning& tuning) { tuning.glyphs.paperContrast = 25; }},
+    {"paper contrast 45", [](ReadingTuning& tuning) { tuning.glyphs.paperContrast = 45; }},
+    {"pencil ink 210", [](ReadingTuning& tuning) { tuning.glyphs.pencilInk = 210; }},
+    {"pencil ink 230", [](ReadingTuning& tuning) { tuning.glyphs.pencilInk = 230; }},
 };
 
 void Sweep(const std::vector<std::vector<FilledPage>>& byCondition, DigitModel& model)

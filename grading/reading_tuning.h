@@ -80,8 +80,8 @@ struct ReadingTuning
         // A pencil's line is light and grainy: on white paper, what is this much darker than
         // the paper and no lighter than `pencilInk` is writing too; the grain is smoothed over
         // this many points first.
-        double paperContrast = 50;
-        double pencilInk = 205;
+        double paperContrast = 35;
+        double pencilInk = 220;
         double grainPoints = 0.3;
         // Writing is a pen's where this share of what a pencil's reading finds, darkest first,
         // is darker than `penCore`: a pencil's darkest grey is lighter.

@@ -263,6 +263,11 @@ void PageGradingTest::printedPagesAreGraded_data()
     QTest::newRow("横式 addition written across the line, a photo turned 15°, JPEG 70")
         << SetOrigin(SheetRequest{Operation::Addition, {100, 100, 100}, false, {}})
         << PaperForm::Horizontal << Distortion{15, 0.05, 0.8, 0.5, 70} << 11 << Habits{0.35};
+    // A pencil's light grey, photographed, is read as writing against the paper around it.
+    QTest::newRow("横式 addition in pencil, a photo turned 15°, JPEG 70")
+        << SetOrigin(SheetRequest{Operation::Addition, {999, 999, 100}, false, {}})
+        << PaperForm::Horizontal << Distortion{15, 0.05, 0.8, 0.5, 70} << 20
+        << Habits{0, false, false, true};
     QTest::newRow("填空 subtraction, a flat scan, JPEG 70")
         << SetOrigin(SheetRequest{Operation::Subtraction, {100, 100, 60}, false, {}})
         << PaperForm::FillIn << Distortion{0, 0, 0, 0, 70} << 10 << Habits{};
