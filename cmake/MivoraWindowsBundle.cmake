@@ -91,6 +91,12 @@ endif()
 if(TARGET mivora_gradebook)
     mivora_add_grading_notices(gradebook)
     list(APPEND sections "SQLite: Debian's copyright file for it|${MIVORA_SQLITE_DIR}/debian-copyright")
+    if(MIVORA_SPREADSHEETS)
+        mivora_add_grading_notices(spreadsheets)
+        list(APPEND sections
+            "minizip: Debian's copyright file for zlib's source, which holds it|${MIVORA_SPREADSHEETS_DIR}/minizip-debian-copyright"
+            "libxlsxwriter: Debian's copyright file for it|${MIVORA_SPREADSHEETS_DIR}/libxlsxwriter-debian-copyright")
+    endif()
 endif()
 if(TARGET mivora_grading)
     mivora_fill_pins(grading_notices)

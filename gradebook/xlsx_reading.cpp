@@ -1,8 +1,12 @@
 #include "gradebook/spreadsheet_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QXmlStreamReader>
 #include <minizip/unzip.h>
+#ifdef Q_OS_WIN
+#include <minizip/iowin32.h>
+#endif
 
 namespace mivora {
 namespace {
@@ -13,10 +17,7 @@ constexpr uLong LargestPart = 64u << 20;
 class Zip
 {
 public:
-    explicit Zip(const QString& path)
-        : file_(unzOpen64(QDir::toNativeSeparators(path).toUtf8().constData()))
-    {
-    }
+    explicit Zip(const QString& path) : file_(Open(QDir::toNativeSeparators(path))) {}
     ~Zip()
     {
         if (file_)
@@ -44,6 +45,19 @@ public:
     }
 
 private:
+    // Windows' own file functions take a path in any language, its C library's only in the
+    // system's code page; elsewhere the C library takes UTF-8.
+    static unzFile Open(const QString& path)
+    {
+#ifdef Q_OS_WIN
+        zlib_filefunc64_def files{};
+        fill_win32_filefunc64W(&files);
+        return unzOpen2_64(reinterpret_cast<const wchar_t*>(path.utf16()), &files);
+#else
+        return unzOpen64(QFile::encodeName(path).constData());
+#endif
+    }
+
     unzFile file_;
 };
 

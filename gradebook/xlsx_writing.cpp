@@ -33,7 +33,9 @@ std::optional<QString> WriteXlsxTable(const QString& path, const QString& sheetN
     // place whole, as every export is.
     QTemporaryDir apart;
     const QString made = apart.filePath(QStringLiteral("table.xlsx"));
-    lxw_workbook* workbook = apart.isValid() ? workbook_new(made.toUtf8().constData()) : nullptr;
+    // As the C library's files take a path: UTF-8, or on Windows the system's code page.
+    const QByteArray madePath = QFile::encodeName(QDir::toNativeSeparators(made));
+    lxw_workbook* workbook = apart.isValid() ? workbook_new(madePath.constData()) : nullptr;
     if (!workbook)
         return QStringLiteral("导出失败：临时文件夹里做不成表格，原有的文件没有改动。");
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName.toUtf8().constData());

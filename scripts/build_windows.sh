@@ -92,8 +92,43 @@ build_sqlite() {
 }
 [ -f "$sqlite/libsqlite3.a" ] || build_sqlite
 
+# 班级's spreadsheets: zlib's minizip (to read .xlsx) and libxlsxwriter (to write it), from
+# Debian's sources, compiled into static libraries as Debian builds them: libxlsxwriter on that
+# minizip (with its Windows file functions, for paths in any language), both on Debian's
+# libz-mingw-w64-dev, which is the same zlib 1.2.13. Seconds.
+spreadsheets=build-windows-spreadsheets
+build_spreadsheets() {
+    local work=$spreadsheets/source
+    local zlib xlsxwriter
+    zlib=$(debian_source zlib "$ZLIB_SOURCE_VERSION" "$work/zlib")
+    xlsxwriter=$(debian_source libxlsxwriter "$LIBXLSXWRITER_SOURCE_VERSION" "$work/xlsxwriter")
+    local include=$spreadsheets/include
+    mkdir -p "$include/minizip" "$work/minizip" "$work/xlsxwriter"
+    cp "$zlib"/contrib/minizip/{ioapi,iowin32,unzip,zip}.h "$include/minizip/"
+    cp -r "$xlsxwriter"/include/xlsxwriter "$xlsxwriter"/include/xlsxwriter.h "$include/"
+    local flags=()
+    compile() { # the library's name, then its sources, compiled with $flags
+        local library=$1
+        shift
+        for source in "$@"; do
+            x86_64-w64-mingw32-gcc-posix -O2 "${flags[@]}" -c "$source" \
+                -o "$work/$library/$(basename "${source%.c}").o"
+        done
+        x86_64-w64-mingw32-ar rcs "$spreadsheets/lib$library.a" "$work/$library"/*.o
+    }
+    flags=(-I"$include/minizip")
+    compile minizip "$zlib"/contrib/minizip/{ioapi,iowin32,unzip,zip}.c
+    flags=(-DUSE_SYSTEM_MINIZIP -I"$include" -I"$include/minizip" -I"$xlsxwriter/include")
+    compile xlsxwriter "$xlsxwriter"/src/*.c \
+        "$xlsxwriter"/third_party/{md5/md5.c,tmpfileplus/tmpfileplus.c}
+    cp "$zlib/debian/copyright" "$spreadsheets/minizip-debian-copyright"
+    cp "$xlsxwriter/debian/copyright" "$spreadsheets/libxlsxwriter-debian-copyright"
+    rm -rf "$work"
+}
+[ -f "$spreadsheets/libxlsxwriter.a" ] || build_spreadsheets
+
 cmake --preset windows -DMIVORA_HTTPLIB_DIR="$root/$httplib" -DMIVORA_SQLITE_DIR="$root/$sqlite" \
-    >/dev/null
+    -DMIVORA_SPREADSHEETS_DIR="$root/$spreadsheets" >/dev/null
 cmake --build --preset windows
 
 # The portable folder and the setup program from the install rules (the target installer);

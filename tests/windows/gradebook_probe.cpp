@@ -1,14 +1,19 @@
 // Run under Windows (or Wine) with the program's folder on the path, by tests/e2e/windows_e2e.sh:
 // 班级's gradebook as the Windows build links it (SQLite compiled from Debian's source): a GBK
 // roster decoded through code page 936 into a class, a set printed for it, a graded page filed
-// under the pupil its copy was for, the 错题本 and 同类练习 made from it, and the book backed up
-// and restored through the Windows file operations.
+// under the pupil its copy was for, the 错题本 and 同类练习 made from it, the book backed up
+// and restored through the Windows file operations, and, where the build has them, a roster as
+// an .xlsx of a Chinese name written and read back (minizip and libxlsxwriter compiled from
+// Debian's sources).
 // Prints one line per check and exits with the number of failed checks.
 #include "gradebook/gradebook.h"
 #include "gradebook/roster_reading.h"
 #include "marks/page_identity.h"
 #include "practice/class_practice.h"
 #include "saving/gbk.h"
+#ifdef MIVORA_SPREADSHEETS
+#include "gradebook/spreadsheet_file.h"
+#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -106,5 +111,20 @@ int main(int argc, char** argv)
     const QString backup = folder.filePath(QStringLiteral("成绩册备份.sqlite"));
     failed += Check("the book is backed up", !book.backUpTo(backup));
     failed += Check("and restored in place", Holds(Gradebook::Restore(path, backup)));
+#ifdef MIVORA_SPREADSHEETS
+    const QString workbook = folder.filePath(QStringLiteral("三(2)班名单.xlsx"));
+    failed += Check("a roster is written as .xlsx",
+                    !WriteXlsxTable(workbook, QStringLiteral("名单"),
+                                    {QStringLiteral("学号"), QStringLiteral("姓名")},
+                                    {{1, QStringLiteral("张三")}, {2, QStringLiteral("李四")}}));
+    const auto rows = ReadXlsxRows(workbook);
+    const auto* cells = std::get_if<std::vector<QStringList>>(&rows);
+    if (const auto* problem = std::get_if<QString>(&rows))
+        std::printf("  reading it said: %s\n", problem->toUtf8().constData());
+    const RosterReading fromWorkbook = ReadRoster(cells ? *cells : std::vector<QStringList>{});
+    failed += Check("and read back as the same two pupils",
+                    fromWorkbook.problems.isEmpty() && fromWorkbook.pupils.size() == 2 &&
+                        fromWorkbook.pupils[1].name == QStringLiteral("李四"));
+#endif
     return failed;
 }
