@@ -1,12 +1,15 @@
 #include "practice/next_practice.h"
 
 #include "generation/composed_paper.h"
+#include "generation/group_rules_check.h"
 #include "generation/limits.h"
 #include "practice/kind_rules.h"
 #include "practice/written_problem.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
+#include <span>
 
 namespace mivora {
 namespace {
@@ -74,6 +77,36 @@ std::optional<ProblemGroup> JustThisProblem(const WrittenProblem& problem, const
     return group;
 }
 
+// A group whose rules accept just the problem of three or four numbers as written, where its
+// first number, its others' range and its steps' values pin it (35+20−8, 72÷(9−5)); not
+// 3+4+5, which the same rules accept as 3+5+4.
+std::optional<ProblemGroup> JustTheseSteps(const WrittenSteps& steps)
+{
+    const int count = NumberCount(steps.shape);
+    const auto others = std::span(steps.operands).subspan(1, static_cast<std::size_t>(count - 1));
+    int lowest = INT_MAX;
+    int highest = INT_MIN;
+    const auto step = [&](Operation operation, int left, int right) -> std::optional<int> {
+        if (operation == Operation::Division && (right == 0 || left % right != 0))
+            return std::nullopt;
+        const int worked = Worked(operation, left, right);
+        lowest = std::min(lowest, worked);
+        highest = std::max(highest, worked);
+        return worked;
+    };
+    const auto value = WorkedValue(steps.shape, steps.operands, step);
+    if (!value || lowest < 0 || highest > LargestNumber)
+        return std::nullopt;
+    ProblemGroup group;
+    group.shapes = {steps.shape};
+    group.rules.firstOperand = {steps.operands[0], steps.operands[0]};
+    group.rules.otherOperands = {*std::ranges::min_element(others),
+                                 *std::ranges::max_element(others)};
+    group.rules.result = {lowest, highest};
+    group.problemCount = 1;
+    return AcceptableProblemCount(group) == 1 ? std::optional(group) : std::nullopt;
+}
+
 // The pupil's missed problems again, newest first, each once.
 std::vector<ProblemGroup> Redone(std::vector<MissedAnswer> missed, int most)
 {
@@ -86,8 +119,10 @@ std::vector<ProblemGroup> Redone(std::vector<MissedAnswer> missed, int most)
         if (int(groups.size()) >= most || taken.contains(answer.problem))
             continue;
         const auto problem = ReadWrittenProblem(answer.problem, answer.expected);
-        if (const auto group =
-                problem ? JustThisProblem(*problem, answer.expected) : std::nullopt) {
+        const auto steps = problem ? std::nullopt : ReadWrittenSteps(answer.problem);
+        if (const auto group = problem ? JustThisProblem(*problem, answer.expected)
+                               : steps ? JustTheseSteps(*steps)
+                                       : std::nullopt) {
             groups.push_back(*group);
             taken << answer.problem;
         }

@@ -21,9 +21,9 @@ inline constexpr int RedoShareDivisor = 2;
 // The most kinds of the class a practice tops a pupil's up with.
 inline constexpr int MostClassKinds = 3;
 
-// The pupil's next practice, 同类练习, as a composed paper: their missed problems of two numbers
-// again (错题重做, newest first, up to half the length), each a group whose rules accept just
-// that problem; then fresh problems of the kinds they missed, drawn by the rules those were drawn
+// The pupil's next practice, 同类练习, as a composed paper: their missed problems again (错题重做,
+// newest first, up to half the length), each a group whose rules accept just that problem (of
+// three or four numbers, where its rules can pin it); then fresh problems of the kinds they missed, drawn by the rules those were drawn
 // by, two thirds of the rest shared among their kinds by how often each was missed, the last
 // third among the class's most missed kinds (all of it where one side has none); all of them
 // mixed in one run. Nothing where there is nothing to practise.

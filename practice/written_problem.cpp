@@ -1,5 +1,7 @@
 #include "practice/written_problem.h"
 
+#include "generation/problem_spelling.h"
+
 #include <QRegularExpression>
 
 namespace mivora {
@@ -14,7 +16,52 @@ std::optional<Operation> OperationOfSign(const QString& sign)
     return std::nullopt;
 }
 
+// `shape` on `operands` as the paper writes it.
+QString PaperSpelling(const ProblemShape& shape, const Operands& operands)
+{
+    std::string text;
+    AppendShape(text, shape, PaperSigns, [&operands](std::string& written, int place) {
+        written += std::to_string(operands[static_cast<std::size_t>(place)]);
+    });
+    return QString::fromStdString(text) + u'=';
+}
+
 } // namespace
+
+std::optional<WrittenSteps> ReadWrittenSteps(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral(R"(\d+)"));
+    static const QRegularExpression sign(QStringLiteral("[+\\-−×*÷]"));
+    WrittenSteps steps;
+    int count = 0;
+    for (const QRegularExpressionMatch& match : number.globalMatch(text)) {
+        if (count == MostNumbers)
+            return std::nullopt;
+        steps.operands[static_cast<std::size_t>(count++)] = match.captured().toInt();
+    }
+    std::array<Operation, MostSteps> operations{};
+    int signs = 0;
+    for (const QRegularExpressionMatch& match : sign.globalMatch(text)) {
+        const auto operation = OperationOfSign(match.captured());
+        if (!operation || signs == MostSteps)
+            return std::nullopt;
+        operations[static_cast<std::size_t>(signs++)] = *operation;
+    }
+    if (count < 3 || signs != count - 1 || !text.endsWith(u'='))
+        return std::nullopt;
+    // The brackets tell the order the steps are worked in: the order that writes them so.
+    for (int order = 0; order < TurnOrders; ++order) {
+        const std::array<int, MostSteps> turns = TurnsInOrder(order);
+        if (signs == 2 && turns[2] != 2)
+            continue;
+        steps.shape = signs == 2 ? ShapeOf(std::array{operations[0], operations[1]},
+                                           std::array{turns[0], turns[1]})
+                                 : ShapeOf(operations, turns);
+        if (PaperSpelling(steps.shape, steps.operands) == text)
+            return steps;
+    }
+    return std::nullopt;
+}
 
 std::optional<WrittenProblem> ReadWrittenProblem(const QString& text, const QString& expected)
 {

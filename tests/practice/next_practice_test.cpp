@@ -15,6 +15,7 @@ using fixtures::BorrowsByHand;
 using fixtures::CarriesByHand;
 
 Q_DECLARE_METATYPE(std::optional<WrittenProblem>)
+Q_DECLARE_METATYPE(std::optional<WrittenSteps>)
 
 namespace {
 
@@ -47,6 +48,9 @@ class NextPracticeTest : public QObject
 private slots:
     void readsTheProblemsPapersWrite_data();
     void readsTheProblemsPapersWrite();
+    void readsProblemsOfMoreNumbers_data();
+    void readsProblemsOfMoreNumbers();
+    void redoesProblemsOfMoreNumbersWhereTheirRulesPinThem();
     void holdsTheMissedProblemsAndFreshOnesByTheirRules();
     void withoutMissesTheClassKindsMakeThePractice();
     void nothingToPractiseMakesNothing();
@@ -80,6 +84,76 @@ void NextPracticeTest::readsTheProblemsPapersWrite()
     QFETCH(QString, expected);
     QFETCH(std::optional<WrittenProblem>, problem);
     QCOMPARE(ReadWrittenProblem(text, expected), problem);
+}
+
+void NextPracticeTest::readsProblemsOfMoreNumbers_data()
+{
+    using enum Operation;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<WrittenSteps>>("steps");
+    QTest::newRow("left to right")
+        << QStringLiteral("35+20-8=")
+        << std::optional(WrittenSteps{ThreeNumberAddSubtractShapes[0], {35, 20, 8}});
+    QTest::newRow("round brackets")
+        << QStringLiteral("6×(4+2)=")
+        << std::optional(WrittenSteps{ThreeNumbers(Multiplication, Addition, StepOrder::RightFirst),
+                                      {6, 4, 2}});
+    QTest::newRow("four numbers, × and ÷ first")
+        << QStringLiteral("25×4+75÷3=")
+        << std::optional(WrittenSteps{FourNumberShapes[0], {25, 4, 75, 3}});
+    QTest::newRow("square brackets")
+        << QStringLiteral("360÷[(12+6)×2]=")
+        << std::optional(WrittenSteps{
+               ShapeOf(std::array{Division, Addition, Multiplication}, std::array{2, 0, 1}),
+               {360, 12, 6, 2}});
+    QTest::newRow("two numbers") << QStringLiteral("37+45=") << std::optional<WrittenSteps>();
+    QTest::newRow("a blank") << QStringLiteral("3+(    )+5=12") << std::optional<WrittenSteps>();
+    QTest::newRow("brackets no paper writes")
+        << QStringLiteral("(35+20)-8=") << std::optional<WrittenSteps>();
+}
+
+void NextPracticeTest::readsProblemsOfMoreNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<WrittenSteps>, steps);
+    QCOMPARE(ReadWrittenSteps(text), steps);
+}
+
+// A missed 35+20−8 or 72÷(9−5) is asked again as written; a missed 3+4+5 is not, as rules that
+// take 4 and 5 also take 3+5+4, and its kind is practised afresh instead.
+void NextPracticeTest::redoesProblemsOfMoreNumbersWhereTheirRulesPinThem()
+{
+    ProblemGroup mixed;
+    mixed.shapes.assign(MixedOperationShapes.begin(), MixedOperationShapes.end());
+    mixed.shapes.push_back(ChainedAdditionShape);
+    mixed.rules.result = {0, 100};
+    mixed.problemCount = 20;
+    mixed.title = "混合运算";
+    const QByteArray paper =
+        KeyOf(ComposedOrigin{PaperRequest{{mixed}}, QStringLiteral("单元练习")});
+    PracticeMaterial material;
+    int day = 3;
+    for (const auto& [problem, answer] :
+         {std::pair{"3+4+5=", "12"}, {"35+20-8=", "47"}, {"72÷(9-5)=", "18"}})
+        material.missed.push_back(Missed(QString::fromUtf8(problem), QStringLiteral("混合运算"),
+                                         QString::fromUtf8(answer), paper, ++day));
+    material.length = 10;
+    const auto request = NextPractice(material);
+    QVERIFY(request);
+    DefaultRandomSource source(4711);
+    const PaperOutcome outcome = ComposePaper(*request, source);
+    QVERIFY(std::holds_alternative<ComposedPaper>(outcome));
+    std::vector<std::pair<ProblemShape, Operands>> redone;
+    for (const Problem& problem : std::get<ComposedPaper>(outcome).problems)
+        if (problem.group < 2)
+            redone.emplace_back(problem.shape, problem.operands);
+    using enum Operation;
+    const std::vector<std::pair<ProblemShape, Operands>> expected{
+        {ThreeNumbers(Division, Subtraction, StepOrder::RightFirst), {72, 9, 5}},
+        {ThreeNumberAddSubtractShapes[0], {35, 20, 8}}};
+    QCOMPARE(redone.size(), 2u);
+    QVERIFY(std::is_permutation(redone.begin(), redone.end(), expected.begin()));
+    QVERIFY(request->groups.size() > 2 && request->groups[2].problemCount > 1);
 }
 
 void NextPracticeTest::holdsTheMissedProblemsAndFreshOnesByTheirRules()
