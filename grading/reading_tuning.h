@@ -124,14 +124,14 @@ struct ReadingTuning
     struct Judging
     {
         // Below this a digit's reading is not trusted: the answer is shown to the teacher as "?"
-        // rather than judged. On the held-out digits made scan-like, the model is at least this
-        // sure of 98 % of them and right about 99.7 % of those
+        // rather than judged. On the held-out digits, as written and made scan-like, the model
+        // is at least this sure of 95–99 % of them and right about 99.5–99.9 % of those
         // (resources/grading/digit_model.json).
         double confidentDigit = 0.9;
         // A digit read as another makes the answer wrong only where the model gives the digit
         // that should be there less than this: a correct answer is marked wrong only on strong
-        // evidence.
-        double rulesOutDigit = 0.01;
+        // evidence. A pencil's open 6 read as a 4 at 0.99 still gives the 6 0.003.
+        double rulesOutDigit = 0.001;
         double edgeReach = 1; // inside a room's edge, where ink counts as touching it
         // A cut of touching digits scoring within this of the best (RoomGlyphs' `cutPrior`) is
         // another reading of them.

@@ -2,7 +2,7 @@
 then "not one digit" (not_digits.py).
 
 Only layers that OpenCV 4.6's dnn module reads from ONNX (opset 11): Conv, BatchNormalization
-(folded into Conv on export), Relu, MaxPool, Flatten, Gemm. About 73,000 weights, 0.3 MB as float32.
+(folded into Conv on export), Relu, MaxPool, Flatten, Gemm. About 135,000 weights, 0.54 MB as float32.
 """
 
 import torch
@@ -18,16 +18,16 @@ def _convolution(inputs, outputs):
 class DigitNetwork(nn.Sequential):
     def __init__(self):
         super().__init__(
-            *_convolution(1, 16),
-            *_convolution(16, 16),
+            *_convolution(1, 24),
+            *_convolution(24, 24),
             nn.MaxPool2d(2),  # 14x14
-            *_convolution(16, 32),
-            *_convolution(32, 32),
+            *_convolution(24, 48),
+            *_convolution(48, 48),
             nn.MaxPool2d(2),  # 7x7
-            *_convolution(32, 64),
+            *_convolution(48, 96),
             nn.MaxPool2d(2),  # 3x3
             nn.Flatten(),
-            nn.Linear(64 * 3 * 3, 64),
+            nn.Linear(96 * 3 * 3, 64),
             nn.ReLU(),
             nn.Dropout(0.3),
             nn.Linear(64, CLASSES),
