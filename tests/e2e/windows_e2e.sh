@@ -11,8 +11,11 @@
 # (tests/windows/window_probe.cpp), checks the print preview and the dialogs on a 1920x1080
 # screen at 150 % and a 1366x768 one at 100 %, where PDF export starts, and a PDF made with
 # stand-ins for the fonts Windows ships, Linux's fonts hidden.
+# Where the build has grading and the gradebook, a page of a set printed for a class (made by
+# NAMED_PHOTO, tests/grading/named_photo.cpp) is sent to the 批改 window through 手机上传 and must
+# be filed under its pupil in the book in AppData.
 #   windows_e2e.sh WINDOWS_BUNDLE GBK_PROBE_EXE LINUX_MIVORA SCREENSHOT_PNG SETUP_EXE \
-#                  GRADING_PROBE_EXE GRADEBOOK_PROBE_EXE
+#                  GRADING_PROBE_EXE GRADEBOOK_PROBE_EXE NAMED_PHOTO
 # The program's name, version and publisher come from CTest, which has them from CMake.
 set -euo pipefail
 caption=${MIVORA_DISPLAY_NAME:?"the program's display name, which CTest gives"}
@@ -26,6 +29,7 @@ screenshot=$4
 setup=$5
 grading_probe=$6
 gradebook_probe=${7:-}
+named_photo=${8:-}
 skip() {
     echo "SKIPPED: $*"
     exit 77
@@ -97,6 +101,19 @@ as_user env WINEPATH="$(as_user winepath -w "$bundle")" wine "$probe" || fail "t
 if [ -n "$gradebook_probe" ] && [ -f "$gradebook_probe" ]; then
     (cd "$user_dir" && as_user env WINEPATH="$(as_user winepath -w "$bundle")" \
         wine "$(basename "$gradebook_probe")") || fail "the gradebook works otherwise on Windows"
+fi
+# The program's own book, with a set printed for 三(2)班 whose second copy is photographed.
+book='C:\users\nobody\AppData\Roaming\Mivora\mivora\成绩册.sqlite'
+filing=
+if [ -n "$named_photo" ] && [ -x "$named_photo" ] && [ -f "$grading_probe" ] &&
+    [ -n "$gradebook_probe" ] && [ -f "$gradebook_probe" ]; then
+    QT_QPA_PLATFORM=offscreen "$named_photo" "$user_dir/named.jpg" "$user_dir/named.key" ||
+        fail "no photographed page of a named set"
+    chown nobody:nogroup "$user_dir/named.jpg" "$user_dir/named.key"
+    (cd "$user_dir" && as_user env WINEPATH="$(as_user winepath -w "$bundle")" \
+        wine "$(basename "$gradebook_probe")" --name-set "$book" named.key) ||
+        fail "the set could not be recorded in the program's book"
+    filing=yes
 fi
 if [ -f "$grading_probe" ]; then
     (cd "$user_dir" && as_user env WINEPATH="$(as_user winepath -w "$bundle")" \
@@ -200,15 +217,22 @@ if [ -f "$grading_probe" ]; then
     [ -n "$address" ] || fail "手机上传 under Wine shows no code of an address on 127.0.0.1"
     token=${address##*t=}
     server=${address%%/\?*}
-    curl --silent --max-time 30 -H 'Content-Type: image/png' --data-binary @"$user_dir/white.png" \
-        "$server/photo?t=$token" | grep -q '"number":1' || fail "the Windows program took no photo"
-    told=
-    for _ in $(seq 100); do
-        told=$(curl --silent --max-time 5 "$server/reports?t=$token") || true
-        grep -q '这一页上找不到批改标记' <<<"$told" && break
-        sleep 0.2
-    done
-    grep -q '这一页上找不到批改标记' <<<"$told" || fail "the phone was told under Wine: $told"
+    # Sends photo $1 ($2 its type) as the phone's photo $3 and waits for the phone to be told
+    # $4; what it was told is in $told.
+    send_photo() {
+        curl --silent --max-time 30 -H "Content-Type: $2" --data-binary @"$1" \
+            "$server/photo?t=$token" | grep -q "\"number\":$3" ||
+            fail "the Windows program took no photo $3"
+        told=
+        for _ in $(seq 300); do
+            told=$(curl --silent --max-time 5 "$server/reports?t=$token") || true
+            grep -q "$4" <<<"$told" && return
+            sleep 0.2
+        done
+        fail "the phone was told under Wine: $told"
+    }
+    send_photo "$user_dir/white.png" image/png 1 '这一页上找不到批改标记'
+    [ -z "$filing" ] || send_photo "$user_dir/named.jpg" image/jpeg 2 '得分'
     xdotool key --window "$grading" alt+t 2>/dev/null
     sleep 1
     if curl --silent --max-time 5 "$server/?t=$token" >/dev/null; then
@@ -231,6 +255,11 @@ if [ -n "$gradebook_probe" ] && [ -f "$gradebook_probe" ]; then
         fail "the 班级 window under Wine made no gradebook in AppData"
 fi
 as_user wineserver -k
+if [ -n "$filing" ]; then
+    (cd "$user_dir" && as_user env WINEPATH="$(as_user winepath -w "$bundle")" \
+        wine "$(basename "$gradebook_probe")" --check-filed "$book") ||
+        fail "the page graded under Wine was not filed under its pupil"
+fi
 
 mkdir "$work/home"
 HOME="$work/home" QT_QPA_PLATFORM=xcb "$linux_program" &
@@ -646,4 +675,5 @@ echo "PASS: code page 936 through the Windows API; under Wine the window is 976x
     "the setup program installs, upgrades or leaves the old version whole, and uninstalls, per" \
     "user and for all users, stopping with its code at a running copy; the print preview fits" \
     "1920x1080 at 150 % and 1366x768, is resized, maximised and keeps its size; PDF export" \
-    "starts in Documents, then in the folder last used; screenshot at $screenshot"
+    "starts in Documents, then in the folder last used${filing:+; a photo of a named set sent by}" \
+    "${filing:+手机上传 is graded and filed under its pupil}; screenshot at $screenshot"

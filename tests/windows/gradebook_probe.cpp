@@ -5,6 +5,9 @@
 // and restored through the Windows file operations, and, where the build has them, a roster as
 // an .xlsx of a Chinese name written and read back (minizip and libxlsxwriter compiled from
 // Debian's sources).
+// With --name-set BOOK KEY_FILE it records, in the book at BOOK, the set whose key (base64) is
+// in KEY_FILE as printed for 三(2)班 (01 张三, 02 李四); with --check-filed BOOK it checks that
+// the program filed 李四's graded page there, its 错题本 with it.
 // Prints one line per check and exits with the number of failed checks.
 #include "gradebook/gradebook.h"
 #include "gradebook/roster_reading.h"
@@ -17,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -38,11 +42,69 @@ bool Holds(const GradebookOutcome<T>& outcome)
     return std::holds_alternative<T>(outcome);
 }
 
+Gradebook* Opened(GradebookOutcome<Gradebook>& opened)
+{
+    return Holds(opened) ? &std::get<Gradebook>(opened) : nullptr;
+}
+
+int NameSet(const QString& path, const QString& keyFile)
+{
+    QFile file(keyFile);
+    auto opened = Gradebook::Open(path);
+    Gradebook* book = Opened(opened);
+    if (!file.open(QIODevice::ReadOnly) || !book)
+        return Check("the book and the set's key open", false);
+    const auto classId = book->addClass(QStringLiteral("三(2)班"));
+    if (!Holds(classId))
+        return Check("a class is added", false);
+    const RecordId id = std::get<RecordId>(classId);
+    const bool added =
+        !book->addPupils(id, {{0, id, QStringLiteral("01"), QStringLiteral("张三"), false},
+                              {0, id, QStringLiteral("02"), QStringLiteral("李四"), false}});
+    const auto pupils = book->pupils(id);
+    if (!added || !Holds(pupils) || std::get<std::vector<Pupil>>(pupils).size() != 2)
+        return Check("its pupils are added", false);
+    const auto& inClass = std::get<std::vector<Pupil>>(pupils);
+    return Check("the set is recorded as printed for the class",
+                 Holds(book->recordPrintedSet({0,
+                                               QByteArray::fromBase64(file.readAll()),
+                                               id,
+                                               QStringLiteral("加法练习"),
+                                               QDateTime::currentDateTimeUtc(),
+                                               {inClass[0].id, inClass[1].id}})));
+}
+
+int CheckFiled(const QString& path)
+{
+    auto opened = Gradebook::Open(path);
+    Gradebook* book = Opened(opened);
+    const auto classes = book ? book->classes() : GradebookOutcome<std::vector<SchoolClass>>{};
+    if (!book || !Holds(classes) || std::get<std::vector<SchoolClass>>(classes).empty())
+        return Check("the book holds the class", false);
+    const auto pupils = book->pupils(std::get<std::vector<SchoolClass>>(classes).front().id);
+    if (!Holds(pupils) || std::get<std::vector<Pupil>>(pupils).size() != 2)
+        return Check("the class holds its pupils", false);
+    const RecordId second = std::get<std::vector<Pupil>>(pupils)[1].id;
+    const auto scores = book->scores(second);
+    const auto missed = book->mistakes(second);
+    int failed = Check("李四's page is filed under 李四, graded",
+                       Holds(scores) && std::get<std::vector<Score>>(scores).size() == 1 &&
+                           std::get<std::vector<Score>>(scores)[0].total > 0);
+    failed += Check("with its answers marked wrong in the 错题本",
+                    Holds(missed) && !std::get<std::vector<MissedAnswer>>(missed).empty());
+    return failed;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() == 4 && arguments[1] == QStringLiteral("--name-set"))
+        return NameSet(arguments[2], arguments[3]);
+    if (arguments.size() == 3 && arguments[1] == QStringLiteral("--check-filed"))
+        return CheckFiled(arguments[2]);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("班级/成绩册.sqlite"));
     auto opened = Gradebook::Open(path);
