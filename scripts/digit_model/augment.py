@@ -92,10 +92,11 @@ def jittered(image, random):
 
 def training_image(image, random, label=None, neighbours=()):
     """One augmented, prepared 28x28 training image of a white-on-black digit image; with its
-    label, children's habits (habits.py) first."""
+    label, children's habits (habits.py) first. None where even the plain image is blank (a piece
+    that is not one digit may be cut down to nothing)."""
     if label is not None:
         image = habits.childlike(image, label, random, neighbours)
     prepared = digit_crop.prepare(scanned(image, random))
     if prepared is None:  # too faint after all: the plain image instead
         prepared = digit_crop.prepare(255 - image)
-    return jittered(prepared, random)
+    return None if prepared is None else jittered(prepared, random)
