@@ -162,9 +162,13 @@ void Count(Tally& tally, const FilledPage& filled, const GradedPage& graded, boo
         (right ? tally.correct : tally.wrong) += 1;
         if (answer.verdict == Verdict::Unsure) {
             if (qEnvironmentVariableIsSet("MIVORA_TELL_UNSURE")) {
-                std::fprintf(stderr, "unsure: %s wrote \"%s\", read \"%s\"\n",
+                QString sureness;
+                for (const auto* part : {&answer.written.number, &answer.written.remainder})
+                    for (const DigitGuess& digit : *part)
+                        sureness += QStringLiteral(" %1").arg(digit.confidence, 0, 'f', 2);
+                std::fprintf(stderr, "unsure: %s wrote \"%s\", read \"%s\" (sure%s)\n",
                              qPrintable(answer.field.problem), qPrintable(written),
-                             qPrintable(answer.written.text()));
+                             qPrintable(answer.written.text()), qPrintable(sureness));
                 for (const auto& other : answer.written.otherReadings())
                     std::fprintf(stderr, "   or \"%s\"\n", qPrintable(other.text()));
             }
