@@ -176,6 +176,12 @@ WritingLine LineOf(const std::vector<Piece>& pieces, const Tuning& tuning)
     return line;
 }
 
+// Whether the box's middle lies low on the line, where dots stand.
+bool AtTheFoot(const cv::Rect& box, const WritingLine& line, const Tuning& tuning)
+{
+    return box.y + box.height / 2.0 >= line.top + tuning.footShare * line.height();
+}
+
 // Small or flat pieces are dots at the foot of the line (a run of them where they touch) and a
 // minus in its middle; the rest are digits.
 GlyphShape ShapeOf(const cv::Rect& box, const WritingLine& line, const Tuning& tuning)
@@ -185,9 +191,7 @@ GlyphShape ShapeOf(const cv::Rect& box, const WritingLine& line, const Tuning& t
                       box.height <= tuning.markShare * line.height();
     if (!small && !flat)
         return GlyphShape::Digit;
-    const double middle = box.y + box.height / 2.0;
-    return flat && middle < line.top + tuning.footShare * line.height() ? GlyphShape::Minus
-                                                                        : GlyphShape::Dot;
+    return flat && !AtTheFoot(box, line, tuning) ? GlyphShape::Minus : GlyphShape::Dot;
 }
 
 // The glyph's ink alone on white: its pieces, and the grey around their strokes.
@@ -253,14 +257,12 @@ std::vector<std::vector<cv::Rect>> CutsApart(const cv::Mat& ink, const cv::Rect&
 bool PointTakenIn(const Piece& piece, const cv::Mat& stats, const WritingLine& line,
                   const Tuning& tuning)
 {
-    return piece.labels.size() > 1 &&
-           std::any_of(piece.labels.begin(), piece.labels.end(), [&](int label) {
-               const cv::Rect dot = BoxOf(stats, label);
-               return ShapeOf(dot, line, tuning) == GlyphShape::Dot &&
-                      dot.width < tuning.dashFlatness * dot.height &&
-                      dot.y + dot.height / 2.0 >= line.top + tuning.footShare * line.height() &&
-                      dot.x + dot.width / 2.0 > piece.box.x + piece.box.width / 2.0;
-           });
+    return std::any_of(piece.labels.begin(), piece.labels.end(), [&](int label) {
+        const cv::Rect dot = BoxOf(stats, label);
+        return ShapeOf(dot, line, tuning) == GlyphShape::Dot && RoundAsAPoint(dot, tuning) &&
+               AtTheFoot(dot, line, tuning) &&
+               dot.x + dot.width / 2.0 > piece.box.x + piece.box.width / 2.0;
+    });
 }
 
 // A flat piece high on the line right after a digit is that digit's bar, as a 5's drawn apart;
@@ -301,9 +303,8 @@ void AddSmallDots(std::vector<Piece>& pieces, const cv::Mat& stats, int count,
     for (int label = 1; label < count; ++label) {
         const cv::Rect dot = BoxOf(stats, label);
         const int side = std::max(dot.width, dot.height);
-        const double middle = dot.y + dot.height / 2.0;
-        if (side >= speck || side < speck / 2 ||
-            middle < line.top + tuning.footShare * line.height() || middle > line.bottom)
+        if (side >= speck || side < speck / 2 || !AtTheFoot(dot, line, tuning) ||
+            dot.y + dot.height / 2.0 > line.bottom)
             continue;
         for (std::size_t after = 1; after < pieces.size(); ++after) {
             const Piece& left = pieces[after - 1];
@@ -411,6 +412,11 @@ bool MeetsLines(const cv::Mat& labels, const Piece& piece, const cv::Mat& lines)
 }
 
 } // namespace
+
+bool RoundAsAPoint(const cv::Rect& dot, const ReadingTuning::Glyphs& tuning)
+{
+    return dot.width < tuning.dashFlatness * dot.height;
+}
 
 double WidthInDigits(const cv::Rect& box, const ReadingTuning::Glyphs& tuning)
 {

@@ -34,6 +34,9 @@ struct Glyph
     bool pointTakenIn = false;
 };
 
+// Whether a dot is round as a decimal point is, not drawn out like the dots of "……" run together.
+bool RoundAsAPoint(const cv::Rect& dot, const ReadingTuning::Glyphs& tuning);
+
 // How many digits side by side a piece of writing is as wide as: what its width suggests it holds.
 double WidthInDigits(const cv::Rect& box, const ReadingTuning::Glyphs& tuning);
 

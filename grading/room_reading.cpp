@@ -41,8 +41,7 @@ WrittenAnswer FormOf(const std::vector<Glyph>& glyphs, std::vector<const Glyph*>
         remainder.clear();
         return {WrittenAnswer::Form::Unreadable, false, {}, {}, {}, {}, {}};
     }
-    const bool point =
-        dots == 1 && firstDot->box.width < tuning.dashFlatness * firstDot->box.height;
+    const bool point = dots == 1 && RoundAsAPoint(firstDot->box, tuning);
     answer.form = whole   ? WrittenAnswer::Form::Number
                   : point ? WrittenAnswer::Form::Decimal
                           : WrittenAnswer::Form::Remainder;

@@ -31,7 +31,7 @@ QString PaperSpelling(const ProblemShape& shape, const Operands& operands)
 std::optional<WrittenSteps> ReadWrittenSteps(const QString& text)
 {
     static const QRegularExpression number(QStringLiteral(R"(\d+)"));
-    static const QRegularExpression sign(QStringLiteral("[+\\-−×*÷]"));
+    static const QRegularExpression sign(QStringLiteral(R"([+\-×*÷])"));
     WrittenSteps steps;
     int count = 0;
     for (const QRegularExpressionMatch& match : number.globalMatch(text)) {
