@@ -166,9 +166,10 @@ void Count(Tally& tally, const FilledPage& filled, const GradedPage& graded, boo
                 for (const auto* part : {&answer.written.number, &answer.written.remainder})
                     for (const DigitGuess& digit : *part)
                         sureness += QStringLiteral(" %1").arg(digit.confidence, 0, 'f', 2);
-                std::fprintf(stderr, "unsure: %s wrote \"%s\", read \"%s\" (sure%s)\n",
+                std::fprintf(stderr, "unsure: %s wrote \"%s\" for \"%s\", read \"%s\" (sure%s)\n",
                              qPrintable(answer.field.problem), qPrintable(written),
-                             qPrintable(answer.written.text()), qPrintable(sureness));
+                             qPrintable(answer.field.answer), qPrintable(answer.written.text()),
+                             qPrintable(sureness));
                 for (const auto& other : answer.written.otherReadings())
                     std::fprintf(stderr, "   or \"%s\"\n", qPrintable(other.text()));
             }

@@ -38,14 +38,6 @@ bool OneOrSeven(int read, int wanted)
     return (read == 1 && wanted == 7) || (read == 7 && wanted == 1);
 }
 
-// A digit whose foot lay on a printed line, taken out with the line, reads as another: a 2
-// without its bottom stroke as a 7, an 8 without the foot of its lower loop as a 9.
-bool FootOnTheLine(const DigitGuess& read, int wanted)
-{
-    return read.onPrintedLine &&
-           ((wanted == 2 && read.digit == 7) || (wanted == 8 && read.digit == 9));
-}
-
 // The worst verdict of a run of digits read against the digits expected, of the same length.
 Verdict Compare(const std::vector<DigitGuess>& read, const QString& expected,
                 const ReadingTuning::Judging& tuning)
@@ -58,7 +50,6 @@ Verdict Compare(const std::vector<DigitGuess>& read, const QString& expected,
         if (guess.digit == wanted && sure)
             continue;
         if (guess.digit != wanted && sure && !OneOrSeven(guess.digit, wanted) &&
-            !FootOnTheLine(guess, wanted) &&
             guess.probabilities[static_cast<std::size_t>(wanted)] < tuning.rulesOutDigit)
             return Verdict::Wrong;
         verdict = Verdict::Unsure;

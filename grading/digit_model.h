@@ -16,8 +16,6 @@ struct DigitGuess
     int digit = 0;
     double confidence = 0;
     std::array<double, 10> probabilities{};
-    // The digit's strokes met a printed line taken out of the room, and may have lost ink there.
-    bool onPrintedLine = false;
 
     // What the digits' probabilities leave to "not one digit".
     double notOneDigit() const;

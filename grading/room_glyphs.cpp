@@ -399,18 +399,6 @@ std::optional<cv::Rect> FaintWriting(const cv::Mat& smooth, const cv::Mat& near,
     return seen;
 }
 
-// Whether the piece's ink lies on or beside the printed lines taken out.
-bool MeetsLines(const cv::Mat& labels, const Piece& piece, const cv::Mat& lines)
-{
-    const cv::Rect around =
-        (piece.box - cv::Point(1, 1) + cv::Size(2, 2)) & cv::Rect(0, 0, labels.cols, labels.rows);
-    cv::Mat mine = cv::Mat::zeros(around.size(), CV_8U);
-    for (const int label : piece.labels)
-        mine |= labels(around) == label;
-    cv::dilate(mine, mine, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
-    return cv::countNonZero(mine & lines(around)) > 0;
-}
-
 } // namespace
 
 bool RoundAsAPoint(const cv::Rect& dot, const ReadingTuning::Glyphs& tuning)
@@ -451,7 +439,6 @@ std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, double pixelsPerPo
             continue;
         }
         Glyph& glyph = glyphs.emplace_back(Glyph{shape, piece.box, {}});
-        glyph.onPrintedLine = MeetsLines(labels, piece, lines);
         glyph.pointTakenIn = PointTakenIn(piece, stats, line, tuning);
         for (const int count : CountsOf(piece.box, tuning)) {
             for (const std::vector<cv::Rect>& parts : CutsApart(ink, piece.box, count)) {

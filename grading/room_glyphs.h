@@ -27,8 +27,6 @@ struct Glyph
     // its width suggests, then the counts around it, for the model to choose between. Touching
     // digits are one piece. Empty for the others.
     std::vector<std::vector<DigitCrop>> cuts;
-    // Its strokes meet a printed line that was taken out, with whatever of them lay along it.
-    bool onPrintedLine = false;
     // A round dot at the line's foot, close beside it, was taken in as a piece of its stroke
     // (a 2's tail lifted off): it may be a decimal point written close.
     bool pointTakenIn = false;

@@ -60,7 +60,6 @@ struct PendingPiece
     std::vector<std::optional<std::size_t>> firstInput;
     std::vector<std::size_t> counts;
     double suggested = 0; // digits its width suggests
-    bool onPrintedLine = false;
     bool pointTakenIn = false;
 };
 
@@ -95,8 +94,6 @@ ChosenCut Choose(const PendingPiece& piece, const std::vector<DigitGuess>& guess
         Scored& scored = cuts.emplace_back();
         const auto first = guesses.begin() + static_cast<std::ptrdiff_t>(*piece.firstInput[cut]);
         scored.read.assign(first, first + static_cast<std::ptrdiff_t>(piece.counts[cut]));
-        for (DigitGuess& digit : scored.read)
-            digit.onPrintedLine = piece.onPrintedLine;
         double logs = 0;
         for (const DigitGuess& digit : scored.read) {
             logs += std::log(std::max(digit.confidence, MostUnlikely));
@@ -225,7 +222,6 @@ std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
                 piece.room = index;
                 piece.remainder = isRemainder;
                 piece.suggested = WidthInDigits(glyph->box, tuning.glyphs);
-                piece.onPrintedLine = glyph->onPrintedLine;
                 piece.pointTakenIn = glyph->pointTakenIn && !isRemainder;
                 bool anyCut = false;
                 for (const std::vector<DigitCrop>& cut : glyph->cuts) {

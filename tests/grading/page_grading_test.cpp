@@ -47,14 +47,6 @@ DigitGuess Read(int digit, double sure = 0.99, int other = -1)
     return guess;
 }
 
-// A digit read surely whose strokes met a printed line taken out of the room.
-DigitGuess OnTheLine(int digit)
-{
-    DigitGuess guess = Read(digit);
-    guess.onPrintedLine = true;
-    return guess;
-}
-
 WrittenAnswer Number(std::vector<DigitGuess> digits, bool negative = false)
 {
     return {WrittenAnswer::Form::Number, negative, std::move(digits), {}, {}, {}, {}};
@@ -153,15 +145,8 @@ void PageGradingTest::answersAreJudged_data()
         << Number({Read(7), Read(3)}) << AnswerValue(WholeAnswer{13}) << Verdict::Unsure;
     QTest::newRow("a 7 read surely as 1")
         << Number({Read(1), Read(7)}) << AnswerValue(WholeAnswer{77}) << Verdict::Unsure;
-    QTest::newRow("a 2 with its foot on the line, read surely as 7")
-        << Number({OnTheLine(7), Read(2)}) << AnswerValue(WholeAnswer{22}) << Verdict::Unsure;
-    QTest::newRow("an 8 with its foot on the line, read surely as 9")
-        << Number({Read(2), OnTheLine(9), Read(8)}) << AnswerValue(WholeAnswer{288})
-        << Verdict::Unsure;
-    QTest::newRow("a 7 above the line where a 2 is asked")
+    QTest::newRow("a 7 where a 2 is asked, on the line or above it")
         << Number({Read(7), Read(2)}) << AnswerValue(WholeAnswer{22}) << Verdict::Wrong;
-    QTest::newRow("a 3 on the line where a 2 is asked")
-        << Number({OnTheLine(3), Read(2)}) << AnswerValue(WholeAnswer{22}) << Verdict::Wrong;
     QTest::newRow("two digits too few, read surely")
         << Number({Read(1)}) << AnswerValue(WholeAnswer{100}) << Verdict::Unsure;
     QTest::newRow("two digits too many, read surely")
