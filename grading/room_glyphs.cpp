@@ -176,6 +176,42 @@ WritingLine LineOf(const std::vector<Piece>& pieces, const Tuning& tuning)
     return line;
 }
 
+// A 5's bar drawn long runs on into the next digit, which would read as a 7 ("55" as 575): a
+// digit's piece that starts over the one before it, its ink there all high on the line, is cut
+// where its strokes first go lower, so that the bar goes back to its 5. Whether anything was cut.
+bool CutBarsRunOn(cv::Mat& ink, const cv::Mat& labels, const std::vector<Piece>& pieces,
+                  const Tuning& tuning)
+{
+    const WritingLine line = LineOf(pieces, tuning);
+    const double high = line.top + tuning.barShare * line.height();
+    bool cut = false;
+    for (std::size_t index = 1; index < pieces.size(); ++index) {
+        const cv::Rect& before = pieces[index - 1].box;
+        const Piece& piece = pieces[index];
+        const bool digits =
+            std::min(before.height, piece.box.height) >= tuning.tallShare * line.height();
+        if (!digits || piece.box.x >= before.br().x)
+            continue;
+        const cv::Rect& box = piece.box;
+        cv::Mat mine = cv::Mat::zeros(box.size(), CV_8U);
+        for (const int label : piece.labels)
+            mine |= labels(box) == label;
+        int x = 0;
+        for (; x < box.width; ++x) {
+            std::vector<cv::Point> inked;
+            cv::findNonZero(mine.col(x), inked);
+            if (!inked.empty() && box.y + inked.back().y >= high)
+                break;
+        }
+        if (box.x + x <= before.br().x || x == box.width)
+            continue;
+        const cv::Rect column(box.x + x - 1, box.y, 1, box.height);
+        ink(column).setTo(0, mine.col(x - 1));
+        cut = true;
+    }
+    return cut;
+}
+
 // Whether the box's middle lies low on the line, where dots stand.
 bool AtTheFoot(const cv::Rect& box, const WritingLine& line, const Tuning& tuning)
 {
@@ -422,11 +458,14 @@ std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, double pixelsPerPo
     // The grain smoothed over, for a pencil's strokes and for faint ones.
     cv::Mat smooth;
     cv::GaussianBlur(clean, smooth, {}, tuning.grainPoints * pixelsPerPoint);
-    const cv::Mat ink = InkOf(clean, smooth, near, reading);
+    cv::Mat ink = InkOf(clean, smooth, near, reading);
     cv::Mat labels;
     cv::Mat stats;
     cv::Mat centroids;
-    const int count = cv::connectedComponentsWithStats(ink, labels, stats, centroids, 8);
+    int count = cv::connectedComponentsWithStats(ink, labels, stats, centroids, 8);
+    if (CutBarsRunOn(ink, labels,
+                     Pieces(stats, count, room.size(), ownRows, pixelsPerPoint, reading), tuning))
+        count = cv::connectedComponentsWithStats(ink, labels, stats, centroids, 8);
     std::vector<Piece> pieces = Pieces(stats, count, room.size(), ownRows, pixelsPerPoint, reading);
     const WritingLine line = LineOf(pieces, tuning);
     JoinStrayPieces(pieces, line, tuning);

@@ -89,6 +89,7 @@ private slots:
     void roomsAreReadByShape();
     void digitsTallerThanTheirRoomAreRead();
     void smallPointIsRead();
+    void barRunOnIsItsFives();
 
 private:
     std::optional<DigitModel> model_;
@@ -375,6 +376,34 @@ void PageReadingTest::smallPointIsRead()
     const std::vector<WrittenAnswer> answers = ReadRooms(rectified, {{room, 0}}, *model_);
     QCOMPARE(answers.size(), std::size_t{1});
     QCOMPARE(answers.front().text(), QStringLiteral("8.1"));
+}
+
+// A 5 drawn in two strokes, its bar long enough to run on into the next digit's top: the bar is
+// the 5's, and the next digit is not read as a 7 for it.
+void PageReadingTest::barRunOnIsItsFives()
+{
+    constexpr double Scale = RectifiedPixelsPerPoint;
+    const QRectF room(20, 20, 40, 27);
+    for (const QString& next : {QStringLiteral("5"), QStringLiteral("8")}) {
+        PrintedPicture writing{cv::Mat(180, 360, CV_8U, cv::Scalar(255)), Scale, {0, 0}};
+        Handwriting().write(writing, room.adjusted(14, 0, 0, 0), next);
+        const cv::Rect digit = cv::boundingRect(writing.image < 170);
+        // The 5's stem and bow, then its bar from the stem's top to the next digit's.
+        const int height = digit.height;
+        constexpr int Stroke = 4;
+        const cv::Point stem(digit.x - height, digit.y + 2 * Stroke);
+        const cv::Scalar pen(50);
+        cv::line(writing.image, stem, stem + cv::Point(0, height / 3), pen, Stroke);
+        cv::ellipse(writing.image, stem + cv::Point(height / 5, height * 3 / 5),
+                    cv::Size(height / 4, height / 3), 0, -160, 150, pen, Stroke);
+        cv::line(writing.image, {stem.x + height / 3, digit.y},
+                 {digit.x + digit.width / 3, digit.y + Stroke / 2}, pen, Stroke);
+        RectifiedPage rectified;
+        rectified.image = writing.image;
+        const std::vector<WrittenAnswer> answers = ReadRooms(rectified, {{room, 0}}, *model_);
+        QCOMPARE(answers.size(), std::size_t{1});
+        QCOMPARE(answers.front().text(), QStringLiteral("5") + next);
+    }
 }
 
 QTEST_MAIN(PageReadingTest)
