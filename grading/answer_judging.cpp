@@ -50,6 +50,7 @@ Verdict Compare(const std::vector<DigitGuess>& read, const QString& expected,
         if (guess.digit == wanted && sure)
             continue;
         if (guess.digit != wanted && sure && !OneOrSeven(guess.digit, wanted) &&
+            !guess.overlapsNeighbour &&
             guess.probabilities[static_cast<std::size_t>(wanted)] < tuning.rulesOutDigit)
             return Verdict::Wrong;
         verdict = Verdict::Unsure;

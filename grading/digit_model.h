@@ -16,6 +16,9 @@ struct DigitGuess
     int digit = 0;
     double confidence = 0;
     std::array<double, 10> probabilities{};
+    // Its piece shares columns with a neighbouring digit's: strokes of either may have been
+    // taken with the other, so that this reads as another digit.
+    bool overlapsNeighbour = false;
 
     // What the digits' probabilities leave to "not one digit".
     double notOneDigit() const;

@@ -27,8 +27,13 @@ QRectF LastLineOf(const cv::Mat& image, const QRectF& room, const ReadingTuning&
     const cv::Rect pixels = PixelsOf(room, image);
     if (pixels.empty())
         return room;
+    // A pencil's strokes are lighter than a pen's, and lighter still at their ends: the rows of
+    // a line are where any writing is, its grain smoothed over, or a digit's top is cut off.
+    cv::Mat smooth;
+    cv::GaussianBlur(image(pixels), smooth, {},
+                     tuning.glyphs.grainPoints * RectifiedPixelsPerPoint);
     cv::Mat ink;
-    cv::threshold(image(pixels), ink, tuning.ink, 1, cv::THRESH_BINARY_INV);
+    cv::threshold(smooth, ink, tuning.glyphs.pencilInk, 1, cv::THRESH_BINARY_INV);
     cv::Mat rows;
     cv::reduce(ink, rows, 1, cv::REDUCE_SUM, CV_32S);
     const int gap = cvRound(tuning.page.lineGap * RectifiedPixelsPerPoint);
@@ -44,6 +49,17 @@ QRectF LastLineOf(const cv::Mat& image, const QRectF& room, const ReadingTuning&
     const double toPoints = 1 / RectifiedPixelsPerPoint;
     return QRectF(room.left(), room.top() + (top - gap / 2) * toPoints, room.width(),
                   (bottom - top + gap) * toPoints);
+}
+
+// Whether the digits read are a remainder the division could leave: more than none, less than
+// its divisor.
+bool CouldBeItsRemainder(const std::vector<DigitGuess>& digits, const AnswerField& field)
+{
+    const QString text = DigitsText(digits);
+    bool number = false;
+    const int remainder = text.toInt(&number);
+    return number && field.operation == Operation::Division && remainder > 0 &&
+           remainder < field.right && !text.startsWith(u'0');
 }
 
 // The picture of the name field of a page's heading: "姓名：", its line and what is written on it.
@@ -144,11 +160,14 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model, const ReadingTuni
                             << VerdictNames[static_cast<std::size_t>(answer.verdict)];
     }
     // The last line of a working is found less surely than an answer's own room: a remainder
-    // read there that does not match leaves the answer to the teacher, where its quotient does.
+    // read there that does not match, and that no remainder of this division could be (another
+    // line of the working: a product, a number brought down), leaves the answer to the teacher
+    // where its quotient matches.
     for (const std::size_t index : remainders) {
         GradedAnswer& answer = graded.answers[index];
         if (answer.verdict != Verdict::Wrong ||
-            answer.written.form != WrittenAnswer::Form::Remainder)
+            answer.written.form != WrittenAnswer::Form::Remainder ||
+            CouldBeItsRemainder(answer.written.remainder, answer.field))
             continue;
         WrittenAnswer quotient = answer.written;
         quotient.form = WrittenAnswer::Form::Number;

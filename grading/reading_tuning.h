@@ -103,7 +103,9 @@ struct ReadingTuning
         // first. A pen's stroke along a line darkens a part of it, the blur's lighter fringe
         // another.
         double lineCore = 0.2;
-        double overShare = 0.5;  // of the narrower piece: one glyph where they overlap so
+        double overShare = 0.5; // of the narrower piece: one glyph where they overlap so
+        // Less, but this much, and the strokes of one may lie in the other's piece.
+        double besideShare = 0.25;
         double tallShare = 0.5;  // of the tallest piece: a digit's height, at least
         double markShare = 0.3;  // of the digits' height: at most a dot's side, a dash's height
         double dashFlatness = 2; // a dash is this many times as wide as high, at least

@@ -487,6 +487,14 @@ std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, double pixelsPerPo
             }
         }
     }
+    for (std::size_t index = 1; index < glyphs.size(); ++index) {
+        Glyph& before = glyphs[index - 1];
+        Glyph& glyph = glyphs[index];
+        const int shared = before.box.br().x - glyph.box.x;
+        if (before.shape == GlyphShape::Digit && glyph.shape == GlyphShape::Digit &&
+            shared > tuning.besideShare * std::min(before.box.width, glyph.box.width))
+            before.overlapsNeighbour = glyph.overlapsNeighbour = true;
+    }
     if (glyphs.empty())
         if (const auto faint = FaintWriting(smooth, near, ownRows, pixelsPerPoint, tuning))
             glyphs.push_back({GlyphShape::Faint, *faint, {}});

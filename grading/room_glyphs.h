@@ -30,6 +30,8 @@ struct Glyph
     // A round dot at the line's foot, close beside it, was taken in as a piece of its stroke
     // (a 2's tail lifted off): it may be a decimal point written close.
     bool pointTakenIn = false;
+    // It shares columns with the digit before or after it (written over one another).
+    bool overlapsNeighbour = false;
 };
 
 // Whether a dot is round as a decimal point is, not drawn out like the dots of "……" run together.

@@ -61,6 +61,7 @@ struct PendingPiece
     std::vector<std::size_t> counts;
     double suggested = 0; // digits its width suggests
     bool pointTakenIn = false;
+    bool overlapsNeighbour = false;
 };
 
 // The digits of the piece's best cut, and of the others nearly as good.
@@ -94,6 +95,8 @@ ChosenCut Choose(const PendingPiece& piece, const std::vector<DigitGuess>& guess
         Scored& scored = cuts.emplace_back();
         const auto first = guesses.begin() + static_cast<std::ptrdiff_t>(*piece.firstInput[cut]);
         scored.read.assign(first, first + static_cast<std::ptrdiff_t>(piece.counts[cut]));
+        for (DigitGuess& digit : scored.read)
+            digit.overlapsNeighbour = piece.overlapsNeighbour;
         double logs = 0;
         for (const DigitGuess& digit : scored.read) {
             logs += std::log(std::max(digit.confidence, MostUnlikely));
@@ -223,6 +226,7 @@ std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
                 piece.remainder = isRemainder;
                 piece.suggested = WidthInDigits(glyph->box, tuning.glyphs);
                 piece.pointTakenIn = glyph->pointTakenIn && !isRemainder;
+                piece.overlapsNeighbour = glyph->overlapsNeighbour;
                 bool anyCut = false;
                 for (const std::vector<DigitCrop>& cut : glyph->cuts) {
                     std::vector<cv::Mat> prepared;

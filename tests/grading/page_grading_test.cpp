@@ -47,6 +47,14 @@ DigitGuess Read(int digit, double sure = 0.99, int other = -1)
     return guess;
 }
 
+// A digit read surely whose piece shares columns with its neighbour's.
+DigitGuess OverItsNeighbour(int digit)
+{
+    DigitGuess guess = Read(digit);
+    guess.overlapsNeighbour = true;
+    return guess;
+}
+
 WrittenAnswer Number(std::vector<DigitGuess> digits, bool negative = false)
 {
     return {WrittenAnswer::Form::Number, negative, std::move(digits), {}, {}, {}, {}};
@@ -147,6 +155,9 @@ void PageGradingTest::answersAreJudged_data()
         << Number({Read(1), Read(7)}) << AnswerValue(WholeAnswer{77}) << Verdict::Unsure;
     QTest::newRow("a 7 where a 2 is asked, on the line or above it")
         << Number({Read(7), Read(2)}) << AnswerValue(WholeAnswer{22}) << Verdict::Wrong;
+    QTest::newRow("a 9 written into the 3 before it, its loop's side taken, read surely as 7")
+        << Number({OverItsNeighbour(3), OverItsNeighbour(7)}) << AnswerValue(WholeAnswer{39})
+        << Verdict::Unsure;
     QTest::newRow("two digits too few, read surely")
         << Number({Read(1)}) << AnswerValue(WholeAnswer{100}) << Verdict::Unsure;
     QTest::newRow("two digits too many, read surely")
@@ -229,9 +240,7 @@ void PageGradingTest::printedPagesAreGraded_data()
     QTest::addColumn<Distortion>("distortion");
     // The share of answers left to the teacher, in percent, at most. A long division's quotient
     // is written small in its narrow room and its remainder read from the last line of the
-    // working: the reading is less sure of both, and leaves more to the teacher. A mistake of a
-    // 9 for an 8 (or a 7 for a 2) written on the line is left to the teacher too, as a right one
-    // read so where the line took its foot would be.
+    // working: the reading is less sure of both, and leaves more to the teacher.
     QTest::addColumn<int>("mostUnsure");
     QTest::addColumn<Habits>("habits");
     QTest::newRow("横式 addition, a photo turned 8°, slanted, shaded, JPEG 80")
@@ -262,6 +271,15 @@ void PageGradingTest::printedPagesAreGraded_data()
                                   false,
                                   {{}, {}, DivisionForm::Remainder, false}})
         << PaperForm::Vertical << Distortion{-3, 0, 0.5, 0.2, 85, true} << 45 << Habits{};
+    // A pencil's strokes fade at their ends: the last line of the working is found whole, and a
+    // remainder read there that this division could leave is judged as any answer.
+    QTest::newRow("竖式 division with remainders in pencil, a photo turned 15°, JPEG 70")
+        << SetOrigin(SheetRequest{Operation::Division,
+                                  {100, 100, 24},
+                                  false,
+                                  {{}, {}, DivisionForm::Remainder, false}})
+        << PaperForm::Vertical << Distortion{15, 0.05, 0.8, 0.5, 70} << 20
+        << Habits{0, false, false, true};
     QTest::newRow("组卷 of four numbers with square brackets, a photo turned 5°, JPEG 80")
         << SetOrigin(FourNumberSteps(20)) << PaperForm::Horizontal
         << Distortion{5, 0.03, 0.6, 0.3, 80} << 10 << Habits{};
