@@ -143,6 +143,22 @@ QString Digits(QString text)
     return text.remove(u'-').remove(u'…').remove(u'.');
 }
 
+// How sure the model was of each digit read, and how sure that a piece was not one digit where
+// it was at all.
+QString Sureness(const WrittenAnswer& answer)
+{
+    constexpr double Worth = 0.05;
+    QString sureness;
+    for (const auto* part : {&answer.number, &answer.remainder}) {
+        for (const DigitGuess& digit : *part) {
+            sureness += QStringLiteral(" %1").arg(digit.confidence, 0, 'f', 2);
+            if (digit.notOneDigit() >= Worth)
+                sureness += QStringLiteral("/not one %1").arg(digit.notOneDigit(), 0, 'f', 2);
+        }
+    }
+    return sureness;
+}
+
 void Count(Tally& tally, const FilledPage& filled, const GradedPage& graded, bool tellMistakes)
 {
     ++tally.identified;
@@ -162,16 +178,13 @@ void Count(Tally& tally, const FilledPage& filled, const GradedPage& graded, boo
         (right ? tally.correct : tally.wrong) += 1;
         if (answer.verdict == Verdict::Unsure) {
             if (qEnvironmentVariableIsSet("MIVORA_TELL_UNSURE")) {
-                QString sureness;
-                for (const auto* part : {&answer.written.number, &answer.written.remainder})
-                    for (const DigitGuess& digit : *part)
-                        sureness += QStringLiteral(" %1").arg(digit.confidence, 0, 'f', 2);
                 std::fprintf(stderr, "unsure: %s wrote \"%s\" for \"%s\", read \"%s\" (sure%s)\n",
                              qPrintable(answer.field.problem), qPrintable(written),
                              qPrintable(answer.field.answer), qPrintable(answer.written.text()),
-                             qPrintable(sureness));
+                             qPrintable(Sureness(answer.written)));
                 for (const auto& other : answer.written.otherReadings())
-                    std::fprintf(stderr, "   or \"%s\"\n", qPrintable(other.text()));
+                    std::fprintf(stderr, "   or \"%s\" (sure%s)\n", qPrintable(other.text()),
+                                 qPrintable(Sureness(other)));
             }
             ++tally.unsure;
             continue;
@@ -180,9 +193,9 @@ void Count(Tally& tally, const FilledPage& filled, const GradedPage& graded, boo
         tally.decidedRight += (answer.verdict == Verdict::Right) == right;
         tally.correctMarkedWrong += right && answer.verdict == Verdict::Wrong;
         if (tellMistakes && right && answer.verdict == Verdict::Wrong)
-            std::fprintf(stderr, "correct marked wrong: %s wrote \"%s\", read \"%s\"\n",
+            std::fprintf(stderr, "correct marked wrong: %s wrote \"%s\", read \"%s\" (sure%s)\n",
                          qPrintable(answer.field.problem), qPrintable(written),
-                         qPrintable(answer.written.text()));
+                         qPrintable(answer.written.text()), qPrintable(Sureness(answer.written)));
         tally.wrongMarkedRight += !right && answer.verdict == Verdict::Right;
         if (tellMistakes && !right && answer.verdict == Verdict::Right)
             std::fprintf(stderr, "mistake marked right: %s wrote \"%s\", read \"%s\"\n",
