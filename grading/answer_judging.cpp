@@ -38,6 +38,13 @@ bool OneOrSeven(int read, int wanted)
     return (read == 1 && wanted == 7) || (read == 7 && wanted == 1);
 }
 
+// A 5 cut apart from the digit before it where their bars meet has lost its bar: it reads as a
+// 3.
+bool BarLost(const DigitGuess& read, int wanted)
+{
+    return read.cutApart && read.digit == 3 && wanted == 5;
+}
+
 // The worst verdict of a run of digits read against the digits expected, of the same length.
 Verdict Compare(const std::vector<DigitGuess>& read, const QString& expected,
                 const ReadingTuning::Judging& tuning)
@@ -50,7 +57,7 @@ Verdict Compare(const std::vector<DigitGuess>& read, const QString& expected,
         if (guess.digit == wanted && sure)
             continue;
         if (guess.digit != wanted && sure && !OneOrSeven(guess.digit, wanted) &&
-            !guess.overlapsNeighbour &&
+            !guess.overlapsNeighbour && !BarLost(guess, wanted) &&
             guess.probabilities[static_cast<std::size_t>(wanted)] < tuning.rulesOutDigit)
             return Verdict::Wrong;
         verdict = Verdict::Unsure;
@@ -78,6 +85,16 @@ bool OneDigitApart(const QString& shorter, const QString& longer)
     while (at < shorter.size() && shorter[at] == longer[at])
         ++at;
     return shorter.mid(at) == longer.mid(at + 1);
+}
+
+// Whether the model is sure that a part of the reading is not one digit.
+bool SurelyNotDigits(const WrittenAnswer& reading, const ReadingTuning::Judging& tuning)
+{
+    const auto notOne = [&tuning](const DigitGuess& digit) {
+        return digit.notOneDigit() >= tuning.confidentDigit;
+    };
+    return std::any_of(reading.number.begin(), reading.number.end(), notOne) ||
+           std::any_of(reading.remainder.begin(), reading.remainder.end(), notOne);
 }
 
 } // namespace
@@ -161,9 +178,16 @@ Verdict Judge(const WrittenAnswer& written, const AnswerValue& expected,
     if (verdict != Verdict::Wrong)
         return verdict;
     // Touching digits cut another way, nearly as well, read the answer otherwise: not evidence
-    // enough against it.
+    // enough against it. Though not where that cut has a part the model is sure is no digit,
+    // and the reading judged has as many digits as asked, each of them sure.
+    const ExpectedDigits wanted = DigitsOf(expected);
+    const bool sureAndWhole =
+        CertaintyOf(written, tuning.confidentDigit) == Certainty::Confident &&
+        written.number.size() == static_cast<std::size_t>(wanted.number.size()) &&
+        written.remainder.size() == static_cast<std::size_t>(wanted.remainder.size());
     for (const WrittenAnswer& other : written.otherReadings())
-        if (JudgeReading(other, expected, tuning) != Verdict::Wrong)
+        if (!(sureAndWhole && SurelyNotDigits(other, tuning)) &&
+            JudgeReading(other, expected, tuning) != Verdict::Wrong)
             return Verdict::Unsure;
     return verdict;
 }

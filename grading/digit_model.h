@@ -19,6 +19,9 @@ struct DigitGuess
     // Its piece shares columns with a neighbouring digit's: strokes of either may have been
     // taken with the other, so that this reads as another digit.
     bool overlapsNeighbour = false;
+    // It was cut out of touching digits: the stroke it shares with its neighbour may have gone
+    // with the other part, as a 5's bar run into the 5 beside it.
+    bool cutApart = false;
 
     // What the digits' probabilities leave to "not one digit".
     double notOneDigit() const;

@@ -95,8 +95,10 @@ ChosenCut Choose(const PendingPiece& piece, const std::vector<DigitGuess>& guess
         Scored& scored = cuts.emplace_back();
         const auto first = guesses.begin() + static_cast<std::ptrdiff_t>(*piece.firstInput[cut]);
         scored.read.assign(first, first + static_cast<std::ptrdiff_t>(piece.counts[cut]));
-        for (DigitGuess& digit : scored.read)
+        for (DigitGuess& digit : scored.read) {
             digit.overlapsNeighbour = piece.overlapsNeighbour;
+            digit.cutApart = piece.counts[cut] > 1;
+        }
         double logs = 0;
         for (const DigitGuess& digit : scored.read) {
             logs += std::log(std::max(digit.confidence, MostUnlikely));

@@ -60,6 +60,22 @@ WrittenAnswer Number(std::vector<DigitGuess> digits, bool negative = false)
     return {WrittenAnswer::Form::Number, negative, std::move(digits), {}, {}, {}, {}};
 }
 
+// Touching digits read as `read`, another way of cutting them reading `other` instead.
+WrittenAnswer CutOtherwise(std::vector<DigitGuess> read, std::vector<DigitGuess> other)
+{
+    WrittenAnswer answer = Number(read);
+    answer.otherCuts.push_back({false, 0, read.size(), std::move(other)});
+    return answer;
+}
+
+// A digit read surely, cut out of touching digits.
+DigitGuess CutApart(int digit)
+{
+    DigitGuess guess = Read(digit);
+    guess.cutApart = true;
+    return guess;
+}
+
 // Digits read as one number, a round dot at the line's foot taken in after the first `point`.
 WrittenAnswer PointTakenIn(std::vector<DigitGuess> digits, std::size_t point)
 {
@@ -158,6 +174,22 @@ void PageGradingTest::answersAreJudged_data()
     QTest::newRow("a 9 written into the 3 before it, its loop's side taken, read surely as 7")
         << Number({OverItsNeighbour(3), OverItsNeighbour(7)}) << AnswerValue(WholeAnswer{39})
         << Verdict::Unsure;
+    QTest::newRow("touching digits, a mistake read surely, another cut one unsure digit")
+        << CutOtherwise({Read(9), Read(0)}, {Read(8, 0.6)}) << AnswerValue(WholeAnswer{99})
+        << Verdict::Unsure;
+    QTest::newRow("touching digits, a mistake read surely, another cut surely no digit")
+        << CutOtherwise({Read(9), Read(0)}, {Read(8, 0.01)}) << AnswerValue(WholeAnswer{99})
+        << Verdict::Wrong;
+    QTest::newRow("touching digits read a digit too long, another cut partly no digit")
+        << CutOtherwise({Read(9), Read(5), Read(1)}, {Read(8, 0.01), Read(1)})
+        << AnswerValue(WholeAnswer{81}) << Verdict::Unsure;
+    QTest::newRow("touching digits read with one unsure, another cut surely no digit")
+        << CutOtherwise({Read(6), Read(2), Read(5, 0.49)}, {Read(6), Read(8, 0.01)})
+        << AnswerValue(WholeAnswer{680}) << Verdict::Unsure;
+    QTest::newRow("a 5 cut apart from the 5 before it, read surely as 3")
+        << Number({CutApart(5), CutApart(3)}) << AnswerValue(WholeAnswer{55}) << Verdict::Unsure;
+    QTest::newRow("a 5 cut apart from the 5 before it, where 3 is asked")
+        << Number({CutApart(5), CutApart(5)}) << AnswerValue(WholeAnswer{53}) << Verdict::Wrong;
     QTest::newRow("two digits too few, read surely")
         << Number({Read(1)}) << AnswerValue(WholeAnswer{100}) << Verdict::Unsure;
     QTest::newRow("two digits too many, read surely")
