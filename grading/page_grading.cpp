@@ -62,6 +62,21 @@ bool CouldBeItsRemainder(const std::vector<DigitGuess>& digits, const AnswerFiel
            remainder < field.right && !text.startsWith(u'0');
 }
 
+// A long division's answer judged by its quotient alone, its remainder left aside; unsure where
+// no remainder was read.
+Verdict QuotientAlone(const GradedAnswer& answer, const ReadingTuning& tuning)
+{
+    if (answer.written.form != WrittenAnswer::Form::Remainder)
+        return Verdict::Unsure;
+    WrittenAnswer quotient = answer.written;
+    quotient.form = WrittenAnswer::Form::Number;
+    quotient.remainder.clear();
+    AnswerValue expected = answer.field.expected;
+    if (auto* division = std::get_if<QuotientAnswer>(&expected))
+        division->remainder = 0;
+    return Judge(quotient, expected, tuning.judging);
+}
+
 // The picture of the name field of a page's heading: "姓名：", its line and what is written on it.
 QRectF NameFieldOf(const SheetPage& page, QPointF origin)
 {
@@ -152,8 +167,12 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model, const ReadingTuni
         GradedAnswer& answer = graded.answers[index];
         answer.written = std::move(written[index]);
         answer.verdict = Judge(answer.written, answer.field.expected, tuning.judging);
+        // Ink at the room's edge may be a figure cut off there; though not where the room holds
+        // a long division's quotient, read right, and the remainder read apart is what is wrong.
         if (answer.verdict == Verdict::Wrong &&
-            ReachesEdge(answer.written.ink, rooms[index].reach(), tuning.judging))
+            ReachesEdge(answer.written.ink, rooms[index].reach(), tuning.judging) &&
+            !(!answer.field.remainderArea.isEmpty() &&
+              QuotientAlone(answer, tuning) == Verdict::Right))
             answer.verdict = Verdict::Unsure;
         qCDebug(GradingLog) << "answer" << index + 1 << "expected" << answer.field.answer << "read"
                             << answer.written.text()
@@ -165,17 +184,10 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model, const ReadingTuni
     // where its quotient matches.
     for (const std::size_t index : remainders) {
         GradedAnswer& answer = graded.answers[index];
-        if (answer.verdict != Verdict::Wrong ||
-            answer.written.form != WrittenAnswer::Form::Remainder ||
-            CouldBeItsRemainder(answer.written.remainder, answer.field))
-            continue;
-        WrittenAnswer quotient = answer.written;
-        quotient.form = WrittenAnswer::Form::Number;
-        quotient.remainder.clear();
-        AnswerValue expected = answer.field.expected;
-        if (auto* division = std::get_if<QuotientAnswer>(&expected))
-            division->remainder = 0;
-        if (Judge(quotient, expected, tuning.judging) != Verdict::Wrong)
+        if (answer.verdict == Verdict::Wrong &&
+            answer.written.form == WrittenAnswer::Form::Remainder &&
+            !CouldBeItsRemainder(answer.written.remainder, answer.field) &&
+            QuotientAlone(answer, tuning) != Verdict::Wrong)
             answer.verdict = Verdict::Unsure;
     }
     graded.nameField = NameFieldOf(rebuilt->sheet, rebuilt->sheetOrigin);

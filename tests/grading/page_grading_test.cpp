@@ -312,6 +312,14 @@ void PageGradingTest::printedPagesAreGraded_data()
                                   {{}, {}, DivisionForm::Remainder, false}})
         << PaperForm::Vertical << Distortion{15, 0.05, 0.8, 0.5, 70} << 20
         << Habits{0, false, false, true};
+    // Quotients run over the bar below their room: a remainder judged wrong beside a quotient
+    // read right is still marked, though the quotient's ink meets the room's edge.
+    QTest::newRow("竖式 division with remainders written past their rooms, a flat scan")
+        << SetOrigin(SheetRequest{Operation::Division,
+                                  {100, 100, 24},
+                                  false,
+                                  {{}, {}, DivisionForm::Remainder, false}})
+        << PaperForm::Vertical << Distortion{0, 0, 0.5, 0, 90} << 15 << Habits{0.35};
     QTest::newRow("组卷 of four numbers with square brackets, a photo turned 5°, JPEG 80")
         << SetOrigin(FourNumberSteps(20)) << PaperForm::Horizontal
         << Distortion{5, 0.03, 0.6, 0.3, 80} << 10 << Habits{};
