@@ -178,8 +178,9 @@ void Count(Tally& tally, const FilledPage& filled, const GradedPage& graded, boo
         (right ? tally.correct : tally.wrong) += 1;
         if (answer.verdict == Verdict::Unsure) {
             if (qEnvironmentVariableIsSet("MIVORA_TELL_UNSURE")) {
-                std::fprintf(stderr, "unsure: %s wrote \"%s\" for \"%s\", read \"%s\" (sure%s)\n",
-                             qPrintable(answer.field.problem), qPrintable(written),
+                std::fprintf(stderr,
+                             "unsure: [%zu] %s wrote \"%s\" for \"%s\", read \"%s\" (sure%s)\n",
+                             index, qPrintable(answer.field.problem), qPrintable(written),
                              qPrintable(answer.field.answer), qPrintable(answer.written.text()),
                              qPrintable(Sureness(answer.written)));
                 for (const auto& other : answer.written.otherReadings())
