@@ -270,9 +270,7 @@ void PageGradingTest::printedPagesAreGraded_data()
     QTest::addColumn<SetOrigin>("origin");
     QTest::addColumn<PaperForm>("form");
     QTest::addColumn<Distortion>("distortion");
-    // The share of answers left to the teacher, in percent, at most. A long division's quotient
-    // is written small in its narrow room and its remainder read from the last line of the
-    // working: the reading is less sure of both, and leaves more to the teacher.
+    // The share of answers left to the teacher, in percent, at most.
     QTest::addColumn<int>("mostUnsure");
     QTest::addColumn<Habits>("habits");
     QTest::newRow("横式 addition, a photo turned 8°, slanted, shaded, JPEG 80")
@@ -282,7 +280,7 @@ void PageGradingTest::printedPagesAreGraded_data()
     // of them read at all.
     QTest::newRow("横式 addition written with touching digits, a flat scan")
         << SetOrigin(SheetRequest{Operation::Addition, {100, 100, 100}, false, {}})
-        << PaperForm::Horizontal << Distortion{0, 0, 0, 0, 90} << 30
+        << PaperForm::Horizontal << Distortion{0, 0, 0, 0, 90} << 20
         << Habits{0, false, true, false};
     // The line is taken out where it is lighter than the pen, also where a 4's bar lies along
     // it: the digits that cross it are read whole.
@@ -302,7 +300,7 @@ void PageGradingTest::printedPagesAreGraded_data()
                                   {100, 100, 24},
                                   false,
                                   {{}, {}, DivisionForm::Remainder, false}})
-        << PaperForm::Vertical << Distortion{-3, 0, 0.5, 0.2, 85, true} << 45 << Habits{};
+        << PaperForm::Vertical << Distortion{-3, 0, 0.5, 0.2, 85, true} << 15 << Habits{};
     // A pencil's strokes fade at their ends: the last line of the working is found whole, and a
     // remainder read there that this division could leave is judged as any answer.
     QTest::newRow("竖式 division with remainders in pencil, a photo turned 15°, JPEG 70")
