@@ -52,6 +52,18 @@ double DigitGuess::notOneDigit() const
     return std::max(0.0, 1 - std::accumulate(probabilities.begin(), probabilities.end(), 0.0));
 }
 
+DigitGuess DigitGuess::amongDigits() const
+{
+    DigitGuess guess = *this;
+    const double digits = 1 - notOneDigit();
+    if (digits <= 0)
+        return guess;
+    for (double& probability : guess.probabilities)
+        probability /= digits;
+    guess.confidence = guess.probabilities[static_cast<std::size_t>(digit)];
+    return guess;
+}
+
 std::vector<DigitGuess> DigitModel::guess(const std::vector<cv::Mat>& inputs)
 {
     if (inputs.empty())

@@ -25,6 +25,8 @@ struct DigitGuess
 
     // What the digits' probabilities leave to "not one digit".
     double notOneDigit() const;
+    // The same reading, its probabilities those of each digit given that it is one.
+    DigitGuess amongDigits() const;
 };
 
 // The committed digit model (resources/grading/digit_model.onnx, built into the program), run

@@ -138,7 +138,9 @@ struct ReadingTuning
         // A cut of touching digits scoring within this of the best (RoomGlyphs' `cutPrior`) is
         // another reading of them.
         double doubtfulCut = 0.25;
-        // What the model gives "not one digit" where touching digits were taken for one.
+        // What the model gives "not one digit" where touching digits were taken for one; and
+        // what it gives a part cut out of them, at least, for its sureness to be taken among
+        // the digits alone (the neighbour's stroke in the part is the rest).
         double notOneDigit = 0.5;
     } judging;
 };

@@ -277,10 +277,11 @@ void PageGradingTest::printedPagesAreGraded_data()
         << SetOrigin(SheetRequest{Operation::Addition, {100, 100, 100}, false, {}})
         << PaperForm::Horizontal << Distortion{8, 0.04, 0.7, 0.4, 80} << 10 << Habits{};
     // Touching digits are one piece of ink: only cut where the model reads them best are most
-    // of them read at all.
+    // of them read at all, and a part cut out is read sure of its digit though a stroke of its
+    // neighbour lies in it.
     QTest::newRow("横式 addition written with touching digits, a flat scan")
         << SetOrigin(SheetRequest{Operation::Addition, {100, 100, 100}, false, {}})
-        << PaperForm::Horizontal << Distortion{0, 0, 0, 0, 90} << 20
+        << PaperForm::Horizontal << Distortion{0, 0, 0, 0, 90} << 10
         << Habits{0, false, true, false};
     // The line is taken out where it is lighter than the pen, also where a 4's bar lies along
     // it: the digits that cross it are read whole.
