@@ -138,10 +138,11 @@ struct ReadingTuning
         // A cut of touching digits scoring within this of the best (RoomGlyphs' `cutPrior`) is
         // another reading of them.
         double doubtfulCut = 0.25;
-        // What the model gives "not one digit" where touching digits were taken for one; and
-        // what it gives a part cut out of them, at least, for its sureness to be taken among
-        // the digits alone (the neighbour's stroke in the part is the rest).
+        // What the model gives "not one digit" where touching digits were taken for one.
         double notOneDigit = 0.5;
+        // A part cut out of touching digits, read as a digit at least this sure, is as sure as
+        // the model is of which digit it is: the rest is its neighbour's stroke in the part.
+        double cutPartDigit = 0.7;
     } judging;
 };
 

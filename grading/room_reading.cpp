@@ -99,9 +99,9 @@ ChosenCut Choose(const PendingPiece& piece, const std::vector<DigitGuess>& guess
             digit.overlapsNeighbour = piece.overlapsNeighbour;
             digit.cutApart = piece.counts[cut] > 1;
             // A part cut out of touching digits holds a stroke of its neighbour, which the model
-            // reads as something of "not one digit": where it reads the part as a digit more than
-            // anything, how sure it is of which digit is what counts.
-            if (digit.cutApart && digit.confidence >= tuning.judging.notOneDigit)
+            // reads as something of "not one digit": where it reads the part as a digit well
+            // enough, how sure it is of which digit is what counts.
+            if (digit.cutApart && digit.confidence >= tuning.judging.cutPartDigit)
                 digit = digit.amongDigits();
         }
         double logs = 0;
