@@ -169,10 +169,10 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model, const ReadingTuni
         answer.verdict = Judge(answer.written, answer.field.expected, tuning.judging);
         // Ink at the room's edge may be a figure cut off there; though not where the room holds
         // a long division's quotient, read right, and the remainder read apart is what is wrong.
+        const bool remainderApart = !answer.field.remainderArea.isEmpty();
         if (answer.verdict == Verdict::Wrong &&
             ReachesEdge(answer.written.ink, rooms[index].reach(), tuning.judging) &&
-            !(!answer.field.remainderArea.isEmpty() &&
-              QuotientAlone(answer, tuning) == Verdict::Right))
+            !(remainderApart && QuotientAlone(answer, tuning) == Verdict::Right))
             answer.verdict = Verdict::Unsure;
         qCDebug(GradingLog) << "answer" << index + 1 << "expected" << answer.field.answer << "read"
                             << answer.written.text()

@@ -71,10 +71,20 @@ struct Piece
     std::vector<int> labels;
 };
 
-bool Overlap(const cv::Rect& one, const cv::Rect& other, const Tuning& tuning)
+// Whether two boxes share more than `share` of the narrower one's columns.
+bool SharesColumns(const cv::Rect& one, const cv::Rect& other, double share)
 {
     const int shared = std::min(one.br().x, other.br().x) - std::max(one.x, other.x);
-    return shared > tuning.overShare * std::min(one.width, other.width);
+    return shared > share * std::min(one.width, other.width);
+}
+
+// Where the piece's own ink lies within `box` of the room.
+cv::Mat InkOfPiece(const cv::Mat& labels, const Piece& piece, const cv::Rect& box)
+{
+    cv::Mat mine = cv::Mat::zeros(box.size(), CV_8U);
+    for (const int label : piece.labels)
+        mine |= labels(box) == label;
+    return mine;
 }
 
 // A piece of ink's box, from connectedComponentsWithStats.
@@ -122,7 +132,7 @@ std::vector<Piece> Pieces(const cv::Mat& stats, int count, cv::Size room, int ow
     const Tuning& tuning = reading.glyphs;
     std::vector<Piece> merged;
     for (Piece& piece : Sorted(stats, count, room, ownRows, pixelsPerPoint, reading)) {
-        if (!merged.empty() && Overlap(merged.back().box, piece.box, tuning))
+        if (!merged.empty() && SharesColumns(merged.back().box, piece.box, tuning.overShare))
             Join(merged.back(), piece);
         else
             merged.push_back(std::move(piece));
@@ -193,9 +203,7 @@ bool CutBarsRunOn(cv::Mat& ink, const cv::Mat& labels, const std::vector<Piece>&
         if (!digits || piece.box.x >= before.br().x)
             continue;
         const cv::Rect& box = piece.box;
-        cv::Mat mine = cv::Mat::zeros(box.size(), CV_8U);
-        for (const int label : piece.labels)
-            mine |= labels(box) == label;
+        const cv::Mat mine = InkOfPiece(labels, piece, box);
         int x = 0;
         for (; x < box.width; ++x) {
             std::vector<cv::Point> inked;
@@ -236,9 +244,7 @@ cv::Mat CropOf(const cv::Mat& room, const cv::Mat& labels, const Piece& piece, c
 {
     box = (box - cv::Point(margin, margin) + cv::Size(2 * margin, 2 * margin)) &
           cv::Rect(0, 0, room.cols, room.rows);
-    cv::Mat mine = cv::Mat::zeros(box.size(), CV_8U);
-    for (const int label : piece.labels)
-        mine |= labels(box) == label;
+    cv::Mat mine = InkOfPiece(labels, piece, box);
     const int around = 2 * margin + 1;
     cv::dilate(mine, mine, cv::getStructuringElement(cv::MORPH_ELLIPSE, {around, around}));
     cv::Mat crop(box.size(), CV_8U, cv::Scalar(255));
@@ -463,10 +469,11 @@ std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, double pixelsPerPo
     cv::Mat stats;
     cv::Mat centroids;
     int count = cv::connectedComponentsWithStats(ink, labels, stats, centroids, 8);
-    if (CutBarsRunOn(ink, labels,
-                     Pieces(stats, count, room.size(), ownRows, pixelsPerPoint, reading), tuning))
-        count = cv::connectedComponentsWithStats(ink, labels, stats, centroids, 8);
     std::vector<Piece> pieces = Pieces(stats, count, room.size(), ownRows, pixelsPerPoint, reading);
+    if (CutBarsRunOn(ink, labels, pieces, tuning)) {
+        count = cv::connectedComponentsWithStats(ink, labels, stats, centroids, 8);
+        pieces = Pieces(stats, count, room.size(), ownRows, pixelsPerPoint, reading);
+    }
     const WritingLine line = LineOf(pieces, tuning);
     JoinStrayPieces(pieces, line, tuning);
     AddSmallDots(pieces, stats, count, line, pixelsPerPoint, reading);
@@ -490,9 +497,8 @@ std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, double pixelsPerPo
     for (std::size_t index = 1; index < glyphs.size(); ++index) {
         Glyph& before = glyphs[index - 1];
         Glyph& glyph = glyphs[index];
-        const int shared = before.box.br().x - glyph.box.x;
         if (before.shape == GlyphShape::Digit && glyph.shape == GlyphShape::Digit &&
-            shared > tuning.besideShare * std::min(before.box.width, glyph.box.width))
+            SharesColumns(before.box, glyph.box, tuning.besideShare))
             before.overlapsNeighbour = glyph.overlapsNeighbour = true;
     }
     if (glyphs.empty())

@@ -92,8 +92,18 @@ private slots:
     void barRunOnIsItsFives();
 
 private:
+    // What is read in one room of a page that is already rectified.
+    std::vector<WrittenAnswer> readRoom(const cv::Mat& page, const ReadingRoom& room);
+
     std::optional<DigitModel> model_;
 };
+
+std::vector<WrittenAnswer> PageReadingTest::readRoom(const cv::Mat& page, const ReadingRoom& room)
+{
+    RectifiedPage rectified;
+    rectified.image = page;
+    return ReadRooms(rectified, {room}, *model_);
+}
 
 void PageReadingTest::initTestCase()
 {
@@ -327,9 +337,7 @@ void PageReadingTest::roomsAreReadByShape()
     if (faint) // a pen's 50 becomes 224
         writing.image = 255 - (255 - writing.image) * 0.15;
     page.image = cv::min(page.image, writing.image);
-    RectifiedPage rectified;
-    rectified.image = page.image;
-    const std::vector<WrittenAnswer> answers = ReadRooms(rectified, {{room, 0}}, *model_);
+    const std::vector<WrittenAnswer> answers = readRoom(page.image, {room, 0});
     QCOMPARE(answers.size(), std::size_t{1});
     QCOMPARE(answers.front().text(), read);
     QCOMPARE(CertaintyOf(answers.front()) == Certainty::Confident, sure);
@@ -343,9 +351,7 @@ void PageReadingTest::digitsTallerThanTheirRoomAreRead()
     const QRectF room(20, 20, 40, 13);
     PrintedPicture writing{cv::Mat(180, 360, CV_8U, cv::Scalar(255)), Scale, {0, 0}};
     Handwriting().write(writing, room.adjusted(0, 0, 0, 4), QStringLiteral("111"));
-    RectifiedPage rectified;
-    rectified.image = writing.image;
-    const std::vector<WrittenAnswer> answers = ReadRooms(rectified, {{room, 4}}, *model_);
+    const std::vector<WrittenAnswer> answers = readRoom(writing.image, {room, 4});
     QCOMPARE(answers.size(), std::size_t{1});
     QCOMPARE(answers.front().text(), QStringLiteral("111"));
 }
@@ -371,9 +377,7 @@ void PageReadingTest::smallPointIsRead()
     const cv::Point middle(cvRound(centroids.at<double>(point, 0)),
                            cvRound(centroids.at<double>(point, 1)));
     cv::rectangle(writing.image, cv::Rect(middle, cv::Size(2, 2)), cv::Scalar(50), cv::FILLED);
-    RectifiedPage rectified;
-    rectified.image = writing.image;
-    const std::vector<WrittenAnswer> answers = ReadRooms(rectified, {{room, 0}}, *model_);
+    const std::vector<WrittenAnswer> answers = readRoom(writing.image, {room, 0});
     QCOMPARE(answers.size(), std::size_t{1});
     QCOMPARE(answers.front().text(), QStringLiteral("8.1"));
 }
@@ -398,9 +402,7 @@ void PageReadingTest::barRunOnIsItsFives()
                     cv::Size(height / 4, height / 3), 0, -160, 150, pen, Stroke);
         cv::line(writing.image, {stem.x + height / 3, digit.y},
                  {digit.x + digit.width / 3, digit.y + Stroke / 2}, pen, Stroke);
-        RectifiedPage rectified;
-        rectified.image = writing.image;
-        const std::vector<WrittenAnswer> answers = ReadRooms(rectified, {{room, 0}}, *model_);
+        const std::vector<WrittenAnswer> answers = readRoom(writing.image, {room, 0});
         QCOMPARE(answers.size(), std::size_t{1});
         QCOMPARE(answers.front().text(), QStringLiteral("5") + next);
     }
