@@ -44,8 +44,15 @@ MINIMUM_CONTRAST = 40
 SPECK_FRACTION = 0.05
 
 
-def prepare(gray):
-    """The 28x28 uint8 input image (ink white on black) for a uint8 crop, or None if blank."""
+# The pair model's input (pair_data.py): two touching digits, fitted in a box twice and more as
+# wide, in an image twice as wide, centred the same way.
+PAIR_ROWS, PAIR_COLUMNS = 28, 56
+PAIR_BOX = (20, 48)  # rows, columns
+
+
+def prepare(gray, box_size=(BOX_SIDE, BOX_SIDE), sides=(SIDE, SIDE)):
+    """The model's input image (ink white on black, `sides` rows and columns; 28x28 for a digit)
+    for a uint8 crop, or None if blank: its strokes fitted in `box_size`."""
     ink = 255 - gray
     threshold, _ = cv2.threshold(ink, 0, 255, cv2.THRESH_BINARY | cv2.THRESH_OTSU)
     above = ink > threshold
@@ -61,13 +68,18 @@ def prepare(gray):
     scaled = cv2.convertScaleAbs(cv2.subtract(ink, paper), alpha=255.0 / (stroke - paper))
     x, y, width, height = cv2.boundingRect(mask.astype(np.uint8))
     box = scaled[y : y + height, x : x + width]
-    longer = max(width, height)
-    size = (
-        max(1, math.floor(width * BOX_SIDE / longer + 0.5)),
-        max(1, math.floor(height * BOX_SIDE / longer + 0.5)),
-    )
+    box_rows, box_columns = box_size
+    if width * box_rows > height * box_columns:  # the width fills the box
+        size = (box_columns, max(1, math.floor(height * box_columns / width + 0.5)))
+    else:
+        size = (max(1, math.floor(width * box_rows / height + 0.5)), box_rows)
     box = cv2.resize(box, size, interpolation=cv2.INTER_AREA)
-    return _centred(box)
+    return _centred(box, sides)
+
+
+def prepare_pair(gray):
+    """The pair model's input for a crop of two touching digits, or None if blank."""
+    return prepare(gray, PAIR_BOX, (PAIR_ROWS, PAIR_COLUMNS))
 
 
 def _without_specks(above):
@@ -77,18 +89,21 @@ def _without_specks(above):
     return np.isin(labels, kept)
 
 
-def _centred(box):
+def _centred(box, sides):
+    rows, columns = sides
     moments = cv2.moments(box)
-    left = math.floor(CENTRE - moments["m10"] / moments["m00"] + 0.5)
-    top = math.floor(CENTRE - moments["m01"] / moments["m00"] + 0.5)
-    image = np.zeros((SIDE, SIDE), np.uint8)
+    left = math.floor(columns / 2 - moments["m10"] / moments["m00"] + 0.5)
+    top = math.floor(rows / 2 - moments["m01"] / moments["m00"] + 0.5)
+    image = np.zeros(sides, np.uint8)
     height, width = box.shape
-    rows = slice(max(top, 0), min(top + height, SIDE))
-    columns = slice(max(left, 0), min(left + width, SIDE))
-    image[rows, columns] = box[rows.start - top : rows.stop - top, columns.start - left : columns.stop - left]
+    kept_rows = slice(max(top, 0), min(top + height, rows))
+    kept_columns = slice(max(left, 0), min(left + width, columns))
+    image[kept_rows, kept_columns] = box[
+        kept_rows.start - top : kept_rows.stop - top, kept_columns.start - left : kept_columns.stop - left
+    ]
     return image
 
 
 def as_input(images):
-    """The model's float32 input N x 1 x 28 x 28 for uint8 images N x 28 x 28."""
+    """The model's float32 input N x 1 x rows x columns for uint8 images N x rows x columns."""
     return (np.asarray(images, np.float32) / 255.0)[:, None, :, :]

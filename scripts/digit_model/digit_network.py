@@ -11,20 +11,20 @@ from torch import nn
 CLASSES = 11
 
 
-def _convolution(inputs, outputs):
+def convolution(inputs, outputs):
     return [nn.Conv2d(inputs, outputs, 3, padding=1, bias=False), nn.BatchNorm2d(outputs), nn.ReLU()]
 
 
 class DigitNetwork(nn.Sequential):
     def __init__(self):
         super().__init__(
-            *_convolution(1, 24),
-            *_convolution(24, 24),
+            *convolution(1, 24),
+            *convolution(24, 24),
             nn.MaxPool2d(2),  # 14x14
-            *_convolution(24, 48),
-            *_convolution(48, 48),
+            *convolution(24, 48),
+            *convolution(48, 48),
             nn.MaxPool2d(2),  # 7x7
-            *_convolution(48, 96),
+            *convolution(48, 96),
             nn.MaxPool2d(2),  # 3x3
             nn.Flatten(),
             nn.Linear(96 * 3 * 3, 64),

@@ -52,10 +52,10 @@ def trained_network(work):
     return network.eval()
 
 
-def write_onnx(network, path):
+def write_onnx(network, path, sides=(digit_crop.SIDE, digit_crop.SIDE)):
     torch.onnx.export(
         network,
-        torch.zeros(1, 1, digit_crop.SIDE, digit_crop.SIDE),
+        torch.zeros(1, 1, *sides),
         path,
         opset_version=OPSET,
         input_names=["image"],
@@ -130,6 +130,23 @@ def measures(logits, labels):
             "share_below_marked_unsure": round(float(1 - sure.mean()), 4),
         }
     return result
+
+
+def measured(onnx_path, network, sets, measure):
+    """{name: measure(logits, labels)} for each held-out set, read through cv2.dnn from the
+    written model, which must agree with torch on every image."""
+    net = cv2.dnn.readNetFromONNX(onnx_path)
+    accuracies = {}
+    for name, (images, labels) in sets.items():
+        logits = dnn_logits(net, images)
+        with torch.no_grad():
+            expected = network(torch.from_numpy(digit_crop.as_input(images))).numpy()
+        difference = float(np.abs(logits - expected).max())
+        if difference > LOGIT_TOLERANCE or (logits.argmax(1) != expected.argmax(1)).any():
+            raise SystemExit(f"{name}: cv2.dnn and torch differ (largest logit difference {difference})")
+        accuracies[name] = measure(logits, labels)
+        print(name, json.dumps(accuracies[name]), f"largest logit difference {difference:.2e}")
+    return accuracies
 
 
 def data_files():
@@ -233,17 +250,7 @@ def main():
     os.makedirs(OUTPUT, exist_ok=True)
     onnx_path = os.path.join(OUTPUT, "digit_model.onnx")
     write_onnx(network, onnx_path)
-    net = cv2.dnn.readNetFromONNX(onnx_path)
-    accuracies = {}
-    for name, (images, labels) in held_out_sets(arguments.cache).items():
-        logits = dnn_logits(net, images)
-        with torch.no_grad():
-            expected = network(torch.from_numpy(digit_crop.as_input(images))).numpy()
-        difference = float(np.abs(logits - expected).max())
-        if difference > LOGIT_TOLERANCE or (logits.argmax(1) != expected.argmax(1)).any():
-            raise SystemExit(f"{name}: cv2.dnn and torch differ (largest logit difference {difference})")
-        accuracies[name] = measures(logits, labels)
-        print(name, json.dumps(accuracies[name]), f"largest logit difference {difference:.2e}")
+    accuracies = measured(onnx_path, network, held_out_sets(arguments.cache), measures)
     with open(os.path.join(OUTPUT, "digit_model.json"), "w") as file:
         json.dump(description(onnx_path, network, accuracies, arguments.cache), file, indent=2, ensure_ascii=False)
         file.write("\n")

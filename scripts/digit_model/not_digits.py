@@ -26,7 +26,7 @@ WIDE_PART = 0.3  # and a part kept where its own is: narrower, it is a stroke li
 MARGIN = 4
 
 
-def _ink_box(image):
+def ink_box(image):
     points = cv2.findNonZero((image > 0).astype(np.uint8))
     if points is None:
         return None
@@ -43,22 +43,27 @@ def _padded(image):
     return cv2.copyMakeBorder(image, MARGIN, MARGIN, MARGIN, MARGIN, cv2.BORDER_CONSTANT, value=0)
 
 
-def pair(first, second, random):
-    """Two digits as one piece of ink."""
+def pair_apart(first, second, random, gaps=GAP):
+    """Two digits placed side by side as one piece of ink would hold them, each on its own
+    canvas of the piece's size."""
     left = _scaled(first, HEIGHT)
     right = _scaled(second, max(1, int(round(HEIGHT * random.uniform(*SCALE)))))
-    gap = int(round(random.uniform(*GAP) * (left.shape[1] + right.shape[1]) / 2))
+    gap = int(round(random.uniform(*gaps) * (left.shape[1] + right.shape[1]) / 2))
     shift = int(round(random.uniform(-SHIFT, SHIFT) * HEIGHT))
     top = max(0, -shift)
     height = max(top + left.shape[0], top + shift + right.shape[0])
     start = max(0, left.shape[1] + gap)
     width = max(left.shape[1], start + right.shape[1])
-    canvas = np.zeros((height, width), np.uint8)
-    canvas[top : top + left.shape[0], : left.shape[1]] = left
+    canvases = np.zeros((2, height, width), np.uint8)
+    canvases[0, top : top + left.shape[0], : left.shape[1]] = left
     y = top + shift
-    region = canvas[y : y + right.shape[0], start : start + right.shape[1]]
-    np.maximum(region, right, out=region)
-    return _padded(canvas)
+    canvases[1, y : y + right.shape[0], start : start + right.shape[1]] = right
+    return _padded(canvases[0]), _padded(canvases[1])
+
+
+def pair(first, second, random):
+    """Two digits as one piece of ink."""
+    return np.maximum(*pair_apart(first, second, random))
 
 
 def part(digit, random):
@@ -67,7 +72,7 @@ def part(digit, random):
     if width < WIDE * height:
         return None
     kept = int(round(random.uniform(*PART) * width))
-    piece = _ink_box(digit[:, :kept] if random.random() < 0.5 else digit[:, width - kept :])
+    piece = ink_box(digit[:, :kept] if random.random() < 0.5 else digit[:, width - kept :])
     if piece is None or piece.shape[1] < WIDE_PART * piece.shape[0]:
         return None
     return _padded(piece)
@@ -76,8 +81,8 @@ def part(digit, random):
 def not_digit(images, random):
     """One image that is not a digit, made from two of `images` (white on black)."""
     while True:
-        first = _ink_box(images[random.integers(len(images))])
-        second = _ink_box(images[random.integers(len(images))])
+        first = ink_box(images[random.integers(len(images))])
+        second = ink_box(images[random.integers(len(images))])
         if first is None or second is None:
             continue
         made = pair(first, second, random) if random.random() < PAIR_SHARE else part(first, random)

@@ -96,22 +96,18 @@ def epoch_inputs(images, labels, random_source):
     return torch.from_numpy(digit_crop.as_input(prepared)), torch.from_numpy(classes).long()
 
 
-def new_state(steps):
-    network = DigitNetwork()
+def new_state(network, steps):
     optimiser = torch.optim.AdamW(network.parameters(), lr=LEARNING_RATE, weight_decay=WEIGHT_DECAY)
     schedule = torch.optim.lr_scheduler.OneCycleLR(optimiser, max_lr=LEARNING_RATE, total_steps=steps)
     return network, optimiser, schedule
 
 
-def train(cache, work, until):
-    torch.set_num_threads(1)
-    torch.use_deterministic_algorithms(True)
-    seeded(0)
-    images, labels = training_set(cache)
-    shown = len(images) + not_digit_count(images)
+def run_epochs(network, checkpoint_path, epochs, until, shown, seeded_epoch, inputs_of):
+    """Trains `network` from its checkpoint, if there is one, up to epoch `until` of `epochs`,
+    saving the checkpoint after each: an epoch's random source is seeded_epoch(epoch), its
+    `shown` inputs and classes inputs_of(epoch, random_source), shown in an order drawn from it."""
     batches = (shown + BATCH - 1) // BATCH
-    network, optimiser, schedule = new_state(EPOCHS * batches)
-    checkpoint_path = os.path.join(work, "checkpoint.pt")
+    network, optimiser, schedule = new_state(network, epochs * batches)
     first = 0
     if os.path.exists(checkpoint_path):
         checkpoint = torch.load(checkpoint_path)
@@ -119,10 +115,10 @@ def train(cache, work, until):
             part.load_state_dict(checkpoint[state])
         first = checkpoint["epoch"]
     loss_function = nn.CrossEntropyLoss()
-    for epoch in range(first, min(until, EPOCHS)):
+    for epoch in range(first, min(until, epochs)):
         started = time.monotonic()
-        random_source = seeded(epoch + 1)
-        inputs, targets = epoch_inputs(images, labels, random_source)
+        random_source = seeded_epoch(epoch + 1)
+        inputs, targets = inputs_of(epoch + 1, random_source)
         order = torch.from_numpy(random_source.permutation(shown))
         network.train()
         total_loss, right = 0.0, 0
@@ -139,10 +135,27 @@ def train(cache, work, until):
         state = {"network": network.state_dict(), "optimiser": optimiser.state_dict(), "schedule": schedule.state_dict()}
         torch.save({**state, "epoch": epoch + 1}, checkpoint_path)
         print(
-            f"epoch {epoch + 1}/{EPOCHS}: loss {total_loss / shown:.4f}, "
+            f"epoch {epoch + 1}/{epochs}: loss {total_loss / shown:.4f}, "
             f"training accuracy {right / shown:.4f}, {time.monotonic() - started:.0f} s",
             flush=True,
         )
+
+
+def train(cache, work, until):
+    torch.set_num_threads(1)
+    torch.use_deterministic_algorithms(True)
+    seeded(0)
+    images, labels = training_set(cache)
+    shown = len(images) + not_digit_count(images)
+    run_epochs(
+        DigitNetwork(),
+        os.path.join(work, "checkpoint.pt"),
+        EPOCHS,
+        until,
+        shown,
+        seeded,
+        lambda epoch, random_source: epoch_inputs(images, labels, random_source),
+    )
 
 
 def main():
