@@ -8,8 +8,16 @@
 namespace mivora {
 namespace {
 
-constexpr double BoxSide = 20;
-constexpr double Centre = 14;
+// The strokes' box, and the input they are pasted into, in rows and columns.
+struct InputShape
+{
+    int boxRows;
+    int boxColumns;
+    int rows;
+    int columns;
+};
+constexpr InputShape DigitShape{20, 20, DigitInputSide, DigitInputSide};
+constexpr InputShape PairShape{20, 48, PairInputRows, PairInputColumns};
 constexpr double StrokePercentile = 0.9;
 constexpr int MinimumContrast = 40;
 constexpr double SpeckFraction = 0.05; // of the largest stroke's area: dust and paper grain
@@ -36,24 +44,34 @@ cv::Mat WithoutSpecks(const cv::Mat& above)
     return mask;
 }
 
-// The box pasted into black 28x28 with its centre of mass at the middle, offsets rounded half
+// The box pasted into black `shape` with its centre of mass at the middle, offsets rounded half
 // up; what falls outside is dropped.
-cv::Mat Centred(const cv::Mat& box)
+cv::Mat Centred(const cv::Mat& box, const InputShape& shape)
 {
     const cv::Moments moments = cv::moments(box);
-    const int left = static_cast<int>(std::floor(Centre - moments.m10 / moments.m00 + 0.5));
-    const int top = static_cast<int>(std::floor(Centre - moments.m01 / moments.m00 + 0.5));
-    cv::Mat image = cv::Mat::zeros(DigitInputSide, DigitInputSide, CV_8U);
+    const int left =
+        static_cast<int>(std::floor(shape.columns / 2 - moments.m10 / moments.m00 + 0.5));
+    const int top = static_cast<int>(std::floor(shape.rows / 2 - moments.m01 / moments.m00 + 0.5));
+    cv::Mat image = cv::Mat::zeros(shape.rows, shape.columns, CV_8U);
     const cv::Rect placed =
-        cv::Rect(left, top, box.cols, box.rows) & cv::Rect(0, 0, DigitInputSide, DigitInputSide);
+        cv::Rect(left, top, box.cols, box.rows) & cv::Rect(0, 0, shape.columns, shape.rows);
     if (placed.area() > 0)
         box(placed - cv::Point(left, top)).copyTo(image(placed));
     return image;
 }
 
-} // namespace
+// The size the strokes' box is resized to, fitted in the shape's box.
+cv::Size FittedSize(const cv::Rect& bounds, const InputShape& shape)
+{
+    const auto rounded = [](double value) {
+        return std::max(1, static_cast<int>(std::floor(value + 0.5)));
+    };
+    if (bounds.width * shape.boxRows > bounds.height * shape.boxColumns)
+        return {shape.boxColumns, rounded(bounds.height * double(shape.boxColumns) / bounds.width)};
+    return {rounded(bounds.width * double(shape.boxRows) / bounds.height), shape.boxRows};
+}
 
-std::optional<cv::Mat> PrepareDigit(const cv::Mat& grey)
+std::optional<cv::Mat> Prepare(const cv::Mat& grey, const InputShape& shape)
 {
     cv::Mat ink;
     cv::subtract(cv::Scalar(255), grey, ink);
@@ -89,13 +107,21 @@ std::optional<cv::Mat> PrepareDigit(const cv::Mat& grey)
     cv::Mat scaled;
     lifted.convertTo(scaled, CV_8U, 255.0 / (stroke - paper));
     const cv::Rect bounds = cv::boundingRect(mask);
-    const int longer = std::max(bounds.width, bounds.height);
-    const cv::Size size(
-        std::max(1, static_cast<int>(std::floor(bounds.width * BoxSide / longer + 0.5))),
-        std::max(1, static_cast<int>(std::floor(bounds.height * BoxSide / longer + 0.5))));
     cv::Mat box;
-    cv::resize(scaled(bounds), box, size, 0, 0, cv::INTER_AREA);
-    return Centred(box);
+    cv::resize(scaled(bounds), box, FittedSize(bounds, shape), 0, 0, cv::INTER_AREA);
+    return Centred(box, shape);
+}
+
+} // namespace
+
+std::optional<cv::Mat> PrepareDigit(const cv::Mat& grey)
+{
+    return Prepare(grey, DigitShape);
+}
+
+std::optional<cv::Mat> PreparePair(const cv::Mat& grey)
+{
+    return Prepare(grey, PairShape);
 }
 
 } // namespace mivora

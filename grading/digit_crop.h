@@ -13,4 +13,11 @@ std::optional<cv::Mat> PrepareDigit(const cv::Mat& grey);
 
 inline constexpr int DigitInputSide = 28;
 
+// The pair model's input for a crop of two touching digits: as a digit's, but the strokes fitted
+// in a box 20 pixels high and 48 wide, in 28x56 (scripts/digit_model/digit_crop.py prepare_pair).
+std::optional<cv::Mat> PreparePair(const cv::Mat& grey);
+
+inline constexpr int PairInputRows = 28;
+inline constexpr int PairInputColumns = 56;
+
 } // namespace mivora

@@ -1,5 +1,7 @@
 #include "grading/digit_model.h"
 
+#include "grading/digit_crop.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cmath>
@@ -16,35 +18,81 @@ namespace mivora {
 namespace {
 
 constexpr int Digits = 10;
-// The model's outputs: the digits' logits, then that of "not one digit".
+// The digit model's outputs: the digits' logits, then that of "not one digit".
 constexpr int NotADigit = Digits;
 constexpr int Outputs = Digits + 1;
-constexpr int InputSide = 28;
-const QString ModelFile = QStringLiteral(":/grading/digit_model.onnx");
+// The pair model's: the pairs' logits, first digit times ten and second, then "not a pair".
+constexpr int Pairs = Digits * Digits;
+constexpr int PairOutputs = Pairs + 1;
+const QString DigitModelFile = QStringLiteral(":/grading/digit_model.onnx");
+const QString PairModelFile = QStringLiteral(":/grading/pair_model.onnx");
 
-} // namespace
-
-std::optional<DigitModel> DigitModel::Load()
+// The model in `file`, if it reads and gives `outputs` logits for a blank input of `size`.
+std::optional<cv::dnn::Net> LoadNet(const QString& file, cv::Size size, int outputs)
 {
-    LinkGradingResources();
-    QFile file(ModelFile);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile model(file);
+    if (!model.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = model.readAll();
     try {
         cv::dnn::Net net =
             cv::dnn::readNetFromONNX(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         if (net.empty())
             return std::nullopt;
         net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
-        // A model of other outputs is not this one.
-        net.setInput(cv::dnn::blobFromImage(cv::Mat::zeros(InputSide, InputSide, CV_8U)));
-        if (net.forward().cols != Outputs)
+        net.setInput(cv::dnn::blobFromImage(cv::Mat::zeros(size, CV_8U)));
+        if (net.forward().cols != outputs)
             return std::nullopt;
-        return DigitModel(std::move(net));
+        return net;
     } catch (const cv::Exception&) {
         return std::nullopt;
     }
+}
+
+// Each row of logits as its softmax.
+std::vector<std::vector<double>> Softmax(const cv::Mat& logits)
+{
+    std::vector<std::vector<double>> rows;
+    for (int row = 0; row < logits.rows; ++row) {
+        const float* values = logits.ptr<float>(row);
+        const float largest = *std::max_element(values, values + logits.cols);
+        std::vector<double>& shares = rows.emplace_back();
+        for (int column = 0; column < logits.cols; ++column)
+            shares.push_back(std::exp(static_cast<double>(values[column] - largest)));
+        const double sum = std::accumulate(shares.begin(), shares.end(), 0.0);
+        for (double& share : shares)
+            share /= sum;
+    }
+    return rows;
+}
+
+// A digit read as the likeliest of its probabilities.
+DigitGuess GuessOf(const std::array<double, Digits>& probabilities)
+{
+    DigitGuess guess;
+    guess.probabilities = probabilities;
+    guess.digit = static_cast<int>(std::max_element(probabilities.begin(), probabilities.end()) -
+                                   probabilities.begin());
+    guess.confidence = probabilities[static_cast<std::size_t>(guess.digit)];
+    return guess;
+}
+
+cv::Mat Forward(cv::dnn::Net& net, const std::vector<cv::Mat>& inputs)
+{
+    net.setInput(cv::dnn::blobFromImages(inputs, 1.0 / 255));
+    return net.forward();
+}
+
+} // namespace
+
+std::optional<DigitModel> DigitModel::Load()
+{
+    LinkGradingResources();
+    auto digits = LoadNet(DigitModelFile, {DigitInputSide, DigitInputSide}, Outputs);
+    auto pairs = LoadNet(PairModelFile, {PairInputColumns, PairInputRows}, PairOutputs);
+    if (!digits || !pairs)
+        return std::nullopt;
+    return DigitModel(std::move(*digits), std::move(*pairs));
 }
 
 double DigitGuess::notOneDigit() const
@@ -68,25 +116,37 @@ std::vector<DigitGuess> DigitModel::guess(const std::vector<cv::Mat>& inputs)
 {
     if (inputs.empty())
         return {};
-    net_.setInput(cv::dnn::blobFromImages(inputs, 1.0 / 255));
-    const cv::Mat logits = net_.forward();
     std::vector<DigitGuess> guesses;
-    for (int row = 0; row < logits.rows; ++row) {
-        const float* values = logits.ptr<float>(row);
-        const float largest = *std::max_element(values, values + Outputs);
-        const auto weight = [largest](float logit) {
-            return std::exp(static_cast<double>(logit - largest));
-        };
-        DigitGuess guess;
-        guess.digit = static_cast<int>(std::max_element(values, values + Digits) - values);
-        double sum = weight(values[NotADigit]);
-        for (int digit = 0; digit < Digits; ++digit) {
-            guess.probabilities[static_cast<std::size_t>(digit)] = weight(values[digit]);
-            sum += guess.probabilities[static_cast<std::size_t>(digit)];
+    for (const std::vector<double>& shares : Softmax(Forward(digits_, inputs))) {
+        std::array<double, Digits> probabilities{};
+        std::copy_n(shares.begin(), Digits, probabilities.begin());
+        guesses.push_back(GuessOf(probabilities));
+    }
+    return guesses;
+}
+
+std::vector<PairGuess> DigitModel::guessPairs(const std::vector<cv::Mat>& inputs)
+{
+    if (inputs.empty())
+        return {};
+    std::vector<PairGuess> guesses;
+    for (const std::vector<double>& shares : Softmax(Forward(pairs_, inputs))) {
+        std::array<double, Digits> first{};
+        std::array<double, Digits> second{};
+        for (int pair = 0; pair < Pairs; ++pair) {
+            first[static_cast<std::size_t>(pair / Digits)] +=
+                shares[static_cast<std::size_t>(pair)];
+            second[static_cast<std::size_t>(pair % Digits)] +=
+                shares[static_cast<std::size_t>(pair)];
         }
-        for (double& probability : guess.probabilities)
-            probability /= sum;
-        guess.confidence = guess.probabilities[static_cast<std::size_t>(guess.digit)];
+        const auto likeliest = std::max_element(shares.begin(), shares.begin() + Pairs);
+        const auto pair = static_cast<int>(likeliest - shares.begin());
+        PairGuess guess{{GuessOf(first), GuessOf(second)}, *likeliest};
+        // The digits are the likeliest pair's, though each alone might be likelier in another.
+        guess.digits[0].digit = pair / Digits;
+        guess.digits[1].digit = pair % Digits;
+        for (DigitGuess& digit : guess.digits)
+            digit.confidence = digit.probabilities[static_cast<std::size_t>(digit.digit)];
         guesses.push_back(guess);
     }
     return guesses;

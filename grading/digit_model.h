@@ -29,21 +29,36 @@ struct DigitGuess
     DigitGuess amongDigits() const;
 };
 
-// The committed digit model (resources/grading/digit_model.onnx, built into the program), run
-// with OpenCV's dnn: a page's digits in one run.
+// What the pair model makes of a piece of two touching digits read whole: the likeliest pair
+// and its softmax probability, and each digit's probability over every pair it is in. What the
+// pairs leave is that the piece is not two digits.
+struct PairGuess
+{
+    std::array<DigitGuess, 2> digits;
+    double confidence = 0;
+};
+
+// The committed models (resources/grading/digit_model.onnx and pair_model.onnx, built into the
+// program), run with OpenCV's dnn: a page's digits, and its pairs, in one run each.
 class DigitModel
 {
 public:
-    // Nothing where the model cannot be read.
+    // Nothing where a model cannot be read.
     static std::optional<DigitModel> Load();
 
     // The guesses for prepared inputs (PrepareDigit), in their order.
     std::vector<DigitGuess> guess(const std::vector<cv::Mat>& inputs);
+    // And for prepared pairs (PreparePair).
+    std::vector<PairGuess> guessPairs(const std::vector<cv::Mat>& inputs);
 
 private:
-    explicit DigitModel(cv::dnn::Net net) : net_(std::move(net)) {}
+    DigitModel(cv::dnn::Net digits, cv::dnn::Net pairs)
+        : digits_(std::move(digits)), pairs_(std::move(pairs))
+    {
+    }
 
-    cv::dnn::Net net_;
+    cv::dnn::Net digits_;
+    cv::dnn::Net pairs_;
 };
 
 } // namespace mivora

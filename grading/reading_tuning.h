@@ -111,6 +111,7 @@ struct ReadingTuning
         double dashFlatness = 2; // a dash is this many times as wide as high, at least
         double footShare = 0.7;  // of the digits' height from their top: dots lie below
         double barShare = 0.35;  // of the digits' height from their top: a 5's bar lies above
+        double tailShare = 0.6;  // and a digit's tail below, a minus higher
         double barGap = 0.3;     // of the digits' height: how far a 5's bar may stand apart
         // Two digits side by side are at least this many times as wide as high; one rarely is.
         double digitWidthShare = 0.75;
@@ -119,6 +120,9 @@ struct ReadingTuning
         // `cutPrior` for each digit it differs from what the width suggests.
         double twoFrom = 1.3;
         double cutPrior = 0.5;
+        // Of `digitWidthShare`: a piece this wide, and narrower than three digits side by side,
+        // is read whole by the pair model too.
+        double pairFrom = 1.3;
         int cropMargin = 2; // pixels of paper and of a stroke's blurred edge around a digit
     } glyphs;
 
@@ -143,6 +147,9 @@ struct ReadingTuning
         // A part cut out of touching digits, read as a digit at least this sure, is as sure as
         // the model is of which digit it is: the rest is its neighbour's stroke in the part.
         double cutPartDigit = 0.7;
+        // The pair model's reading of touching digits whole is taken where it is this sure of
+        // the pair.
+        double surePair = 0.9;
     } judging;
 };
 

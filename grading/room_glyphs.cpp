@@ -326,12 +326,26 @@ void JoinStrayPieces(std::vector<Piece>& pieces, const WritingLine& line, const 
                               ShapeOf(pieces[index + 1].box, line, tuning) != GlyphShape::Dot) &&
                              ShapeOf(before, line, tuning) == GlyphShape::Digit &&
                              box.x < before.br().x;
-        if (ShapeOf(before, line, tuning) == GlyphShape::Digit && near && (bar || loneDot)) {
+        // A flat stroke low over the digit before it is a piece of it (a 3's tail cut off): a
+        // minus stands higher, and before the number.
+        const bool tail = shape == GlyphShape::Minus && box.x < before.br().x &&
+                          box.y + box.height / 2.0 >= line.top + tuning.tailShare * line.height();
+        if (ShapeOf(before, line, tuning) == GlyphShape::Digit && near &&
+            (bar || loneDot || tail)) {
             Join(pieces[index - 1], pieces[index]);
             pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(index));
         } else {
             ++index;
         }
+    }
+    // Nor does a dot at the foot before the number: over the first digit's columns, it is the
+    // start of its stroke.
+    if (pieces.size() >= 2 && ShapeOf(pieces[0].box, line, tuning) == GlyphShape::Dot &&
+        AtTheFoot(pieces[0].box, line, tuning) &&
+        ShapeOf(pieces[1].box, line, tuning) == GlyphShape::Digit &&
+        pieces[0].box.br().x > pieces[1].box.x) {
+        Join(pieces[1], pieces[0]);
+        pieces.erase(pieces.begin());
     }
 }
 
@@ -374,6 +388,14 @@ std::vector<int> CountsOf(const cv::Rect& box, const Tuning& tuning)
     if (suggested < MostDigitsInAPiece && digits >= tuning.twoFrom)
         counts.push_back(suggested + 1);
     return counts;
+}
+
+// Whether a piece is as wide as two digits touching may be, and no wider.
+bool MayBeAPair(const cv::Rect& box, const Tuning& tuning)
+{
+    constexpr double Three = 3;
+    const double digits = WidthInDigits(box, tuning);
+    return digits >= tuning.pairFrom && digits < Three;
 }
 
 // The room's paper: most of a room is.
@@ -441,6 +463,28 @@ std::optional<cv::Rect> FaintWriting(const cv::Mat& smooth, const cv::Mat& near,
     return seen;
 }
 
+// Each run of two or more digit pieces together as wide as two touching digits, their ink whole
+// on its first glyph; `glyphs` being made of `pieces` one for one.
+void AddRunPairs(std::vector<Glyph>& glyphs, const std::vector<Piece>& pieces, const cv::Mat& clean,
+                 const cv::Mat& labels, const Tuning& tuning)
+{
+    for (std::size_t first = 0; first < glyphs.size();) {
+        std::size_t end = first;
+        while (end < glyphs.size() && glyphs[end].shape == GlyphShape::Digit)
+            ++end;
+        if (end - first >= 2) {
+            Piece run = pieces[first];
+            for (std::size_t index = first + 1; index < end; ++index)
+                Join(run, pieces[index]);
+            if (MayBeAPair(run.box, tuning)) {
+                glyphs[first].runPair = CropOf(clean, labels, run, run.box, tuning.cropMargin);
+                glyphs[first].runGlyphs = end - first;
+            }
+        }
+        first = std::max(end, first + 1);
+    }
+}
+
 } // namespace
 
 bool RoundAsAPoint(const cv::Rect& dot, const ReadingTuning::Glyphs& tuning)
@@ -486,6 +530,8 @@ std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, double pixelsPerPo
         }
         Glyph& glyph = glyphs.emplace_back(Glyph{shape, piece.box, {}});
         glyph.pointTakenIn = PointTakenIn(piece, stats, line, tuning);
+        if (MayBeAPair(piece.box, tuning))
+            glyph.pair = CropOf(clean, labels, piece, piece.box, tuning.cropMargin);
         for (const int count : CountsOf(piece.box, tuning)) {
             for (const std::vector<cv::Rect>& parts : CutsApart(ink, piece.box, count)) {
                 std::vector<DigitCrop>& cut = glyph.cuts.emplace_back();
@@ -494,6 +540,7 @@ std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, double pixelsPerPo
             }
         }
     }
+    AddRunPairs(glyphs, pieces, clean, labels, tuning);
     for (std::size_t index = 1; index < glyphs.size(); ++index) {
         Glyph& before = glyphs[index - 1];
         Glyph& glyph = glyphs[index];

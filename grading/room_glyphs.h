@@ -3,6 +3,7 @@
 #include "grading/reading_tuning.h"
 
 #include <opencv2/core.hpp>
+#include <optional>
 #include <vector>
 
 namespace mivora {
@@ -27,6 +28,13 @@ struct Glyph
     // its width suggests, then the counts around it, for the model to choose between. Touching
     // digits are one piece. Empty for the others.
     std::vector<std::vector<DigitCrop>> cuts;
+    // Where it may be two touching digits, its ink whole, for the pair model to read as one.
+    std::optional<DigitCrop> pair = std::nullopt;
+    // Where this digit piece and the ones after it, up to a dot or the end, are together as
+    // wide as two touching digits (a digit drawn in two strokes, one touching its neighbour):
+    // their ink whole, for the pair model, and how many glyphs it takes in.
+    std::optional<DigitCrop> runPair = std::nullopt;
+    std::size_t runGlyphs = 0;
     // A round dot at the line's foot, close beside it, was taken in as a piece of its stroke
     // (a 2's tail lifted off): it may be a decimal point written close.
     bool pointTakenIn = false;

@@ -62,6 +62,16 @@ struct PendingPiece
     double suggested = 0; // digits its width suggests
     bool pointTakenIn = false;
     bool overlapsNeighbour = false;
+    std::optional<std::size_t> pairInput; // where it may be two touching digits read whole
+};
+
+// A number or a remainder of several digit pieces that together may be two touching digits,
+// waiting for the pair model.
+struct PendingRun
+{
+    std::size_t room = 0;
+    bool remainder = false;
+    std::size_t pairInput = 0;
 };
 
 // The digits of the piece's best cut, and of the others nearly as good.
@@ -78,8 +88,8 @@ struct ChosenCut
 // is digits throughout (touching digits taken for one) does the best cut of another count take
 // its place. The other cuts read surely or scoring nearly as well, and the first, are other
 // readings, which keep a reading that does not match from being marked wrong.
-ChosenCut Choose(const PendingPiece& piece, const std::vector<DigitGuess>& guesses,
-                 const ReadingTuning& tuning)
+ChosenCut ChooseCut(const PendingPiece& piece, const std::vector<DigitGuess>& guesses,
+                    const ReadingTuning& tuning)
 {
     struct Scored
     {
@@ -137,6 +147,57 @@ ChosenCut Choose(const PendingPiece& piece, const std::vector<DigitGuess>& guess
             chosen.others.push_back(std::move(cuts[cut].read));
     }
     return chosen;
+}
+
+// Touching digits cut apart leave strokes of each in the other's part, which the digit model
+// misreads; the pair model, which reads such a piece whole, is trusted where it is sure of the two
+// digits. Any other reading of the cuts stays another
+// reading, which keeps the answer from being marked wrong on the pair model's word alone.
+ChosenCut Choose(const PendingPiece& piece, const std::vector<DigitGuess>& guesses,
+                 const std::vector<PairGuess>& pairs, const ReadingTuning& tuning)
+{
+    ChosenCut chosen = ChooseCut(piece, guesses, tuning);
+    if (!piece.pairInput)
+        return chosen;
+    const PairGuess& pair = pairs[*piece.pairInput];
+    if (pair.confidence < tuning.judging.surePair)
+        return chosen;
+    std::vector<DigitGuess> digits(pair.digits.begin(), pair.digits.end());
+    for (DigitGuess& digit : digits)
+        digit.overlapsNeighbour = piece.overlapsNeighbour;
+    chosen.others.push_back(std::move(chosen.digits));
+    chosen.digits = std::move(digits);
+    return chosen;
+}
+
+// A run of pieces read whole by the pair model, where it is sure of the two digits, is read so:
+// the digits its pieces read, and each other cut of them, become other readings of the whole.
+void ReadRunAsPair(WrittenAnswer& answer, bool remainder, const PairGuess& pair,
+                   const ReadingTuning& tuning)
+{
+    std::vector<DigitGuess>& digits = remainder ? answer.remainder : answer.number;
+    std::vector<DigitGuess> read(pair.digits.begin(), pair.digits.end());
+    if (pair.confidence < tuning.judging.surePair || (!remainder && answer.pointAfter))
+        return;
+    if (DigitsText(read) == DigitsText(digits)) {
+        // The same digits, read surely whole: the pieces' reading stays another, as evidence
+        // against the answer takes both.
+        answer.otherCuts.push_back({remainder, 0, read.size(), digits});
+        digits = std::move(read);
+        return;
+    }
+    std::vector<WrittenAnswer::OtherCut> others;
+    for (const WrittenAnswer& other : answer.otherReadings()) {
+        const std::vector<DigitGuess>& otherDigits = remainder ? other.remainder : other.number;
+        if (DigitsText(otherDigits) != DigitsText(digits))
+            others.push_back({remainder, 0, read.size(), otherDigits});
+    }
+    others.push_back({remainder, 0, read.size(), digits});
+    std::erase_if(answer.otherCuts, [remainder](const WrittenAnswer::OtherCut& cut) {
+        return cut.remainder == remainder;
+    });
+    answer.otherCuts.insert(answer.otherCuts.end(), others.begin(), others.end());
+    digits = std::move(read);
 }
 
 } // namespace
@@ -215,7 +276,9 @@ std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
 {
     std::vector<WrittenAnswer> answers;
     std::vector<cv::Mat> inputs;
+    std::vector<cv::Mat> pairInputs;
     std::vector<PendingPiece> pending;
+    std::vector<PendingRun> runs;
     const cv::Rect whole(0, 0, page.image.cols, page.image.rows);
     for (std::size_t index = 0; index < rooms.size(); ++index) {
         const cv::Rect pixels = RectifiedPixels(rooms[index].reach()) & whole;
@@ -227,6 +290,12 @@ std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
         answers.push_back(FormOf(glyphs, number, remainder, tuning.glyphs));
         bool blankDigit = false;
         for (const auto& [part, isRemainder] : {std::pair{&number, false}, {&remainder, true}}) {
+            if (!part->empty() && part->front()->runPair &&
+                part->front()->runGlyphs == part->size())
+                if (auto input = PreparePair(*part->front()->runPair)) {
+                    runs.push_back({index, isRemainder, pairInputs.size()});
+                    pairInputs.push_back(std::move(*input));
+                }
             for (const Glyph* glyph : *part) {
                 PendingPiece& piece = pending.emplace_back();
                 piece.room = index;
@@ -248,6 +317,11 @@ std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
                     anyCut = anyCut || whole;
                 }
                 blankDigit = blankDigit || !anyCut;
+                if (glyph->pair)
+                    if (auto input = PreparePair(*glyph->pair)) {
+                        piece.pairInput = pairInputs.size();
+                        pairInputs.push_back(std::move(*input));
+                    }
             }
         }
         if (blankDigit) // too faint to read, though strokes were seen
@@ -259,11 +333,12 @@ std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
                        glyph.box.width * Point, glyph.box.height * Point);
     }
     const std::vector<DigitGuess> guesses = model.guess(inputs);
+    const std::vector<PairGuess> pairs = model.guessPairs(pairInputs);
     for (const PendingPiece& piece : pending) {
         WrittenAnswer& answer = answers[piece.room];
         if (answer.form == WrittenAnswer::Form::Unreadable)
             continue;
-        ChosenCut chosen = Choose(piece, guesses, tuning);
+        ChosenCut chosen = Choose(piece, guesses, pairs, tuning);
         std::vector<DigitGuess>& digits = piece.remainder ? answer.remainder : answer.number;
         // Another cut nearly as good reads the answer otherwise: the digits before this piece,
         // the other cut's, and those after it, read below, are added as they come.
@@ -274,6 +349,9 @@ std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
         if (piece.pointTakenIn)
             answer.pointAfter = digits.size();
     }
+    for (const PendingRun& run : runs)
+        if (answers[run.room].form != WrittenAnswer::Form::Unreadable)
+            ReadRunAsPair(answers[run.room], run.remainder, pairs[run.pairInput], tuning);
     return answers;
 }
 

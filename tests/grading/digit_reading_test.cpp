@@ -12,6 +12,8 @@ namespace {
 constexpr int CropRows = 80; // the cells of digit_crops.png, as crop_cases.py writes them
 constexpr int Cases = 22;    // two of each digit, then two crops with nothing to read
 constexpr int Blank = 20;    // the first of those
+constexpr int PairRows = 80; // the cells of pair_crops.png
+constexpr int Pairs = 20;    // two of each first digit d, with 9 - d after it
 
 cv::Mat Fixture(const char* name)
 {
@@ -31,6 +33,7 @@ class DigitReadingTest : public QObject
 private slots:
     void cropsArePreparedAsTheModelWasTrained();
     void modelReadsHeldOutDigits();
+    void pairsArePreparedAndRead();
 };
 
 // What scripts/digit_model/digit_crop.py made of the same crops, to the byte.
@@ -77,6 +80,41 @@ void DigitReadingTest::modelReadsHeldOutDigits()
     }
     QCOMPARE_GE(right, Blank - 1);
     QVERIFY(model->guess({}).empty());
+}
+
+// Touching digits read whole: prepared as prepare_pair made the same crops, to the byte, and read
+// by the pair model as the two digits; each digit's probability is its share of every pair it is
+// in.
+void DigitReadingTest::pairsArePreparedAndRead()
+{
+    const cv::Mat crops = Fixture("pair_crops.png");
+    const cv::Mat inputs = Fixture("pair_inputs.png");
+    QCOMPARE(crops.rows, Pairs * PairRows);
+    std::vector<cv::Mat> prepared;
+    for (int index = 0; index < Pairs; ++index) {
+        const auto input = PreparePair(crops.rowRange(index * PairRows, (index + 1) * PairRows));
+        QVERIFY2(input, qPrintable(QString::number(index)));
+        const cv::Mat expected =
+            inputs.rowRange(index * PairInputRows, (index + 1) * PairInputRows);
+        QVERIFY2(cv::countNonZero(*input != expected) == 0, qPrintable(QString::number(index)));
+        prepared.push_back(*input);
+    }
+    auto model = DigitModel::Load();
+    QVERIFY(model);
+    const std::vector<PairGuess> guesses = model->guessPairs(prepared);
+    QCOMPARE(guesses.size(), prepared.size());
+    int right = 0;
+    for (int index = 0; index < Pairs; ++index) {
+        const PairGuess& guess = guesses[static_cast<std::size_t>(index)];
+        for (const DigitGuess& digit : guess.digits) {
+            const double digits =
+                std::accumulate(digit.probabilities.begin(), digit.probabilities.end(), 0.0);
+            QVERIFY(digits <= 1 + 1e-9 && guess.confidence <= digit.confidence + 1e-9);
+        }
+        right += guess.digits[0].digit == index / 2 && guess.digits[1].digit == 9 - index / 2;
+    }
+    QCOMPARE_GE(right, Pairs - 2);
+    QVERIFY(model->guessPairs({}).empty());
 }
 
 QTEST_MAIN(DigitReadingTest)

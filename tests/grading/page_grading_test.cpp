@@ -276,12 +276,12 @@ void PageGradingTest::printedPagesAreGraded_data()
     QTest::newRow("横式 addition, a photo turned 8°, slanted, shaded, JPEG 80")
         << SetOrigin(SheetRequest{Operation::Addition, {100, 100, 100}, false, {}})
         << PaperForm::Horizontal << Distortion{8, 0.04, 0.7, 0.4, 80} << 10 << Habits{};
-    // Touching digits are one piece of ink: only cut where the model reads them best are most
-    // of them read at all, and a part cut out is read sure of its digit though a stroke of its
+    // Touching digits are one piece of ink: read whole by the pair model, or cut where the
+    // digit model reads them best, a part cut out read sure of its digit though a stroke of its
     // neighbour lies in it.
     QTest::newRow("横式 addition written with touching digits, a flat scan")
         << SetOrigin(SheetRequest{Operation::Addition, {100, 100, 100}, false, {}})
-        << PaperForm::Horizontal << Distortion{0, 0, 0, 0, 90} << 10
+        << PaperForm::Horizontal << Distortion{0, 0, 0, 0, 90} << 6
         << Habits{0, false, true, false};
     // The line is taken out where it is lighter than the pen, also where a 4's bar lies along
     // it: the digits that cross it are read whole.

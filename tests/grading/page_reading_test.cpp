@@ -1,3 +1,4 @@
+#include "grading/room_glyphs.h"
 #include "grading/room_reading.h"
 #include "marks/printed_paper.h"
 #include "tests/grading/synthetic_scan.h"
@@ -90,6 +91,7 @@ private slots:
     void digitsTallerThanTheirRoomAreRead();
     void smallPointIsRead();
     void barRunOnIsItsFives();
+    void strokesApartAreTheirDigits();
 
 private:
     // What is read in one room of a page that is already rectified.
@@ -405,6 +407,29 @@ void PageReadingTest::barRunOnIsItsFives()
         const std::vector<WrittenAnswer> answers = readRoom(writing.image, {room, 0});
         QCOMPARE(answers.size(), std::size_t{1});
         QCOMPARE(answers.front().text(), QStringLiteral("5") + next);
+    }
+}
+
+// A stroke parted from its digit is read with it: a flat one low over the digit before it (a 3's
+// tail parted by a gap), and a dot at the foot over the first digit's columns (the start of its
+// stroke); a minus stands higher and before the number, and no dot starts one.
+void PageReadingTest::strokesApartAreTheirDigits()
+{
+    constexpr int Height = 60; // the digit's, in pixels of a room 150 wide and 90 high
+    const cv::Scalar pen(50);
+    constexpr int Stroke = 4;
+    for (const bool tail : {true, false}) {
+        cv::Mat room(90, 150, CV_8U, cv::Scalar(255));
+        // A 1 slanted, from its top at (36, 15) down to its foot at (26, 75), on the line.
+        cv::line(room, {36, 15}, {26, 15 + Height}, pen, Stroke);
+        if (tail)
+            cv::line(room, {36, 54}, {60, 54}, pen, Stroke); // at 0.65 of its height
+        else
+            cv::circle(room, {22, 62}, 2, pen, cv::FILLED);
+        const std::vector<Glyph> glyphs = GlyphsIn(room, room.rows, RectifiedPixelsPerPoint, {});
+        QCOMPARE(glyphs.size(), std::size_t{1}); // a minus after the 1, or a dot before it
+        QCOMPARE(glyphs.front().shape, GlyphShape::Digit);
+        QCOMPARE(glyphs.front().box, cv::boundingRect(room < 170));
     }
 }
 
