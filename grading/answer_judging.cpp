@@ -45,9 +45,11 @@ bool BarLost(const DigitGuess& read, int wanted)
     return read.cutApart && read.digit == 3 && wanted == 5;
 }
 
-// The worst verdict of a run of digits read against the digits expected, of the same length.
+// The worst verdict of a run of digits read against the digits expected, of the same length;
+// with `evenUnsure`, a digit read unsurely rules out the expected one too where the model gives
+// that less than `tuning.rulesOutDigit`.
 Verdict Compare(const std::vector<DigitGuess>& read, const QString& expected,
-                const ReadingTuning::Judging& tuning)
+                const ReadingTuning::Judging& tuning, bool evenUnsure = false)
 {
     Verdict verdict = Verdict::Right;
     for (std::size_t index = 0; index < read.size(); ++index) {
@@ -56,7 +58,7 @@ Verdict Compare(const std::vector<DigitGuess>& read, const QString& expected,
         const bool sure = guess.confidence >= tuning.confidentDigit;
         if (guess.digit == wanted && sure)
             continue;
-        if (guess.digit != wanted && sure && !OneOrSeven(guess.digit, wanted) &&
+        if (guess.digit != wanted && (sure || evenUnsure) && !OneOrSeven(guess.digit, wanted) &&
             !guess.overlapsNeighbour && !BarLost(guess, wanted) &&
             guess.probabilities[static_cast<std::size_t>(wanted)] < tuning.rulesOutDigit)
             return Verdict::Wrong;
@@ -95,6 +97,20 @@ bool SurelyNotDigits(const WrittenAnswer& reading, const ReadingTuning::Judging&
     };
     return std::any_of(reading.number.begin(), reading.number.end(), notOne) ||
            std::any_of(reading.remainder.begin(), reading.remainder.end(), notOne);
+}
+
+// Whether a reading of the expected shape gives the expected answer no chance: a digit of it,
+// however unsurely read, for which the model gives the expected digit next to none.
+bool NoChanceFor(const WrittenAnswer& reading, const ExpectedDigits& wanted,
+                 const ReadingTuning::Judging& tuning)
+{
+    const bool sameShape =
+        reading.negative == wanted.negative &&
+        reading.number.size() == static_cast<std::size_t>(wanted.number.size()) &&
+        reading.remainder.size() == static_cast<std::size_t>(wanted.remainder.size());
+    return sameShape &&
+           (Compare(reading.number, wanted.number, tuning, true) == Verdict::Wrong ||
+            Compare(reading.remainder, wanted.remainder, tuning, true) == Verdict::Wrong);
 }
 
 } // namespace
@@ -177,9 +193,10 @@ Verdict Judge(const WrittenAnswer& written, const AnswerValue& expected,
         return Verdict::Right;
     if (verdict != Verdict::Wrong)
         return verdict;
-    // Touching digits cut another way, nearly as well, read the answer otherwise: not evidence
-    // enough against it. Though not where that cut has a part the model is sure is no digit,
-    // and the reading judged has as many digits as asked, each of them sure.
+    // Touching digits cut another way, nearly as well, or read whole, read the answer otherwise:
+    // not evidence enough against it. Though not where that reading gives the answer asked no
+    // chance either, nor where it has a part the model is sure is no digit and the reading
+    // judged has as many digits as asked, each of them sure.
     const ExpectedDigits wanted = DigitsOf(expected);
     const bool sureAndWhole =
         CertaintyOf(written, tuning.confidentDigit) == Certainty::Confident &&
@@ -187,6 +204,7 @@ Verdict Judge(const WrittenAnswer& written, const AnswerValue& expected,
         written.remainder.size() == static_cast<std::size_t>(wanted.remainder.size());
     for (const WrittenAnswer& other : written.otherReadings())
         if (!(sureAndWhole && SurelyNotDigits(other, tuning)) &&
+            !NoChanceFor(other, wanted, tuning) &&
             JudgeReading(other, expected, tuning) != Verdict::Wrong)
             return Verdict::Unsure;
     return verdict;

@@ -180,6 +180,13 @@ void PageGradingTest::answersAreJudged_data()
     QTest::newRow("touching digits, a mistake read surely, another cut surely no digit")
         << CutOtherwise({Read(9), Read(0)}, {Read(8, 0.01)}) << AnswerValue(WholeAnswer{99})
         << Verdict::Wrong;
+    QTest::newRow(
+        "touching digits, a mistake read surely, another cut unsure, asked digit unlikely")
+        << CutOtherwise({Read(5), Read(1)}, {Read(5), Read(7, 0.8, 1)})
+        << AnswerValue(WholeAnswer{50}) << Verdict::Wrong;
+    QTest::newRow("touching digits, a mistake read surely, another cut unsure, asked digit likely")
+        << CutOtherwise({Read(5), Read(1)}, {Read(5), Read(7, 0.8, 0)})
+        << AnswerValue(WholeAnswer{50}) << Verdict::Unsure;
     QTest::newRow("touching digits read a digit too long, another cut partly no digit")
         << CutOtherwise({Read(9), Read(5), Read(1)}, {Read(8, 0.01), Read(1)})
         << AnswerValue(WholeAnswer{81}) << Verdict::Unsure;
