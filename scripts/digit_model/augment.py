@@ -99,4 +99,9 @@ def training_image(image, random, label=None, neighbours=()):
     prepared = digit_crop.prepare(scanned(image, random))
     if prepared is None:  # too faint after all: the plain image instead
         prepared = digit_crop.prepare(255 - image)
-    return None if prepared is None else jittered(prepared, random)
+    if prepared is None:
+        # The draw the jitter would take, so that the images after it are drawn as before such
+        # pieces were made again: the committed model was trained so.
+        random.random()
+        return None
+    return jittered(prepared, random)
