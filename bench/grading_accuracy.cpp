@@ -266,6 +266,7 @@ const Change Changes[] = {
     {"two digits from 1.5", [](ReadingTuning& tuning) { tuning.glyphs.twoFrom = 1.5; }},
     {"pair from 1.1", [](ReadingTuning& tuning) { tuning.glyphs.pairFrom = 1.1; }},
     {"pair from 1.5", [](ReadingTuning& tuning) { tuning.glyphs.pairFrom = 1.5; }},
+    {"pair if not one from 0.8", [](ReadingTuning& tuning) { tuning.glyphs.notOnePairFrom = 0.8; }},
     {"sure pair 0.8", [](ReadingTuning& tuning) { tuning.judging.surePair = 0.8; }},
     {"sure pair 0.97", [](ReadingTuning& tuning) { tuning.judging.surePair = 0.97; }},
     {"faint contrast 30", [](ReadingTuning& tuning) { tuning.glyphs.faintContrast = 30; }},

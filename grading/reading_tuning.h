@@ -121,8 +121,10 @@ struct ReadingTuning
         double twoFrom = 1.3;
         double cutPrior = 0.5;
         // Of `digitWidthShare`: a piece this wide, and narrower than three digits side by side,
-        // is read whole by the pair model too.
+        // is read whole by the pair model too; from `notOnePairFrom` where the digit model
+        // reads it as not one digit.
         double pairFrom = 1.3;
+        double notOnePairFrom = 1.0;
         int cropMargin = 2; // pixels of paper and of a stroke's blurred edge around a digit
     } glyphs;
 

@@ -390,12 +390,13 @@ std::vector<int> CountsOf(const cv::Rect& box, const Tuning& tuning)
     return counts;
 }
 
-// Whether a piece is as wide as two digits touching may be, and no wider.
+// Whether a piece is as wide as two digits touching may be, and no wider; the narrowest such only
+// where the digit model reads it as not one digit (ReadRooms).
 bool MayBeAPair(const cv::Rect& box, const Tuning& tuning)
 {
     constexpr double Three = 3;
     const double digits = WidthInDigits(box, tuning);
-    return digits >= tuning.pairFrom && digits < Three;
+    return digits >= tuning.notOnePairFrom && digits < Three;
 }
 
 // The room's paper: most of a room is.

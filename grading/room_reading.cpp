@@ -162,6 +162,13 @@ ChosenCut Choose(const PendingPiece& piece, const std::vector<DigitGuess>& guess
     const PairGuess& pair = pairs[*piece.pairInput];
     if (pair.confidence < tuning.judging.surePair)
         return chosen;
+    // A piece narrower than most pairs is one only where the digit model reads it as no digit.
+    const auto notOne = [&tuning](const DigitGuess& digit) {
+        return digit.notOneDigit() >= tuning.judging.notOneDigit;
+    };
+    if (piece.suggested < tuning.glyphs.pairFrom &&
+        std::none_of(chosen.digits.begin(), chosen.digits.end(), notOne))
+        return chosen;
     std::vector<DigitGuess> digits(pair.digits.begin(), pair.digits.end());
     for (DigitGuess& digit : digits)
         digit.overlapsNeighbour = piece.overlapsNeighbour;
