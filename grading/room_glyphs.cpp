@@ -477,10 +477,8 @@ void AddRunPairs(std::vector<Glyph>& glyphs, const std::vector<Piece>& pieces, c
             Piece run = pieces[first];
             for (std::size_t index = first + 1; index < end; ++index)
                 Join(run, pieces[index]);
-            if (MayBeAPair(run.box, tuning)) {
+            if (MayBeAPair(run.box, tuning))
                 glyphs[first].runPair = CropOf(clean, labels, run, run.box, tuning.cropMargin);
-                glyphs[first].runGlyphs = end - first;
-            }
         }
         first = std::max(end, first + 1);
     }
@@ -531,14 +529,15 @@ std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, double pixelsPerPo
         }
         Glyph& glyph = glyphs.emplace_back(Glyph{shape, piece.box, {}});
         glyph.pointTakenIn = PointTakenIn(piece, stats, line, tuning);
-        if (MayBeAPair(piece.box, tuning))
-            glyph.pair = CropOf(clean, labels, piece, piece.box, tuning.cropMargin);
         for (const int count : CountsOf(piece.box, tuning)) {
             for (const std::vector<cv::Rect>& parts : CutsApart(ink, piece.box, count)) {
                 std::vector<DigitCrop>& cut = glyph.cuts.emplace_back();
                 for (const cv::Rect& part : parts)
                     cut.push_back(CropOf(clean, labels, piece, part, tuning.cropMargin));
             }
+            // The piece uncut, which any piece that may be a pair is also tried as.
+            if (count == 1 && MayBeAPair(piece.box, tuning))
+                glyph.pair = glyph.cuts.back().front();
         }
     }
     AddRunPairs(glyphs, pieces, clean, labels, tuning);

@@ -30,11 +30,10 @@ struct Glyph
     std::vector<std::vector<DigitCrop>> cuts;
     // Where it may be two touching digits, its ink whole, for the pair model to read as one.
     std::optional<DigitCrop> pair = std::nullopt;
-    // Where this digit piece and the ones after it, up to a dot or the end, are together as
-    // wide as two touching digits (a digit drawn in two strokes, one touching its neighbour):
-    // their ink whole, for the pair model, and how many glyphs it takes in.
+    // On the first of two or more digit pieces side by side, up to a dot or the end, that are
+    // together as wide as two touching digits (a digit drawn in two strokes, one touching its
+    // neighbour): their ink whole, for the pair model.
     std::optional<DigitCrop> runPair = std::nullopt;
-    std::size_t runGlyphs = 0;
     // A round dot at the line's foot, close beside it, was taken in as a piece of its stroke
     // (a 2's tail lifted off): it may be a decimal point written close.
     bool pointTakenIn = false;

@@ -151,8 +151,8 @@ ChosenCut ChooseCut(const PendingPiece& piece, const std::vector<DigitGuess>& gu
 
 // Touching digits cut apart leave strokes of each in the other's part, which the digit model
 // misreads; the pair model, which reads such a piece whole, is trusted where it is sure of the two
-// digits. Any other reading of the cuts stays another
-// reading, which keeps the answer from being marked wrong on the pair model's word alone.
+// digits. What the cuts read stays another reading, which keeps the answer from being marked
+// wrong on the pair model's word alone.
 ChosenCut Choose(const PendingPiece& piece, const std::vector<DigitGuess>& guesses,
                  const std::vector<PairGuess>& pairs, const ReadingTuning& tuning)
 {
@@ -182,10 +182,10 @@ ChosenCut Choose(const PendingPiece& piece, const std::vector<DigitGuess>& guess
 void ReadRunAsPair(WrittenAnswer& answer, bool remainder, const PairGuess& pair,
                    const ReadingTuning& tuning)
 {
-    std::vector<DigitGuess>& digits = remainder ? answer.remainder : answer.number;
-    std::vector<DigitGuess> read(pair.digits.begin(), pair.digits.end());
     if (pair.confidence < tuning.judging.surePair || (!remainder && answer.pointAfter))
         return;
+    std::vector<DigitGuess>& digits = remainder ? answer.remainder : answer.number;
+    std::vector<DigitGuess> read(pair.digits.begin(), pair.digits.end());
     if (DigitsText(read) == DigitsText(digits)) {
         // The same digits, read surely whole: the pieces' reading stays another, as evidence
         // against the answer takes both.
@@ -297,8 +297,8 @@ std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
         answers.push_back(FormOf(glyphs, number, remainder, tuning.glyphs));
         bool blankDigit = false;
         for (const auto& [part, isRemainder] : {std::pair{&number, false}, {&remainder, true}}) {
-            if (!part->empty() && part->front()->runPair &&
-                part->front()->runGlyphs == part->size())
+            // A run of pieces is a whole number or remainder: both end at a dot or the end.
+            if (!part->empty() && part->front()->runPair)
                 if (auto input = PreparePair(*part->front()->runPair)) {
                     runs.push_back({index, isRemainder, pairInputs.size()});
                     pairInputs.push_back(std::move(*input));
