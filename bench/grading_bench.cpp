@@ -47,7 +47,9 @@ FilledPhoto Filled(double dpi)
     FilledPhoto filled;
     for (const test::AnswerRoom& room : test::HorizontalRooms(*page)) {
         handwriting.write(printed, room.room, test::AnswerOf(room.expression, false));
-        filled.rooms.push_back({room.room, ReadingTuning{}.glyphs.belowRoom});
+        ReadingRoom& reading =
+            filled.rooms.emplace_back(ReadingRoom{room.room, ReadingTuning{}.glyphs.belowRoom, {}});
+        reading.lines = LinesThrough(reading.reach(), LinesAlong(*page));
     }
     filled.photo = test::Photograph(printed.image, {8, 0.02, 0.8, 0.3, 80}).image;
     return filled;

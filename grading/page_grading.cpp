@@ -133,6 +133,7 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model, const ReadingTuni
         return PageRefusal::NotGraded;
     }
     GradedPage graded;
+    const std::vector<QLineF> printedLines = LinesAlong(*rebuilt);
     std::vector<ReadingRoom> rooms;
     std::vector<std::size_t> remainders; // the answers whose remainder is read apart
     for (const AnswerField& field : rebuilt->sheet.answerFields) {
@@ -140,16 +141,19 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model, const ReadingTuni
         AnswerField& placed = graded.answers.back().field;
         placed.area.translate(rebuilt->sheetOrigin);
         // A quotient's room has the bar and the dividend below it.
-        rooms.push_back(
-            {placed.area, placed.remainderArea.isEmpty() ? tuning.glyphs.belowRoom : qreal(0)});
+        ReadingRoom& room = rooms.emplace_back(ReadingRoom{
+            placed.area, placed.remainderArea.isEmpty() ? tuning.glyphs.belowRoom : qreal(0), {}});
+        room.lines = LinesThrough(room.reach(), printedLines, tuning);
         if (!placed.remainderArea.isEmpty()) {
             placed.remainderArea.translate(rebuilt->sheetOrigin);
             remainders.push_back(graded.answers.size() - 1);
         }
     }
-    for (const std::size_t index : remainders)
-        rooms.push_back(
-            {LastLineOf(page.image, graded.answers[index].field.remainderArea, tuning), 0});
+    for (const std::size_t index : remainders) {
+        const QRectF last =
+            LastLineOf(page.image, graded.answers[index].field.remainderArea, tuning);
+        rooms.push_back({last, 0, {last}});
+    }
     std::vector<WrittenAnswer> written = ReadRooms(page, rooms, model, tuning);
     // A long division's quotient and the last line of its working make one answer.
     for (std::size_t step = 0; step < remainders.size(); ++step) {

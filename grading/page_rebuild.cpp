@@ -62,4 +62,14 @@ std::optional<RebuiltPage> RebuildPage(const PageIdentity& identity)
                        area};
 }
 
+std::vector<QLineF> LinesAlong(const RebuiltPage& page)
+{
+    std::vector<QLineF> lines;
+    for (const auto* drawn : {&page.sheet.rules, &page.sheet.strokes})
+        for (const QLineF& line : *drawn)
+            if (line.dy() == 0)
+                lines.push_back(line.translated(page.sheetOrigin));
+    return lines;
+}
+
 } // namespace mivora

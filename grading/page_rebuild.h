@@ -3,9 +3,11 @@
 #include "marks/page_identity.h"
 #include "typeset/sheet_layout.h"
 
+#include <QLineF>
 #include <QPointF>
 #include <QSizeF>
 #include <optional>
+#include <vector>
 
 namespace mivora {
 
@@ -22,5 +24,9 @@ struct RebuiltPage
 // The sheets of the set drawn again from the identity's stream position, in order, and the page
 // laid out; nothing where the identity names a page or sheet that the set does not have.
 std::optional<RebuiltPage> RebuildPage(const PageIdentity& identity);
+
+// The lines the page prints along its rows (answers' lines, 竖式 bars), in points of the
+// printable area.
+std::vector<QLineF> LinesAlong(const RebuiltPage& page);
 
 } // namespace mivora

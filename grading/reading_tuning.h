@@ -94,8 +94,11 @@ struct ReadingTuning
         double faintReachPoints = 2;
         double faintPoints = 4;
         double penCore = 130;
-        double lineLevel = 230;      // printed lines are light grey, and lighter still blurred
-        double lineShare = 0.5;      // a printed line spans at least this share of the room
+        double lineLevel = 230; // printed lines are light grey, and lighter still blurred
+        double lineShare = 0.5; // a printed line spans at least this share of the room
+        // How far from where the layout prints a line the rectified page may show it: only
+        // there is what runs along a room taken for a line.
+        double lineSlackPoints = 3;
         double lineLeftPoints = 1.5; // what its blurred edge leaves, taken out, is no thicker
         double penContrast = 40;     // how much darker a pen's stroke is than a printed line
         double acrossShare = 0.9;    // an answer's line spans at least this share of its room

@@ -13,14 +13,18 @@ using Tuning = ReadingTuning::Glyphs;
 // Children's answers run to four digits; a piece of more touching digits is not tried further.
 constexpr int MostDigitsInAPiece = 4;
 
-// The long straight lines of the ink across the room: the printed ones, and what borders them.
-// Nothing printed stands upright in a room, and a tall digit would pass for it.
-cv::Mat PrintedLines(const cv::Mat& ink, const Tuning& tuning)
+// The long straight lines of the ink across the room, where lines may run (`where`): the printed
+// ones, and what borders them. Nothing printed stands upright in a room, and a tall digit would
+// pass for it.
+cv::Mat PrintedLines(const cv::Mat& ink, const std::vector<cv::Rect>& where, const Tuning& tuning)
 {
-    cv::Mat lines;
+    cv::Mat along;
     const int across = std::max(3, static_cast<int>(tuning.lineShare * ink.cols));
-    cv::morphologyEx(ink, lines, cv::MORPH_OPEN,
+    cv::morphologyEx(ink, along, cv::MORPH_OPEN,
                      cv::getStructuringElement(cv::MORPH_RECT, {across, 1}));
+    cv::Mat lines = cv::Mat::zeros(ink.size(), CV_8U);
+    for (const cv::Rect& band : where)
+        along(band).copyTo(lines(band));
     return lines;
 }
 
@@ -496,11 +500,13 @@ double WidthInDigits(const cv::Rect& box, const ReadingTuning::Glyphs& tuning)
     return box.width / (tuning.digitWidthShare * std::max(box.height, 1));
 }
 
-std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, double pixelsPerPoint,
+std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows,
+                            const std::vector<cv::Rect>& linesMayRun, double pixelsPerPoint,
                             const ReadingTuning& reading)
 {
     const Tuning& tuning = reading.glyphs;
-    const cv::Mat lines = PenLeftOn(room, PrintedLines(room < tuning.lineLevel, tuning), tuning);
+    const cv::Mat lines =
+        PenLeftOn(room, PrintedLines(room < tuning.lineLevel, linesMayRun, tuning), tuning);
     cv::Mat clean = room.clone();
     clean.setTo(255, lines);
     const cv::Mat near = NearLines(lines, pixelsPerPoint, tuning);

@@ -48,10 +48,11 @@ bool RoundAsAPoint(const cv::Rect& dot, const ReadingTuning::Glyphs& tuning);
 double WidthInDigits(const cv::Rect& box, const ReadingTuning::Glyphs& tuning);
 
 // The handwriting in an answer room cut from the rectified page (8-bit grey, paper white) at
-// `pixelsPerPoint`, by `tuning`: printed lines and the edges of boxes taken out, specks left aside,
-// strokes that stand over one another taken as one glyph, digits that touch cut apart; left to
-// right. The room's own rows are the first `ownRows`; below them only what starts above is read.
-std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, double pixelsPerPoint,
-                            const ReadingTuning& tuning);
+// `pixelsPerPoint`, by `tuning`: lines taken out where they may run (`lines`, in the room's
+// pixels), specks left aside, strokes that stand over one another taken as one glyph, digits that
+// touch cut apart; left to right. The room's own rows are the first `ownRows`; below them only
+// what starts above is read.
+std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, const std::vector<cv::Rect>& lines,
+                            double pixelsPerPoint, const ReadingTuning& tuning);
 
 } // namespace mivora

@@ -277,6 +277,22 @@ Certainty CertaintyOf(const WrittenAnswer& answer, double threshold)
                : Certainty::Unsure;
 }
 
+std::vector<QRectF> LinesThrough(const QRectF& reach, const std::vector<QLineF>& printed,
+                                 const ReadingTuning& tuning)
+{
+    const qreal slack = tuning.glyphs.lineSlackPoints;
+    std::vector<QRectF> bands;
+    for (const QLineF& line : printed) {
+        const QRectF band = QRectF(QPointF(std::min(line.x1(), line.x2()), line.y1()),
+                                   QPointF(std::max(line.x1(), line.x2()), line.y1()))
+                                .adjusted(-slack, -slack, slack, slack) &
+                            reach;
+        if (!band.isEmpty())
+            bands.push_back(band);
+    }
+    return bands;
+}
+
 std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
                                      const std::vector<ReadingRoom>& rooms, DigitModel& model,
                                      const ReadingTuning& tuning)
@@ -290,8 +306,12 @@ std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
     for (std::size_t index = 0; index < rooms.size(); ++index) {
         const cv::Rect pixels = RectifiedPixels(rooms[index].reach()) & whole;
         const cv::Rect own = RectifiedPixels(rooms[index].room) & whole;
-        const std::vector<Glyph> glyphs =
-            GlyphsIn(page.image(pixels), own.br().y - pixels.y, RectifiedPixelsPerPoint, tuning);
+        std::vector<cv::Rect> lines;
+        for (const QRectF& band : rooms[index].lines)
+            if (const cv::Rect inRoom = RectifiedPixels(band) & pixels; !inRoom.empty())
+                lines.push_back(inRoom - pixels.tl());
+        const std::vector<Glyph> glyphs = GlyphsIn(page.image(pixels), own.br().y - pixels.y, lines,
+                                                   RectifiedPixelsPerPoint, tuning);
         std::vector<const Glyph*> number;
         std::vector<const Glyph*> remainder;
         answers.push_back(FormOf(glyphs, number, remainder, tuning.glyphs));

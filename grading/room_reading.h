@@ -4,6 +4,7 @@
 #include "grading/page_reading.h"
 #include "grading/reading_tuning.h"
 
+#include <QLineF>
 #include <QRectF>
 #include <QString>
 #include <optional>
@@ -71,9 +72,17 @@ struct ReadingRoom
 {
     QRectF room;
     qreal below = 0;
+    // Where lines may run through it, in points: about the page's own (LinesThrough), or over
+    // the whole of a long division's working, where pupils rule their own. Elsewhere what runs
+    // along the room is a pupil's stroke, however long: touching digits' tops in a narrow room.
+    std::vector<QRectF> lines;
 
     QRectF reach() const { return room.adjusted(0, 0, 0, below); }
 };
+
+// Where the page's `printed` lines (LinesAlong) may show in `reach` once the page is rectified.
+std::vector<QRectF> LinesThrough(const QRectF& reach, const std::vector<QLineF>& printed,
+                                 const ReadingTuning& tuning = {});
 
 // What is written in each room of the page, in their order; the page's digits go through the
 // model in one run.

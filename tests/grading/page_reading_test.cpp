@@ -92,6 +92,7 @@ private slots:
     void smallPointIsRead();
     void barRunOnIsItsFives();
     void strokesApartAreTheirDigits();
+    void linesAreTakenOutOnlyWhereTheyMayRun();
 
 private:
     // What is read in one room of a page that is already rectified.
@@ -163,8 +164,11 @@ void PageReadingTest::filledPagesAreReadBack()
     const auto rebuilt = RebuildPage(read.identity);
     QVERIFY(rebuilt);
     std::vector<ReadingRoom> rooms;
-    for (const AnswerRoom& room : HorizontalRooms(*rebuilt))
-        rooms.push_back({room.room, ReadingTuning{}.glyphs.belowRoom});
+    for (const AnswerRoom& room : HorizontalRooms(*rebuilt)) {
+        ReadingRoom& reading =
+            rooms.emplace_back(ReadingRoom{room.room, ReadingTuning{}.glyphs.belowRoom, {}});
+        reading.lines = LinesThrough(reading.reach(), LinesAlong(*rebuilt));
+    }
     QCOMPARE(rooms.size(), written.size());
     const std::vector<WrittenAnswer> answers = ReadRooms(read, rooms, *model_);
     const qint64 elapsed = timer.elapsed();
@@ -339,7 +343,11 @@ void PageReadingTest::roomsAreReadByShape()
     if (faint) // a pen's 50 becomes 224
         writing.image = 255 - (255 - writing.image) * 0.15;
     page.image = cv::min(page.image, writing.image);
-    const std::vector<WrittenAnswer> answers = readRoom(page.image, {room, 0});
+    std::vector<QLineF> printed{{room.left(), room.bottom() - 3, room.right(), room.bottom() - 3}};
+    if (barAbove)
+        printed.emplace_back(room.topLeft(), room.topRight());
+    const std::vector<WrittenAnswer> answers =
+        readRoom(page.image, {room, 0, LinesThrough(room, printed)});
     QCOMPARE(answers.size(), std::size_t{1});
     QCOMPARE(answers.front().text(), read);
     QCOMPARE(CertaintyOf(answers.front()) == Certainty::Confident, sure);
@@ -353,7 +361,7 @@ void PageReadingTest::digitsTallerThanTheirRoomAreRead()
     const QRectF room(20, 20, 40, 13);
     PrintedPicture writing{cv::Mat(180, 360, CV_8U, cv::Scalar(255)), Scale, {0, 0}};
     Handwriting().write(writing, room.adjusted(0, 0, 0, 4), QStringLiteral("111"));
-    const std::vector<WrittenAnswer> answers = readRoom(writing.image, {room, 4});
+    const std::vector<WrittenAnswer> answers = readRoom(writing.image, {room, 4, {}});
     QCOMPARE(answers.size(), std::size_t{1});
     QCOMPARE(answers.front().text(), QStringLiteral("111"));
 }
@@ -379,7 +387,7 @@ void PageReadingTest::smallPointIsRead()
     const cv::Point middle(cvRound(centroids.at<double>(point, 0)),
                            cvRound(centroids.at<double>(point, 1)));
     cv::rectangle(writing.image, cv::Rect(middle, cv::Size(2, 2)), cv::Scalar(50), cv::FILLED);
-    const std::vector<WrittenAnswer> answers = readRoom(writing.image, {room, 0});
+    const std::vector<WrittenAnswer> answers = readRoom(writing.image, {room, 0, {}});
     QCOMPARE(answers.size(), std::size_t{1});
     QCOMPARE(answers.front().text(), QStringLiteral("8.1"));
 }
@@ -404,7 +412,7 @@ void PageReadingTest::barRunOnIsItsFives()
                     cv::Size(height / 4, height / 3), 0, -160, 150, pen, Stroke);
         cv::line(writing.image, {stem.x + height / 3, digit.y},
                  {digit.x + digit.width / 3, digit.y + Stroke / 2}, pen, Stroke);
-        const std::vector<WrittenAnswer> answers = readRoom(writing.image, {room, 0});
+        const std::vector<WrittenAnswer> answers = readRoom(writing.image, {room, 0, {}});
         QCOMPARE(answers.size(), std::size_t{1});
         QCOMPARE(answers.front().text(), QStringLiteral("5") + next);
     }
@@ -426,11 +434,31 @@ void PageReadingTest::strokesApartAreTheirDigits()
             cv::line(room, {36, 54}, {60, 54}, pen, Stroke); // at 0.65 of its height
         else
             cv::circle(room, {22, 62}, 2, pen, cv::FILLED);
-        const std::vector<Glyph> glyphs = GlyphsIn(room, room.rows, RectifiedPixelsPerPoint, {});
+        const std::vector<Glyph> glyphs =
+            GlyphsIn(room, room.rows, {}, RectifiedPixelsPerPoint, {});
         QCOMPARE(glyphs.size(), std::size_t{1}); // a minus after the 1, or a dot before it
         QCOMPARE(glyphs.front().shape, GlyphShape::Digit);
         QCOMPARE(glyphs.front().box, cv::boundingRect(room < 170));
     }
+}
+
+// Only where lines may run is what runs along the room taken out as one: elsewhere a long flat
+// stroke is writing (touching digits' tops in a narrow room, a bar over two 7s).
+void PageReadingTest::linesAreTakenOutOnlyWhereTheyMayRun()
+{
+    cv::Mat room(90, 150, CV_8U, cv::Scalar(255));
+    const cv::Scalar pen(50);
+    constexpr int Stroke = 4;
+    cv::line(room, {20, 20}, {110, 20}, pen, Stroke); // the two 7s' bar, 0.6 of the room
+    cv::line(room, {60, 20}, {45, 75}, pen, Stroke);
+    cv::line(room, {110, 20}, {95, 75}, pen, Stroke);
+    const std::vector<Glyph> sevens = GlyphsIn(room, room.rows, {}, RectifiedPixelsPerPoint, {});
+    QCOMPARE(sevens.size(), std::size_t{1});
+    QCOMPARE(sevens.front().box, cv::boundingRect(room < 170));
+    // In a long division's working, where pupils rule their own lines, it is one.
+    const std::vector<Glyph> ruled =
+        GlyphsIn(room, room.rows, {cv::Rect({}, room.size())}, RectifiedPixelsPerPoint, {});
+    QCOMPARE(ruled.size(), std::size_t{2});
 }
 
 QTEST_MAIN(PageReadingTest)
