@@ -47,8 +47,8 @@ FilledPhoto Filled(double dpi)
     FilledPhoto filled;
     for (const test::AnswerRoom& room : test::HorizontalRooms(*page)) {
         handwriting.write(printed, room.room, test::AnswerOf(room.expression, false));
-        ReadingRoom& reading =
-            filled.rooms.emplace_back(ReadingRoom{room.room, ReadingTuning{}.glyphs.belowRoom, {}});
+        ReadingRoom& reading = filled.rooms.emplace_back(
+            ReadingRoom{room.room, ReadingTuning{}.glyphs.belowRoom, {}, false});
         reading.lines = LinesThrough(reading.reach(), LinesAlong(*page));
     }
     filled.photo = test::Photograph(printed.image, {8, 0.02, 0.8, 0.3, 80}).image;

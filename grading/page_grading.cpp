@@ -141,8 +141,11 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model, const ReadingTuni
         AnswerField& placed = graded.answers.back().field;
         placed.area.translate(rebuilt->sheetOrigin);
         // A quotient's room has the bar and the dividend below it.
-        ReadingRoom& room = rooms.emplace_back(ReadingRoom{
-            placed.area, placed.remainderArea.isEmpty() ? tuning.glyphs.belowRoom : qreal(0), {}});
+        ReadingRoom& room = rooms.emplace_back(
+            ReadingRoom{placed.area,
+                        placed.remainderArea.isEmpty() ? tuning.glyphs.belowRoom : qreal(0),
+                        {},
+                        false});
         room.lines = LinesThrough(room.reach(), printedLines, tuning);
         if (!placed.remainderArea.isEmpty()) {
             placed.remainderArea.translate(rebuilt->sheetOrigin);
@@ -152,7 +155,7 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model, const ReadingTuni
     for (const std::size_t index : remainders) {
         const QRectF last =
             LastLineOf(page.image, graded.answers[index].field.remainderArea, tuning);
-        rooms.push_back({last, 0, {last}});
+        rooms.push_back({last, 0, LinesThrough(last, printedLines, tuning), true});
     }
     std::vector<WrittenAnswer> written = ReadRooms(page, rooms, model, tuning);
     // A long division's quotient and the last line of its working make one answer.

@@ -13,18 +13,25 @@ using Tuning = ReadingTuning::Glyphs;
 // Children's answers run to four digits; a piece of more touching digits is not tried further.
 constexpr int MostDigitsInAPiece = 4;
 
-// The long straight lines of the ink across the room, where lines may run (`where`): the printed
-// ones, and what borders them. Nothing printed stands upright in a room, and a tall digit would
-// pass for it.
-cv::Mat PrintedLines(const cv::Mat& ink, const std::vector<cv::Rect>& where, const Tuning& tuning)
+// The long straight lines of the ink across the room where lines may run: the printed ones, and
+// what borders them. Nothing printed stands upright in a room, and a tall digit would pass for it.
+cv::Mat PrintedLines(const cv::Mat& ink, const RoomLines& where, const Tuning& tuning)
 {
-    cv::Mat along;
-    const int across = std::max(3, static_cast<int>(tuning.lineShare * ink.cols));
-    cv::morphologyEx(ink, along, cv::MORPH_OPEN,
-                     cv::getStructuringElement(cv::MORPH_RECT, {across, 1}));
-    cv::Mat lines = cv::Mat::zeros(ink.size(), CV_8U);
-    for (const cv::Rect& band : where)
-        along(band).copyTo(lines(band));
+    const auto along = [&ink](double share) {
+        cv::Mat runs;
+        const int least = std::max(3, static_cast<int>(share * ink.cols));
+        cv::morphologyEx(ink, runs, cv::MORPH_OPEN,
+                         cv::getStructuringElement(cv::MORPH_RECT, {least, 1}));
+        return runs;
+    };
+    cv::Mat lines = where.ruled ? along(tuning.acrossShare) : cv::Mat::zeros(ink.size(), CV_8U);
+    if (where.printed.empty())
+        return lines;
+    const cv::Mat printed = along(tuning.lineShare);
+    for (const cv::Rect& band : where.printed) {
+        cv::Mat inBand = lines(band);
+        inBand |= printed(band);
+    }
     return lines;
 }
 
@@ -500,9 +507,8 @@ double WidthInDigits(const cv::Rect& box, const ReadingTuning::Glyphs& tuning)
     return box.width / (tuning.digitWidthShare * std::max(box.height, 1));
 }
 
-std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows,
-                            const std::vector<cv::Rect>& linesMayRun, double pixelsPerPoint,
-                            const ReadingTuning& reading)
+std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, const RoomLines& linesMayRun,
+                            double pixelsPerPoint, const ReadingTuning& reading)
 {
     const Tuning& tuning = reading.glyphs;
     const cv::Mat lines =

@@ -47,12 +47,19 @@ bool RoundAsAPoint(const cv::Rect& dot, const ReadingTuning::Glyphs& tuning);
 // How many digits side by side a piece of writing is as wide as: what its width suggests it holds.
 double WidthInDigits(const cv::Rect& box, const ReadingTuning::Glyphs& tuning);
 
+// Where lines may run through a room, to be taken out of its writing.
+struct RoomLines
+{
+    std::vector<cv::Rect> printed; // about the page's own lines, in the room's pixels
+    bool ruled = false;            // a working, where lines a pupil rules run across the whole room
+};
+
 // The handwriting in an answer room cut from the rectified page (8-bit grey, paper white) at
 // `pixelsPerPoint`, by `tuning`: lines taken out where they may run (`lines`, in the room's
 // pixels), specks left aside, strokes that stand over one another taken as one glyph, digits that
 // touch cut apart; left to right. The room's own rows are the first `ownRows`; below them only
 // what starts above is read.
-std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, const std::vector<cv::Rect>& lines,
+std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, const RoomLines& lines,
                             double pixelsPerPoint, const ReadingTuning& tuning);
 
 } // namespace mivora

@@ -306,10 +306,10 @@ std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
     for (std::size_t index = 0; index < rooms.size(); ++index) {
         const cv::Rect pixels = RectifiedPixels(rooms[index].reach()) & whole;
         const cv::Rect own = RectifiedPixels(rooms[index].room) & whole;
-        std::vector<cv::Rect> lines;
+        RoomLines lines{{}, rooms[index].ruled};
         for (const QRectF& band : rooms[index].lines)
             if (const cv::Rect inRoom = RectifiedPixels(band) & pixels; !inRoom.empty())
-                lines.push_back(inRoom - pixels.tl());
+                lines.printed.push_back(inRoom - pixels.tl());
         const std::vector<Glyph> glyphs = GlyphsIn(page.image(pixels), own.br().y - pixels.y, lines,
                                                    RectifiedPixelsPerPoint, tuning);
         std::vector<const Glyph*> number;

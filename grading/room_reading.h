@@ -72,10 +72,12 @@ struct ReadingRoom
 {
     QRectF room;
     qreal below = 0;
-    // Where lines may run through it, in points: about the page's own (LinesThrough), or over
-    // the whole of a long division's working, where pupils rule their own. Elsewhere what runs
-    // along the room is a pupil's stroke, however long: touching digits' tops in a narrow room.
+    // Where lines may run through it, in points: about the page's own (LinesThrough); and in a
+    // long division's working (`ruled`), across the whole of it, where a pupil rules their own.
+    // Elsewhere what runs along the room is a pupil's stroke, however long: touching digits'
+    // tops in a narrow room, a remainder's 7.
     std::vector<QRectF> lines;
+    bool ruled = false;
 
     QRectF reach() const { return room.adjusted(0, 0, 0, below); }
 };

@@ -166,7 +166,7 @@ void PageReadingTest::filledPagesAreReadBack()
     std::vector<ReadingRoom> rooms;
     for (const AnswerRoom& room : HorizontalRooms(*rebuilt)) {
         ReadingRoom& reading =
-            rooms.emplace_back(ReadingRoom{room.room, ReadingTuning{}.glyphs.belowRoom, {}});
+            rooms.emplace_back(ReadingRoom{room.room, ReadingTuning{}.glyphs.belowRoom, {}, false});
         reading.lines = LinesThrough(reading.reach(), LinesAlong(*rebuilt));
     }
     QCOMPARE(rooms.size(), written.size());
@@ -347,7 +347,7 @@ void PageReadingTest::roomsAreReadByShape()
     if (barAbove)
         printed.emplace_back(room.topLeft(), room.topRight());
     const std::vector<WrittenAnswer> answers =
-        readRoom(page.image, {room, 0, LinesThrough(room, printed)});
+        readRoom(page.image, {room, 0, LinesThrough(room, printed), false});
     QCOMPARE(answers.size(), std::size_t{1});
     QCOMPARE(answers.front().text(), read);
     QCOMPARE(CertaintyOf(answers.front()) == Certainty::Confident, sure);
@@ -361,7 +361,7 @@ void PageReadingTest::digitsTallerThanTheirRoomAreRead()
     const QRectF room(20, 20, 40, 13);
     PrintedPicture writing{cv::Mat(180, 360, CV_8U, cv::Scalar(255)), Scale, {0, 0}};
     Handwriting().write(writing, room.adjusted(0, 0, 0, 4), QStringLiteral("111"));
-    const std::vector<WrittenAnswer> answers = readRoom(writing.image, {room, 4, {}});
+    const std::vector<WrittenAnswer> answers = readRoom(writing.image, {room, 4, {}, false});
     QCOMPARE(answers.size(), std::size_t{1});
     QCOMPARE(answers.front().text(), QStringLiteral("111"));
 }
@@ -387,7 +387,7 @@ void PageReadingTest::smallPointIsRead()
     const cv::Point middle(cvRound(centroids.at<double>(point, 0)),
                            cvRound(centroids.at<double>(point, 1)));
     cv::rectangle(writing.image, cv::Rect(middle, cv::Size(2, 2)), cv::Scalar(50), cv::FILLED);
-    const std::vector<WrittenAnswer> answers = readRoom(writing.image, {room, 0, {}});
+    const std::vector<WrittenAnswer> answers = readRoom(writing.image, {room, 0, {}, false});
     QCOMPARE(answers.size(), std::size_t{1});
     QCOMPARE(answers.front().text(), QStringLiteral("8.1"));
 }
@@ -412,7 +412,7 @@ void PageReadingTest::barRunOnIsItsFives()
                     cv::Size(height / 4, height / 3), 0, -160, 150, pen, Stroke);
         cv::line(writing.image, {stem.x + height / 3, digit.y},
                  {digit.x + digit.width / 3, digit.y + Stroke / 2}, pen, Stroke);
-        const std::vector<WrittenAnswer> answers = readRoom(writing.image, {room, 0, {}});
+        const std::vector<WrittenAnswer> answers = readRoom(writing.image, {room, 0, {}, false});
         QCOMPARE(answers.size(), std::size_t{1});
         QCOMPARE(answers.front().text(), QStringLiteral("5") + next);
     }
@@ -443,7 +443,8 @@ void PageReadingTest::strokesApartAreTheirDigits()
 }
 
 // Only where lines may run is what runs along the room taken out as one: elsewhere a long flat
-// stroke is writing (touching digits' tops in a narrow room, a bar over two 7s).
+// stroke is writing (touching digits' tops in a narrow room, a bar over two 7s); in a working,
+// where pupils rule their own lines, only what runs across the whole room.
 void PageReadingTest::linesAreTakenOutOnlyWhereTheyMayRun()
 {
     cv::Mat room(90, 150, CV_8U, cv::Scalar(255));
@@ -452,13 +453,18 @@ void PageReadingTest::linesAreTakenOutOnlyWhereTheyMayRun()
     cv::line(room, {20, 20}, {110, 20}, pen, Stroke); // the two 7s' bar, 0.6 of the room
     cv::line(room, {60, 20}, {45, 75}, pen, Stroke);
     cv::line(room, {110, 20}, {95, 75}, pen, Stroke);
-    const std::vector<Glyph> sevens = GlyphsIn(room, room.rows, {}, RectifiedPixelsPerPoint, {});
-    QCOMPARE(sevens.size(), std::size_t{1});
-    QCOMPARE(sevens.front().box, cv::boundingRect(room < 170));
-    // In a long division's working, where pupils rule their own lines, it is one.
-    const std::vector<Glyph> ruled =
-        GlyphsIn(room, room.rows, {cv::Rect({}, room.size())}, RectifiedPixelsPerPoint, {});
-    QCOMPARE(ruled.size(), std::size_t{2});
+    const cv::Rect sevens = cv::boundingRect(room < 170);
+    for (const bool ruled : {false, true}) {
+        const std::vector<Glyph> glyphs =
+            GlyphsIn(room, room.rows, {{}, ruled}, RectifiedPixelsPerPoint, {});
+        QCOMPARE(glyphs.size(), std::size_t{1});
+        QCOMPARE(glyphs.front().box, sevens);
+    }
+    cv::line(room, {0, 6}, {149, 6}, pen, Stroke); // a line ruled across the working above them
+    const std::vector<Glyph> glyphs =
+        GlyphsIn(room, room.rows, {{}, true}, RectifiedPixelsPerPoint, {});
+    QCOMPARE(glyphs.size(), std::size_t{1});
+    QCOMPARE(glyphs.front().box, sevens);
 }
 
 QTEST_MAIN(PageReadingTest)
