@@ -153,9 +153,13 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model, const ReadingTuni
         }
     }
     for (const std::size_t index : remainders) {
-        const QRectF last =
-            LastLineOf(page.image, graded.answers[index].field.remainderArea, tuning);
-        rooms.push_back({last, 0, LinesThrough(last, printedLines, tuning), true});
+        // A remainder's digits run past the working's foot as an answer's past its line.
+        ReadingRoom& room = rooms.emplace_back(
+            ReadingRoom{LastLineOf(page.image, graded.answers[index].field.remainderArea, tuning),
+                        tuning.glyphs.belowRoom,
+                        {},
+                        true});
+        room.lines = LinesThrough(room.reach(), printedLines, tuning);
     }
     std::vector<WrittenAnswer> written = ReadRooms(page, rooms, model, tuning);
     // A long division's quotient and the last line of its working make one answer.
