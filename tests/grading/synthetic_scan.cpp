@@ -94,7 +94,9 @@ void Handwriting::darken(cv::Mat& page, const cv::Mat& ink, cv::Point at)
 
 Handwriting::Handwriting(const Habits& habits) : habits_(habits)
 {
-    const QImage fixture(QStringLiteral(MIVORA_FIXTURES "/grading/held_out_digits.png"));
+    const QString other = qEnvironmentVariable("MIVORA_HANDWRITING");
+    const QImage fixture(
+        other.isEmpty() ? QStringLiteral(MIVORA_FIXTURES "/grading/held_out_digits.png") : other);
     if (!fixture.isNull())
         digits_ = ImageOf(fixture);
 }

@@ -33,7 +33,8 @@ struct Habits
     bool pencil = false;     // a pencil's grey, grainy line
 };
 
-// Held-out handwritten digits (tests/fixtures/grading), handed out in turn, written with `habits`.
+// Held-out handwritten digits (tests/fixtures/grading/held_out_digits.png, or the PNG of the same
+// layout that MIVORA_HANDWRITING names), handed out in turn, written with `habits`.
 class Handwriting
 {
 public:
