@@ -51,6 +51,12 @@ bool BarLost(const DigitGuess& read, int wanted)
 Verdict Compare(const std::vector<DigitGuess>& read, const QString& expected,
                 const ReadingTuning::Judging& tuning, bool evenUnsure = false)
 {
+    // A part the model calls no single digit is a cut gone astray: the other digits may not
+    // stand where the expected ones do.
+    const bool cutAstray =
+        std::any_of(read.begin(), read.end(), [&tuning](const DigitGuess& digit) {
+            return digit.notOneDigit() >= tuning.notOneDigit;
+        });
     Verdict verdict = Verdict::Right;
     for (std::size_t index = 0; index < read.size(); ++index) {
         const DigitGuess& guess = read[index];
@@ -58,8 +64,9 @@ Verdict Compare(const std::vector<DigitGuess>& read, const QString& expected,
         const bool sure = guess.confidence >= tuning.confidentDigit;
         if (guess.digit == wanted && sure)
             continue;
-        if (guess.digit != wanted && (sure || evenUnsure) && !OneOrSeven(guess.digit, wanted) &&
-            !guess.overlapsNeighbour && !BarLost(guess, wanted) &&
+        if (guess.digit != wanted && (sure || evenUnsure) && !cutAstray &&
+            !OneOrSeven(guess.digit, wanted) && !guess.overlapsNeighbour &&
+            !BarLost(guess, wanted) &&
             guess.probabilities[static_cast<std::size_t>(wanted)] < tuning.rulesOutDigit)
             return Verdict::Wrong;
         verdict = Verdict::Unsure;

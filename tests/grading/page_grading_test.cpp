@@ -193,6 +193,9 @@ void PageGradingTest::answersAreJudged_data()
     QTest::newRow("touching digits read with one unsure, another cut surely no digit")
         << CutOtherwise({Read(6), Read(2), Read(5, 0.49)}, {Read(6), Read(8, 0.01)})
         << AnswerValue(WholeAnswer{680}) << Verdict::Unsure;
+    QTest::newRow("a digit surely another beside a part that is no single digit")
+        << Number({Read(6, 0.17), Read(5), Read(0)}) << AnswerValue(WholeAnswer{680})
+        << Verdict::Unsure;
     QTest::newRow("a 5 cut apart from the 5 before it, read surely as 3")
         << Number({CutApart(5), CutApart(3)}) << AnswerValue(WholeAnswer{55}) << Verdict::Unsure;
     QTest::newRow("a 5 cut apart from the 5 before it, where 3 is asked")
