@@ -194,8 +194,9 @@ void Count(Tally& tally, const FilledPage& filled, const GradedPage& graded, boo
         tally.decidedRight += (answer.verdict == Verdict::Right) == right;
         tally.correctMarkedWrong += right && answer.verdict == Verdict::Wrong;
         if (tellMistakes && right && answer.verdict == Verdict::Wrong)
-            std::fprintf(stderr, "correct marked wrong: %s wrote \"%s\", read \"%s\" (sure%s)\n",
-                         qPrintable(answer.field.problem), qPrintable(written),
+            std::fprintf(stderr,
+                         "correct marked wrong: [%zu] %s wrote \"%s\", read \"%s\" (sure%s)\n",
+                         index, qPrintable(answer.field.problem), qPrintable(written),
                          qPrintable(answer.written.text()), qPrintable(Sureness(answer.written)));
         tally.wrongMarkedRight += !right && answer.verdict == Verdict::Right;
         if (tellMistakes && !right && answer.verdict == Verdict::Right)
