@@ -144,6 +144,14 @@ static Verdict JudgeReading(const WrittenAnswer& written, const AnswerValue& exp
         break;
     }
     const ExpectedDigits wanted = DigitsOf(expected);
+    // A minus no answer asks for is a stray mark before the digits far more often than a
+    // pupil's (a light 7's bar broken off at its start): it alone marks nothing wrong.
+    if (written.negative && !wanted.negative) {
+        WrittenAnswer withoutMinus = written;
+        withoutMinus.negative = false;
+        if (JudgeReading(withoutMinus, expected, tuning) != Verdict::Wrong)
+            return Verdict::Unsure;
+    }
     // A remainder's dots may come out as one, which reads as a point; a decimal's point with a
     // speck beside it as several dots: either is left to the teacher where a decimal is asked.
     const bool separated = written.form != WrittenAnswer::Form::Number;

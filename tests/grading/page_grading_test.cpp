@@ -153,6 +153,10 @@ void PageGradingTest::answersAreJudged_data()
         << AnswerValue(WholeAnswer{82}) << Verdict::Unsure;
     QTest::newRow("the minus forgotten")
         << Number({Read(5)}) << AnswerValue(WholeAnswer{-5}) << Verdict::Wrong;
+    QTest::newRow("a minus where none is asked")
+        << Number({Read(7), Read(2)}, true) << AnswerValue(WholeAnswer{72}) << Verdict::Unsure;
+    QTest::newRow("a minus where none is asked, a digit wrong")
+        << Number({Read(7), Read(3)}, true) << AnswerValue(WholeAnswer{72}) << Verdict::Wrong;
     QTest::newRow("negative, right")
         << Number({Read(5)}, true) << AnswerValue(WholeAnswer{-5}) << Verdict::Right;
     QTest::newRow("remainder right")
