@@ -144,6 +144,11 @@ static Verdict JudgeReading(const WrittenAnswer& written, const AnswerValue& exp
         break;
     }
     const ExpectedDigits wanted = DigitsOf(expected);
+    // Dots after a whole number are a full stop or a speck where a whole number is asked, if one;
+    // elsewhere a remainder or a decimal's digits may be unseen after them.
+    if (written.dotsAfter > 1 ||
+        (written.dotsAfter == 1 && (wanted.decimal || !wanted.remainder.isEmpty())))
+        return Verdict::Unsure;
     // A minus no answer asks for is a stray mark before the digits far more often than a
     // pupil's (a light 7's bar broken off at its start): it alone marks nothing wrong.
     if (written.negative && !wanted.negative) {

@@ -167,7 +167,8 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model, const ReadingTuni
         WrittenAnswer& quotient = written[remainders[step]];
         const WrittenAnswer& remainder = written[graded.answers.size() + step];
         if (quotient.form == WrittenAnswer::Form::Number && !quotient.negative &&
-            remainder.form == WrittenAnswer::Form::Number && !remainder.negative) {
+            quotient.dotsAfter == 0 && remainder.form == WrittenAnswer::Form::Number &&
+            !remainder.negative && remainder.dotsAfter == 0) {
             quotient.form = WrittenAnswer::Form::Remainder;
             quotient.remainder = remainder.number;
         } else if (quotient.form != WrittenAnswer::Form::Blank) {

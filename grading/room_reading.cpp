@@ -32,7 +32,7 @@ WrittenAnswer FormOf(const std::vector<Glyph>& glyphs, std::vector<const Glyph*>
         ++dots;
     for (; glyph != glyphs.end() && glyph->shape == GlyphShape::Digit; ++glyph)
         remainder.push_back(&*glyph);
-    const bool whole = dots == 0 && remainder.empty();
+    const bool whole = remainder.empty();
     // "……" is six dots, or fewer, or a run of them touching: any will do.
     const bool divided = dots > 0 && !remainder.empty() && !answer.negative;
     // Anything after the answer, strokes too light to read (GlyphShape::Faint): unreadable.
@@ -42,6 +42,8 @@ WrittenAnswer FormOf(const std::vector<Glyph>& glyphs, std::vector<const Glyph*>
         return {WrittenAnswer::Form::Unreadable, false, {}, {}, {}, {}, {}};
     }
     const bool point = dots == 1 && RoundAsAPoint(firstDot->box, tuning);
+    if (whole)
+        answer.dotsAfter = dots;
     answer.form = whole   ? WrittenAnswer::Form::Number
                   : point ? WrittenAnswer::Form::Decimal
                           : WrittenAnswer::Form::Remainder;
@@ -224,8 +226,12 @@ QString WrittenAnswer::text() const
         return {};
     case Form::Unreadable:
         return QStringLiteral("?");
-    case Form::Number:
-        return (negative ? QStringLiteral("-") : QString()) + DigitsText(number);
+    case Form::Number: {
+        const QString dots = dotsAfter == 1  ? QStringLiteral(".")
+                             : dotsAfter > 1 ? QStringLiteral("……")
+                                             : QString();
+        return (negative ? QStringLiteral("-") : QString()) + DigitsText(number) + dots;
+    }
     case Form::Remainder:
         return DigitsText(number) + QStringLiteral("……") + DigitsText(remainder);
     case Form::Decimal:

@@ -47,12 +47,16 @@ struct WrittenAnswer
     // piece of the digit beside it: a decimal point written close, perhaps.
     std::optional<std::size_t> pointAfter;
 
+    // A whole number's dots after its digits, nothing after them: a full stop or a speck, or a
+    // remainder's dots with the remainder unseen.
+    int dotsAfter = 0;
+
     // The number read as a decimal with its point there; none where no such dot was seen
     // between its digits.
     std::optional<WrittenAnswer> withPoint() const;
 
-    // As the answers are written on paper ("-12", "7……3", "12.5"); empty for a blank room, "?" for
-    // an unreadable one.
+    // As the answers are written on paper ("-12", "7……3", "12.5", "61."); empty for a blank room,
+    // "?" for an unreadable one.
     QString text() const;
 };
 

@@ -84,6 +84,14 @@ WrittenAnswer PointTakenIn(std::vector<DigitGuess> digits, std::size_t point)
     return answer;
 }
 
+// Digits read as one number, `dots` dots after them.
+WrittenAnswer DotsAfter(std::vector<DigitGuess> digits, int dots)
+{
+    WrittenAnswer answer = Number(std::move(digits));
+    answer.dotsAfter = dots;
+    return answer;
+}
+
 WrittenAnswer Decimal(std::vector<DigitGuess> whole, std::vector<DigitGuess> fraction)
 {
     return {WrittenAnswer::Form::Decimal, false, std::move(whole), std::move(fraction), {}, {}, {}};
@@ -153,6 +161,16 @@ void PageGradingTest::answersAreJudged_data()
         << AnswerValue(WholeAnswer{82}) << Verdict::Unsure;
     QTest::newRow("the minus forgotten")
         << Number({Read(5)}) << AnswerValue(WholeAnswer{-5}) << Verdict::Wrong;
+    QTest::newRow("a full stop after a whole number")
+        << DotsAfter({Read(6), Read(1)}, 1) << AnswerValue(WholeAnswer{61}) << Verdict::Right;
+    QTest::newRow("a full stop after a wrong whole number")
+        << DotsAfter({Read(6), Read(2)}, 1) << AnswerValue(WholeAnswer{61}) << Verdict::Wrong;
+    QTest::newRow("a dot after the quotient, the remainder unseen")
+        << DotsAfter({Read(6)}, 1) << AnswerValue(QuotientAnswer{6, 1}) << Verdict::Unsure;
+    QTest::newRow("a dot after a decimal's whole part, its digits unseen")
+        << DotsAfter({Read(6)}, 1) << AnswerValue(DecimalAnswer{6.5}) << Verdict::Unsure;
+    QTest::newRow("dots after a whole number")
+        << DotsAfter({Read(6), Read(1)}, 3) << AnswerValue(WholeAnswer{61}) << Verdict::Unsure;
     QTest::newRow("a minus where none is asked")
         << Number({Read(7), Read(2)}, true) << AnswerValue(WholeAnswer{72}) << Verdict::Unsure;
     QTest::newRow("a minus where none is asked, a digit wrong")
