@@ -167,8 +167,9 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model, const ReadingTuni
         WrittenAnswer& quotient = written[remainders[step]];
         const WrittenAnswer& remainder = written[graded.answers.size() + step];
         if (quotient.form == WrittenAnswer::Form::Number && !quotient.negative &&
-            quotient.dotsAfter == 0 && remainder.form == WrittenAnswer::Form::Number &&
-            !remainder.negative && remainder.dotsAfter == 0) {
+            quotient.dotsAfter == 0 && quotient.dotsBefore == 0 &&
+            remainder.form == WrittenAnswer::Form::Number && !remainder.negative &&
+            remainder.dotsAfter == 0 && remainder.dotsBefore == 0) {
             quotient.form = WrittenAnswer::Form::Remainder;
             quotient.remainder = remainder.number;
         } else if (quotient.form != WrittenAnswer::Form::Blank) {

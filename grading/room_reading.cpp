@@ -21,7 +21,9 @@ WrittenAnswer FormOf(const std::vector<Glyph>& glyphs, std::vector<const Glyph*>
     if (glyphs.empty())
         return answer;
     auto glyph = glyphs.begin();
-    answer.negative = glyph->shape == GlyphShape::Minus;
+    for (; glyph != glyphs.end() && glyph->shape == GlyphShape::Dot; ++glyph)
+        ++answer.dotsBefore;
+    answer.negative = glyph != glyphs.end() && glyph->shape == GlyphShape::Minus;
     if (answer.negative)
         ++glyph;
     for (; glyph != glyphs.end() && glyph->shape == GlyphShape::Digit; ++glyph)
@@ -35,8 +37,9 @@ WrittenAnswer FormOf(const std::vector<Glyph>& glyphs, std::vector<const Glyph*>
     const bool whole = remainder.empty();
     // "……" is six dots, or fewer, or a run of them touching: any will do.
     const bool divided = dots > 0 && !remainder.empty() && !answer.negative;
-    // Anything after the answer, strokes too light to read (GlyphShape::Faint): unreadable.
-    if (glyph != glyphs.end() || number.empty() || !(whole || divided)) {
+    // Anything after the answer, strokes too light to read (GlyphShape::Faint), dots before it
+    // (a remainder without its quotient): unreadable.
+    if (glyph != glyphs.end() || number.empty() || !(whole || divided) || answer.dotsBefore > 1) {
         number.clear();
         remainder.clear();
         return {WrittenAnswer::Form::Unreadable, false, {}, {}, {}, {}, {}};
@@ -219,6 +222,12 @@ QString DigitsText(const std::vector<DigitGuess>& digits)
     return text;
 }
 
+// Dots seen apart from the answer, as they may have been meant.
+static QString Dots(int count)
+{
+    return count == 1 ? QStringLiteral(".") : count > 1 ? QStringLiteral("……") : QString();
+}
+
 QString WrittenAnswer::text() const
 {
     switch (form) {
@@ -226,16 +235,13 @@ QString WrittenAnswer::text() const
         return {};
     case Form::Unreadable:
         return QStringLiteral("?");
-    case Form::Number: {
-        const QString dots = dotsAfter == 1  ? QStringLiteral(".")
-                             : dotsAfter > 1 ? QStringLiteral("……")
-                                             : QString();
-        return (negative ? QStringLiteral("-") : QString()) + DigitsText(number) + dots;
-    }
+    case Form::Number:
+        return Dots(dotsBefore) + (negative ? QStringLiteral("-") : QString()) +
+               DigitsText(number) + Dots(dotsAfter);
     case Form::Remainder:
-        return DigitsText(number) + QStringLiteral("……") + DigitsText(remainder);
+        return Dots(dotsBefore) + DigitsText(number) + QStringLiteral("……") + DigitsText(remainder);
     case Form::Decimal:
-        return DigitsText(number) + u'.' + DigitsText(remainder);
+        return Dots(dotsBefore) + DigitsText(number) + u'.' + DigitsText(remainder);
     }
     return {};
 }

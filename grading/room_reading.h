@@ -50,12 +50,15 @@ struct WrittenAnswer
     // A whole number's dots after its digits, nothing after them: a full stop or a speck, or a
     // remainder's dots with the remainder unseen.
     int dotsAfter = 0;
+    // A dot before everything else: a speck, a minus drawn short, a point with its 0 left out.
+    int dotsBefore = 0;
 
     // The number read as a decimal with its point there; none where no such dot was seen
     // between its digits.
     std::optional<WrittenAnswer> withPoint() const;
 
-    // As the answers are written on paper ("-12", "7……3", "12.5", "61."); empty for a blank room,
+    // As the answers are written on paper ("-12", "7……3", "12.5", "61.", ".5"); empty for a blank
+    // room,
     // "?" for an unreadable one.
     QString text() const;
 };

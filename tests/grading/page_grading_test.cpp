@@ -84,11 +84,12 @@ WrittenAnswer PointTakenIn(std::vector<DigitGuess> digits, std::size_t point)
     return answer;
 }
 
-// Digits read as one number, `dots` dots after them.
-WrittenAnswer DotsAfter(std::vector<DigitGuess> digits, int dots)
+// Digits read as one number, `before` dots before them and `after` after them.
+WrittenAnswer Dotted(std::vector<DigitGuess> digits, int before, int after = 0)
 {
     WrittenAnswer answer = Number(std::move(digits));
-    answer.dotsAfter = dots;
+    answer.dotsBefore = before;
+    answer.dotsAfter = after;
     return answer;
 }
 
@@ -162,15 +163,23 @@ void PageGradingTest::answersAreJudged_data()
     QTest::newRow("the minus forgotten")
         << Number({Read(5)}) << AnswerValue(WholeAnswer{-5}) << Verdict::Wrong;
     QTest::newRow("a full stop after a whole number")
-        << DotsAfter({Read(6), Read(1)}, 1) << AnswerValue(WholeAnswer{61}) << Verdict::Right;
+        << Dotted({Read(6), Read(1)}, 0, 1) << AnswerValue(WholeAnswer{61}) << Verdict::Right;
     QTest::newRow("a full stop after a wrong whole number")
-        << DotsAfter({Read(6), Read(2)}, 1) << AnswerValue(WholeAnswer{61}) << Verdict::Wrong;
+        << Dotted({Read(6), Read(2)}, 0, 1) << AnswerValue(WholeAnswer{61}) << Verdict::Wrong;
     QTest::newRow("a dot after the quotient, the remainder unseen")
-        << DotsAfter({Read(6)}, 1) << AnswerValue(QuotientAnswer{6, 1}) << Verdict::Unsure;
+        << Dotted({Read(6)}, 0, 1) << AnswerValue(QuotientAnswer{6, 1}) << Verdict::Unsure;
     QTest::newRow("a dot after a decimal's whole part, its digits unseen")
-        << DotsAfter({Read(6)}, 1) << AnswerValue(DecimalAnswer{6.5}) << Verdict::Unsure;
+        << Dotted({Read(6)}, 0, 1) << AnswerValue(DecimalAnswer{6.5}) << Verdict::Unsure;
     QTest::newRow("dots after a whole number")
-        << DotsAfter({Read(6), Read(1)}, 3) << AnswerValue(WholeAnswer{61}) << Verdict::Unsure;
+        << Dotted({Read(6), Read(1)}, 0, 3) << AnswerValue(WholeAnswer{61}) << Verdict::Unsure;
+    QTest::newRow("a speck before a whole number")
+        << Dotted({Read(2), Read(5)}, 1) << AnswerValue(WholeAnswer{25}) << Verdict::Right;
+    QTest::newRow("a speck before a wrong whole number")
+        << Dotted({Read(2), Read(6)}, 1) << AnswerValue(WholeAnswer{25}) << Verdict::Wrong;
+    QTest::newRow("a dot before the digits, where a number below zero is asked")
+        << Dotted({Read(2), Read(5)}, 1) << AnswerValue(WholeAnswer{-25}) << Verdict::Unsure;
+    QTest::newRow("a dot before the digits, where a decimal is asked")
+        << Dotted({Read(5)}, 1) << AnswerValue(DecimalAnswer{0.5}) << Verdict::Unsure;
     QTest::newRow("a minus where none is asked")
         << Number({Read(7), Read(2)}, true) << AnswerValue(WholeAnswer{72}) << Verdict::Unsure;
     QTest::newRow("a minus where none is asked, a digit wrong")

@@ -313,6 +313,8 @@ void PageReadingTest::roomsAreReadByShape_data()
                                << false;
     QTest::newRow("a decimal below one under a bar")
         << QStringLiteral("0.25") << true << QStringLiteral("0.25") << true << false;
+    QTest::newRow("a dot before the digits")
+        << QStringLiteral(".47") << false << QStringLiteral(".47") << true << false;
     QTest::newRow("a full stop after the digits")
         << QStringLiteral("47.") << false << QStringLiteral("47.") << true << false;
     QTest::newRow("a minus after the digits")
