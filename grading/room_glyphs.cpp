@@ -386,12 +386,11 @@ void AddSmallDots(std::vector<Piece>& pieces, const cv::Mat& stats, int count,
     }
 }
 
-// How many digits a piece may be: the count its width suggests first, then one fewer and one
-// more where a digit could be that wide; a piece narrower than two digits side by side is tried
-// as two only where it is wider than most single digits.
-std::vector<int> CountsOf(const cv::Rect& box, const Tuning& tuning)
+// How many digits a piece `digits` wide (WidthInDigits) may be: the count its width suggests
+// first, then one fewer and one more where a digit could be that wide; a piece narrower than two
+// digits side by side is tried as two only where it is wider than most single digits.
+std::vector<int> CountsOf(double digits, const Tuning& tuning)
 {
-    const double digits = WidthInDigits(box, tuning);
     const int suggested = std::max(1, static_cast<int>(digits));
     std::vector<int> counts{suggested};
     if (suggested > 1)
@@ -401,12 +400,11 @@ std::vector<int> CountsOf(const cv::Rect& box, const Tuning& tuning)
     return counts;
 }
 
-// Whether a piece is as wide as two digits touching may be, and no wider; the narrowest such only
-// where the digit model reads it as not one digit (ReadRooms).
-bool MayBeAPair(const cv::Rect& box, const Tuning& tuning)
+// Whether a piece `digits` wide is as wide as two digits touching may be, and no wider; the
+// narrowest such only where the digit model reads it as not one digit (ReadRooms).
+bool MayBeAPair(double digits, const Tuning& tuning)
 {
     constexpr double Three = 3;
-    const double digits = WidthInDigits(box, tuning);
     return digits >= tuning.notOnePairFrom && digits < Three;
 }
 
@@ -478,7 +476,7 @@ std::optional<cv::Rect> FaintWriting(const cv::Mat& smooth, const cv::Mat& near,
 // Each run of two or more digit pieces together as wide as two touching digits, their ink whole
 // on its first glyph; `glyphs` being made of `pieces` one for one.
 void AddRunPairs(std::vector<Glyph>& glyphs, const std::vector<Piece>& pieces, const cv::Mat& clean,
-                 const cv::Mat& labels, const Tuning& tuning)
+                 const cv::Mat& labels, int digitHeight, const Tuning& tuning)
 {
     for (std::size_t first = 0; first < glyphs.size();) {
         std::size_t end = first;
@@ -488,7 +486,7 @@ void AddRunPairs(std::vector<Glyph>& glyphs, const std::vector<Piece>& pieces, c
             Piece run = pieces[first];
             for (std::size_t index = first + 1; index < end; ++index)
                 Join(run, pieces[index]);
-            if (MayBeAPair(run.box, tuning))
+            if (MayBeAPair(WidthInDigits(run.box, digitHeight, tuning), tuning))
                 glyphs[first].runPair = CropOf(clean, labels, run, run.box, tuning.cropMargin);
         }
         first = std::max(end, first + 1);
@@ -502,9 +500,9 @@ bool RoundAsAPoint(const cv::Rect& dot, const ReadingTuning::Glyphs& tuning)
     return dot.width < tuning.dashFlatness * dot.height;
 }
 
-double WidthInDigits(const cv::Rect& box, const ReadingTuning::Glyphs& tuning)
+double WidthInDigits(const cv::Rect& box, int digitHeight, const ReadingTuning::Glyphs& tuning)
 {
-    return box.width / (tuning.digitWidthShare * std::max(box.height, 1));
+    return box.width / (tuning.digitWidthShare * std::max({box.height, digitHeight, 1}));
 }
 
 std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, const RoomLines& linesMayRun,
@@ -532,6 +530,9 @@ std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, const RoomLines& l
     const WritingLine line = LineOf(pieces, tuning);
     JoinStrayPieces(pieces, line, tuning);
     AddSmallDots(pieces, stats, count, line, pixelsPerPoint, reading);
+    int digitHeight = 0; // the tallest piece's: digits of one answer are written alike
+    for (const Piece& piece : pieces)
+        digitHeight = std::max(digitHeight, piece.box.height);
     std::vector<Glyph> glyphs;
     for (const Piece& piece : pieces) {
         const GlyphShape shape = ShapeOf(piece.box, line, tuning);
@@ -541,18 +542,19 @@ std::vector<Glyph> GlyphsIn(const cv::Mat& room, int ownRows, const RoomLines& l
         }
         Glyph& glyph = glyphs.emplace_back(Glyph{shape, piece.box, {}});
         glyph.pointTakenIn = PointTakenIn(piece, stats, line, tuning);
-        for (const int count : CountsOf(piece.box, tuning)) {
+        glyph.widthInDigits = WidthInDigits(piece.box, digitHeight, tuning);
+        for (const int count : CountsOf(glyph.widthInDigits, tuning)) {
             for (const std::vector<cv::Rect>& parts : CutsApart(ink, piece.box, count)) {
                 std::vector<DigitCrop>& cut = glyph.cuts.emplace_back();
                 for (const cv::Rect& part : parts)
                     cut.push_back(CropOf(clean, labels, piece, part, tuning.cropMargin));
             }
             // The piece uncut, which any piece that may be a pair is also tried as.
-            if (count == 1 && MayBeAPair(piece.box, tuning))
+            if (count == 1 && MayBeAPair(glyph.widthInDigits, tuning))
                 glyph.pair = glyph.cuts.back().front();
         }
     }
-    AddRunPairs(glyphs, pieces, clean, labels, tuning);
+    AddRunPairs(glyphs, pieces, clean, labels, digitHeight, tuning);
     for (std::size_t index = 1; index < glyphs.size(); ++index) {
         Glyph& before = glyphs[index - 1];
         Glyph& glyph = glyphs[index];

@@ -39,13 +39,16 @@ struct Glyph
     bool pointTakenIn = false;
     // It shares columns with the digit before or after it (written over one another).
     bool overlapsNeighbour = false;
+    double widthInDigits = 0; // of a digit piece (WidthInDigits)
 };
 
 // Whether a dot is round as a decimal point is, not drawn out like the dots of "……" run together.
 bool RoundAsAPoint(const cv::Rect& dot, const ReadingTuning::Glyphs& tuning);
 
 // How many digits side by side a piece of writing is as wide as: what its width suggests it holds.
-double WidthInDigits(const cv::Rect& box, const ReadingTuning::Glyphs& tuning);
+// Against its answer's digits, `digitHeight` high, where it is lower: a flat digit (a 2 drawn low
+// and long) is no wider in digits for being flat.
+double WidthInDigits(const cv::Rect& box, int digitHeight, const ReadingTuning::Glyphs& tuning);
 
 // Where lines may run through a room, to be taken out of its writing.
 struct RoomLines

@@ -339,7 +339,7 @@ std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
                 PendingPiece& piece = pending.emplace_back();
                 piece.room = index;
                 piece.remainder = isRemainder;
-                piece.suggested = WidthInDigits(glyph->box, tuning.glyphs);
+                piece.suggested = glyph->widthInDigits;
                 piece.pointTakenIn = glyph->pointTakenIn && !isRemainder;
                 piece.overlapsNeighbour = glyph->overlapsNeighbour;
                 bool anyCut = false;

@@ -92,6 +92,7 @@ private slots:
     void smallPointIsRead();
     void barRunOnIsItsFives();
     void strokesApartAreTheirDigits();
+    void flatDigitsAreOneDigitWide();
     void linesAreTakenOutOnlyWhereTheyMayRun();
 
 private:
@@ -444,6 +445,22 @@ void PageReadingTest::strokesApartAreTheirDigits()
         QCOMPARE(glyphs.front().shape, GlyphShape::Digit);
         QCOMPARE(glyphs.front().box, cv::boundingRect(room < 170));
     }
+}
+
+// A digit drawn low and long (a 2 with a long foot) beside a digit of the answer's height is one
+// digit wide, not two, for all its flatness: it is read first as one.
+void PageReadingTest::flatDigitsAreOneDigitWide()
+{
+    cv::Mat room(90, 150, CV_8U, cv::Scalar(255));
+    const cv::Scalar pen(50);
+    constexpr int Stroke = 4;
+    cv::line(room, {20, 15}, {20, 75}, pen, Stroke);                // a 1
+    cv::ellipse(room, {55, 50}, {10, 10}, 0, 180, 360, pen, Stroke); // the 2's bow, low
+    cv::line(room, {65, 50}, {45, 74}, pen, Stroke);
+    cv::line(room, {45, 74}, {100, 74}, pen, Stroke); // and its long foot
+    const std::vector<Glyph> glyphs = GlyphsIn(room, room.rows, {}, RectifiedPixelsPerPoint, {});
+    QCOMPARE(glyphs.size(), std::size_t{2});
+    QCOMPARE(glyphs[1].cuts.front().size(), std::size_t{1});
 }
 
 // Only where lines may run is what runs along the room taken out as one: elsewhere a long flat
