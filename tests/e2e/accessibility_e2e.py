@@ -143,14 +143,20 @@ keys_to_focus("Return")  # the alert's OK
 
 # 组卷 by keyboard: Ctrl+G from a field (where Ctrl+K would delete to the end of the line), the
 # groups readable row by row, every rule named, a group added with its mnemonic, Esc to close.
-def find_dialog(name):
-    for _ in range(50):
+def find_dialog(name, seconds=5):
+    """The dialog named `name` on the bus, waiting for it up to `seconds`: a dialog opening on a
+    loaded machine (the tests run side by side) may take longer than one closing."""
+    end = time.time() + seconds
+    while time.time() < end:
         for app in pyatspi.Registry.getDesktop(0):
             for child in app or []:
                 if child and child.name == name and child.getRole() == pyatspi.ROLE_DIALOG:
                     return child
         pump(0.1)
     return None
+
+
+OPENING = 20  # seconds, as long as the main window is waited for
 
 
 def nodes(root):
@@ -163,7 +169,7 @@ def nodes(root):
 
 subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=True)
 keys_to_focus("ctrl+g")
-composer = find_dialog("组卷")
+composer = find_dialog("组卷", OPENING)
 
 check(composer is not None, "Ctrl+G showed no dialog named 组卷 on the bus")
 if composer is not None:
@@ -197,7 +203,7 @@ if composer is not None:
 # with their mnemonics, Esc to close.
 subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=True)
 keys_to_focus("ctrl+r")
-grader = find_dialog("批改")
+grader = find_dialog("批改", OPENING)
 check(grader is not None, "Ctrl+R showed no dialog named 批改 on the bus")
 if grader is not None:
     named = {(node.getRoleName(), node.name) for node in nodes(grader)}
