@@ -144,8 +144,9 @@ static Verdict JudgeReading(const WrittenAnswer& written, const AnswerValue& exp
         break;
     }
     const ExpectedDigits wanted = DigitsOf(expected);
-    // Dots after a whole number are a full stop or a speck where a whole number is asked, if one;
-    // elsewhere a remainder or a decimal's digits may be unseen after them.
+    // One dot after a whole number is a full stop or a speck where a whole number is asked; more,
+    // or where a remainder or a decimal is asked, may be its dots or point, the digits after
+    // unseen.
     if (written.dotsAfter > 1 ||
         (written.dotsAfter == 1 && (wanted.decimal || !wanted.remainder.isEmpty())))
         return Verdict::Unsure;
