@@ -23,6 +23,7 @@ struct FilledPhoto
 {
     cv::Mat photo;
     std::vector<ReadingRoom> rooms;
+    std::vector<QLineF> lines; // the page's printed lines
 };
 
 // Pages are painted with their fonts, which a GUI application provides.
@@ -47,10 +48,9 @@ FilledPhoto Filled(double dpi)
     FilledPhoto filled;
     for (const test::AnswerRoom& room : test::HorizontalRooms(*page)) {
         handwriting.write(printed, room.room, test::AnswerOf(room.expression, false));
-        ReadingRoom& reading = filled.rooms.emplace_back(
-            ReadingRoom{room.room, ReadingTuning{}.glyphs.belowRoom, {}, false});
-        reading.lines = LinesThrough(reading.reach(), LinesAlong(*page));
+        filled.rooms.push_back({room.room, ReadingTuning{}.glyphs.belowRoom, false});
     }
+    filled.lines = LinesAlong(*page);
     filled.photo = test::Photograph(printed.image, {8, 0.02, 0.8, 0.3, 80}).image;
     return filled;
 }
@@ -70,7 +70,7 @@ void ReadAnswers(benchmark::State& state)
     const auto page = std::get<RectifiedPage>(ReadPage(filled.photo));
     auto model = DigitModel::Load();
     for (auto _ : state) {
-        auto answers = ReadRooms(page, filled.rooms, *model);
+        auto answers = ReadRooms(page, filled.rooms, filled.lines, *model);
         benchmark::DoNotOptimize(answers);
     }
 }

@@ -152,7 +152,7 @@ static Verdict JudgeReading(const WrittenAnswer& written, const AnswerValue& exp
         return Verdict::Unsure;
     // A dot before everything else is a speck where a whole number, not below zero, is asked;
     // elsewhere it may be a minus drawn short or a point with its 0 left out.
-    if (written.dotsBefore > 0 && (wanted.negative || written.negative || wanted.decimal))
+    if (written.dotBefore && (wanted.negative || written.negative || wanted.decimal))
         return Verdict::Unsure;
     // A minus no answer asks for is a stray mark before the digits far more often than a
     // pupil's (a light 7's bar broken off at its start): it alone marks nothing wrong.

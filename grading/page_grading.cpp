@@ -133,7 +133,6 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model, const ReadingTuni
         return PageRefusal::NotGraded;
     }
     GradedPage graded;
-    const std::vector<QLineF> printedLines = LinesAlong(*rebuilt);
     std::vector<ReadingRoom> rooms;
     std::vector<std::size_t> remainders; // the answers whose remainder is read apart
     for (const AnswerField& field : rebuilt->sheet.answerFields) {
@@ -141,12 +140,9 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model, const ReadingTuni
         AnswerField& placed = graded.answers.back().field;
         placed.area.translate(rebuilt->sheetOrigin);
         // A quotient's room has the bar and the dividend below it.
-        ReadingRoom& room = rooms.emplace_back(
-            ReadingRoom{placed.area,
-                        placed.remainderArea.isEmpty() ? tuning.glyphs.belowRoom : qreal(0),
-                        {},
-                        false});
-        room.lines = LinesThrough(room.reach(), printedLines, tuning);
+        rooms.push_back({placed.area,
+                         placed.remainderArea.isEmpty() ? tuning.glyphs.belowRoom : qreal(0),
+                         false});
         if (!placed.remainderArea.isEmpty()) {
             placed.remainderArea.translate(rebuilt->sheetOrigin);
             remainders.push_back(graded.answers.size() - 1);
@@ -154,22 +150,19 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model, const ReadingTuni
     }
     for (const std::size_t index : remainders) {
         // A remainder's digits run past the working's foot as an answer's past its line.
-        ReadingRoom& room = rooms.emplace_back(
-            ReadingRoom{LastLineOf(page.image, graded.answers[index].field.remainderArea, tuning),
-                        tuning.glyphs.belowRoom,
-                        {},
-                        true});
-        room.lines = LinesThrough(room.reach(), printedLines, tuning);
+        rooms.push_back({LastLineOf(page.image, graded.answers[index].field.remainderArea, tuning),
+                         tuning.glyphs.belowRoom, true});
     }
-    std::vector<WrittenAnswer> written = ReadRooms(page, rooms, model, tuning);
+    std::vector<WrittenAnswer> written =
+        ReadRooms(page, rooms, LinesAlong(*rebuilt), model, tuning);
     // A long division's quotient and the last line of its working make one answer.
     for (std::size_t step = 0; step < remainders.size(); ++step) {
         WrittenAnswer& quotient = written[remainders[step]];
         const WrittenAnswer& remainder = written[graded.answers.size() + step];
         if (quotient.form == WrittenAnswer::Form::Number && !quotient.negative &&
-            quotient.dotsAfter == 0 && quotient.dotsBefore == 0 &&
+            quotient.dotsAfter == 0 && !quotient.dotBefore &&
             remainder.form == WrittenAnswer::Form::Number && !remainder.negative &&
-            remainder.dotsAfter == 0 && remainder.dotsBefore == 0) {
+            remainder.dotsAfter == 0 && !remainder.dotBefore) {
             quotient.form = WrittenAnswer::Form::Remainder;
             quotient.remainder = remainder.number;
         } else if (quotient.form != WrittenAnswer::Form::Blank) {

@@ -21,8 +21,9 @@ WrittenAnswer FormOf(const std::vector<Glyph>& glyphs, std::vector<const Glyph*>
     if (glyphs.empty())
         return answer;
     auto glyph = glyphs.begin();
+    int dotsBefore = 0;
     for (; glyph != glyphs.end() && glyph->shape == GlyphShape::Dot; ++glyph)
-        ++answer.dotsBefore;
+        ++dotsBefore;
     answer.negative = glyph != glyphs.end() && glyph->shape == GlyphShape::Minus;
     if (answer.negative)
         ++glyph;
@@ -39,18 +40,35 @@ WrittenAnswer FormOf(const std::vector<Glyph>& glyphs, std::vector<const Glyph*>
     const bool divided = dots > 0 && !remainder.empty() && !answer.negative;
     // Anything after the answer, strokes too light to read (GlyphShape::Faint), dots before it
     // (a remainder without its quotient): unreadable.
-    if (glyph != glyphs.end() || number.empty() || !(whole || divided) || answer.dotsBefore > 1) {
+    if (glyph != glyphs.end() || number.empty() || !(whole || divided) || dotsBefore > 1) {
         number.clear();
         remainder.clear();
         return {WrittenAnswer::Form::Unreadable, false, {}, {}, {}, {}, {}};
     }
     const bool point = dots == 1 && RoundAsAPoint(firstDot->box, tuning);
+    answer.dotBefore = dotsBefore == 1;
     if (whole)
         answer.dotsAfter = dots;
     answer.form = whole   ? WrittenAnswer::Form::Number
                   : point ? WrittenAnswer::Form::Decimal
                           : WrittenAnswer::Form::Remainder;
     return answer;
+}
+
+// Where the page's `printed` lines may show in the room at `pixels` of the rectified page, as far
+// as the rectification may misplace them; in the room's pixels.
+std::vector<cv::Rect> LinesThrough(const cv::Rect& pixels, const std::vector<QLineF>& printed,
+                                   const ReadingTuning& tuning)
+{
+    const qreal slack = tuning.glyphs.lineSlackPoints;
+    std::vector<cv::Rect> bands;
+    for (const QLineF& line : printed) {
+        const QRectF band =
+            QRectF(line.p1(), line.p2()).normalized().adjusted(-slack, -slack, slack, slack);
+        if (const cv::Rect inRoom = RectifiedPixels(band) & pixels; !inRoom.empty())
+            bands.push_back(inRoom - pixels.tl());
+    }
+    return bands;
 }
 
 // A reading's confidence is never taken as less, so that its logarithm stays finite.
@@ -222,26 +240,25 @@ QString DigitsText(const std::vector<DigitGuess>& digits)
     return text;
 }
 
-// Dots seen apart from the answer, as they may have been meant.
-static QString Dots(int count)
-{
-    return count == 1 ? QStringLiteral(".") : count > 1 ? QStringLiteral("……") : QString();
-}
-
 QString WrittenAnswer::text() const
 {
+    // Dots seen apart from the answer, as they may have been meant.
+    const QString before = dotBefore ? QStringLiteral(".") : QString();
     switch (form) {
     case Form::Blank:
         return {};
     case Form::Unreadable:
         return QStringLiteral("?");
-    case Form::Number:
-        return Dots(dotsBefore) + (negative ? QStringLiteral("-") : QString()) +
-               DigitsText(number) + Dots(dotsAfter);
+    case Form::Number: {
+        const QString after = dotsAfter == 1  ? QStringLiteral(".")
+                              : dotsAfter > 1 ? QStringLiteral("……")
+                                              : QString();
+        return before + (negative ? QStringLiteral("-") : QString()) + DigitsText(number) + after;
+    }
     case Form::Remainder:
-        return Dots(dotsBefore) + DigitsText(number) + QStringLiteral("……") + DigitsText(remainder);
+        return before + DigitsText(number) + QStringLiteral("……") + DigitsText(remainder);
     case Form::Decimal:
-        return Dots(dotsBefore) + DigitsText(number) + u'.' + DigitsText(remainder);
+        return before + DigitsText(number) + u'.' + DigitsText(remainder);
     }
     return {};
 }
@@ -289,24 +306,9 @@ Certainty CertaintyOf(const WrittenAnswer& answer, double threshold)
                : Certainty::Unsure;
 }
 
-std::vector<QRectF> LinesThrough(const QRectF& reach, const std::vector<QLineF>& printed,
-                                 const ReadingTuning& tuning)
-{
-    const qreal slack = tuning.glyphs.lineSlackPoints;
-    std::vector<QRectF> bands;
-    for (const QLineF& line : printed) {
-        const QRectF band = QRectF(QPointF(std::min(line.x1(), line.x2()), line.y1()),
-                                   QPointF(std::max(line.x1(), line.x2()), line.y1()))
-                                .adjusted(-slack, -slack, slack, slack) &
-                            reach;
-        if (!band.isEmpty())
-            bands.push_back(band);
-    }
-    return bands;
-}
-
 std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
-                                     const std::vector<ReadingRoom>& rooms, DigitModel& model,
+                                     const std::vector<ReadingRoom>& rooms,
+                                     const std::vector<QLineF>& printed, DigitModel& model,
                                      const ReadingTuning& tuning)
 {
     std::vector<WrittenAnswer> answers;
@@ -318,10 +320,7 @@ std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
     for (std::size_t index = 0; index < rooms.size(); ++index) {
         const cv::Rect pixels = RectifiedPixels(rooms[index].reach()) & whole;
         const cv::Rect own = RectifiedPixels(rooms[index].room) & whole;
-        RoomLines lines{{}, rooms[index].ruled};
-        for (const QRectF& band : rooms[index].lines)
-            if (const cv::Rect inRoom = RectifiedPixels(band) & pixels; !inRoom.empty())
-                lines.printed.push_back(inRoom - pixels.tl());
+        const RoomLines lines{LinesThrough(pixels, printed, tuning), rooms[index].ruled};
         const std::vector<Glyph> glyphs = GlyphsIn(page.image(pixels), own.br().y - pixels.y, lines,
                                                    RectifiedPixelsPerPoint, tuning);
         std::vector<const Glyph*> number;

@@ -51,15 +51,14 @@ struct WrittenAnswer
     // remainder's dots with the remainder unseen.
     int dotsAfter = 0;
     // A dot before everything else: a speck, a minus drawn short, a point with its 0 left out.
-    int dotsBefore = 0;
+    bool dotBefore = false;
 
     // The number read as a decimal with its point there; none where no such dot was seen
     // between its digits.
     std::optional<WrittenAnswer> withPoint() const;
 
-    // As the answers are written on paper ("-12", "7……3", "12.5", "61.", ".5"); empty for a blank
-    // room,
-    // "?" for an unreadable one.
+    // As the answers are written on paper ("-12", "7……3", "12.5", "61.", ".5"); empty for a
+    // blank room, "?" for an unreadable one.
     QString text() const;
 };
 
@@ -79,24 +78,19 @@ struct ReadingRoom
 {
     QRectF room;
     qreal below = 0;
-    // Where lines may run through it, in points: about the page's own (LinesThrough); and in a
-    // long division's working (`ruled`), across the whole of it, where a pupil rules their own.
-    // Elsewhere what runs along the room is a pupil's stroke, however long: touching digits'
-    // tops in a narrow room, a remainder's 7.
-    std::vector<QRectF> lines;
+    // A long division's working, where a pupil rules lines of their own across the whole of it.
     bool ruled = false;
 
     QRectF reach() const { return room.adjusted(0, 0, 0, below); }
 };
 
-// Where the page's `printed` lines (LinesAlong) may show in `reach` once the page is rectified.
-std::vector<QRectF> LinesThrough(const QRectF& reach, const std::vector<QLineF>& printed,
-                                 const ReadingTuning& tuning = {});
-
 // What is written in each room of the page, in their order; the page's digits go through the
-// model in one run.
+// model in one run. Lines are taken out only about the page's `printed` ones (LinesAlong), and in
+// a working what is ruled across it: elsewhere what runs along a room is a pupil's stroke, however
+// long (touching digits' tops in a narrow room, a remainder's 7).
 std::vector<WrittenAnswer> ReadRooms(const RectifiedPage& page,
-                                     const std::vector<ReadingRoom>& rooms, DigitModel& model,
+                                     const std::vector<ReadingRoom>& rooms,
+                                     const std::vector<QLineF>& printed, DigitModel& model,
                                      const ReadingTuning& tuning = {});
 
 } // namespace mivora

@@ -84,11 +84,11 @@ WrittenAnswer PointTakenIn(std::vector<DigitGuess> digits, std::size_t point)
     return answer;
 }
 
-// Digits read as one number, `before` dots before them and `after` after them.
-WrittenAnswer Dotted(std::vector<DigitGuess> digits, int before, int after = 0)
+// Digits read as one number, a dot before them where `before`, `after` dots after them.
+WrittenAnswer Dotted(std::vector<DigitGuess> digits, bool before, int after = 0)
 {
     WrittenAnswer answer = Number(std::move(digits));
-    answer.dotsBefore = before;
+    answer.dotBefore = before;
     answer.dotsAfter = after;
     return answer;
 }
@@ -163,23 +163,23 @@ void PageGradingTest::answersAreJudged_data()
     QTest::newRow("the minus forgotten")
         << Number({Read(5)}) << AnswerValue(WholeAnswer{-5}) << Verdict::Wrong;
     QTest::newRow("a full stop after a whole number")
-        << Dotted({Read(6), Read(1)}, 0, 1) << AnswerValue(WholeAnswer{61}) << Verdict::Right;
+        << Dotted({Read(6), Read(1)}, false, 1) << AnswerValue(WholeAnswer{61}) << Verdict::Right;
     QTest::newRow("a full stop after a wrong whole number")
-        << Dotted({Read(6), Read(2)}, 0, 1) << AnswerValue(WholeAnswer{61}) << Verdict::Wrong;
+        << Dotted({Read(6), Read(2)}, false, 1) << AnswerValue(WholeAnswer{61}) << Verdict::Wrong;
     QTest::newRow("a dot after the quotient, the remainder unseen")
-        << Dotted({Read(6)}, 0, 1) << AnswerValue(QuotientAnswer{6, 1}) << Verdict::Unsure;
+        << Dotted({Read(6)}, false, 1) << AnswerValue(QuotientAnswer{6, 1}) << Verdict::Unsure;
     QTest::newRow("a dot after a decimal's whole part, its digits unseen")
-        << Dotted({Read(6)}, 0, 1) << AnswerValue(DecimalAnswer{6.5}) << Verdict::Unsure;
+        << Dotted({Read(6)}, false, 1) << AnswerValue(DecimalAnswer{6.5}) << Verdict::Unsure;
     QTest::newRow("dots after a whole number")
-        << Dotted({Read(6), Read(1)}, 0, 3) << AnswerValue(WholeAnswer{61}) << Verdict::Unsure;
+        << Dotted({Read(6), Read(1)}, false, 3) << AnswerValue(WholeAnswer{61}) << Verdict::Unsure;
     QTest::newRow("a speck before a whole number")
-        << Dotted({Read(2), Read(5)}, 1) << AnswerValue(WholeAnswer{25}) << Verdict::Right;
+        << Dotted({Read(2), Read(5)}, true) << AnswerValue(WholeAnswer{25}) << Verdict::Right;
     QTest::newRow("a speck before a wrong whole number")
-        << Dotted({Read(2), Read(6)}, 1) << AnswerValue(WholeAnswer{25}) << Verdict::Wrong;
+        << Dotted({Read(2), Read(6)}, true) << AnswerValue(WholeAnswer{25}) << Verdict::Wrong;
     QTest::newRow("a dot before the digits, where a number below zero is asked")
-        << Dotted({Read(2), Read(5)}, 1) << AnswerValue(WholeAnswer{-25}) << Verdict::Unsure;
+        << Dotted({Read(2), Read(5)}, true) << AnswerValue(WholeAnswer{-25}) << Verdict::Unsure;
     QTest::newRow("a dot before the digits, where a decimal is asked")
-        << Dotted({Read(5)}, 1) << AnswerValue(DecimalAnswer{0.5}) << Verdict::Unsure;
+        << Dotted({Read(5)}, true) << AnswerValue(DecimalAnswer{0.5}) << Verdict::Unsure;
     QTest::newRow("a minus where none is asked")
         << Number({Read(7), Read(2)}, true) << AnswerValue(WholeAnswer{72}) << Verdict::Unsure;
     QTest::newRow("a minus where none is asked, a digit wrong")

@@ -97,16 +97,18 @@ private slots:
 
 private:
     // What is read in one room of a page that is already rectified.
-    std::vector<WrittenAnswer> readRoom(const cv::Mat& page, const ReadingRoom& room);
+    std::vector<WrittenAnswer> readRoom(const cv::Mat& page, const ReadingRoom& room,
+                                        const std::vector<QLineF>& printed = {});
 
     std::optional<DigitModel> model_;
 };
 
-std::vector<WrittenAnswer> PageReadingTest::readRoom(const cv::Mat& page, const ReadingRoom& room)
+std::vector<WrittenAnswer> PageReadingTest::readRoom(const cv::Mat& page, const ReadingRoom& room,
+                                                     const std::vector<QLineF>& printed)
 {
     RectifiedPage rectified;
     rectified.image = page;
-    return ReadRooms(rectified, {room}, *model_);
+    return ReadRooms(rectified, {room}, printed, *model_);
 }
 
 void PageReadingTest::initTestCase()
@@ -166,12 +168,11 @@ void PageReadingTest::filledPagesAreReadBack()
     QVERIFY(rebuilt);
     std::vector<ReadingRoom> rooms;
     for (const AnswerRoom& room : HorizontalRooms(*rebuilt)) {
-        ReadingRoom& reading =
-            rooms.emplace_back(ReadingRoom{room.room, ReadingTuning{}.glyphs.belowRoom, {}, false});
-        reading.lines = LinesThrough(reading.reach(), LinesAlong(*rebuilt));
+        rooms.push_back({room.room, ReadingTuning{}.glyphs.belowRoom, false});
     }
     QCOMPARE(rooms.size(), written.size());
-    const std::vector<WrittenAnswer> answers = ReadRooms(read, rooms, *model_);
+    const std::vector<WrittenAnswer> answers =
+        ReadRooms(read, rooms, LinesAlong(*rebuilt), *model_);
     const qint64 elapsed = timer.elapsed();
 
     Tally tally;
@@ -351,8 +352,7 @@ void PageReadingTest::roomsAreReadByShape()
     std::vector<QLineF> printed{{room.left(), room.bottom() - 3, room.right(), room.bottom() - 3}};
     if (barAbove)
         printed.emplace_back(room.topLeft(), room.topRight());
-    const std::vector<WrittenAnswer> answers =
-        readRoom(page.image, {room, 0, LinesThrough(room, printed), false});
+    const std::vector<WrittenAnswer> answers = readRoom(page.image, {room, 0, false}, printed);
     QCOMPARE(answers.size(), std::size_t{1});
     QCOMPARE(answers.front().text(), read);
     QCOMPARE(CertaintyOf(answers.front()) == Certainty::Confident, sure);
@@ -366,7 +366,7 @@ void PageReadingTest::digitsTallerThanTheirRoomAreRead()
     const QRectF room(20, 20, 40, 13);
     PrintedPicture writing{cv::Mat(180, 360, CV_8U, cv::Scalar(255)), Scale, {0, 0}};
     Handwriting().write(writing, room.adjusted(0, 0, 0, 4), QStringLiteral("111"));
-    const std::vector<WrittenAnswer> answers = readRoom(writing.image, {room, 4, {}, false});
+    const std::vector<WrittenAnswer> answers = readRoom(writing.image, {room, 4, false});
     QCOMPARE(answers.size(), std::size_t{1});
     QCOMPARE(answers.front().text(), QStringLiteral("111"));
 }
@@ -392,7 +392,7 @@ void PageReadingTest::smallPointIsRead()
     const cv::Point middle(cvRound(centroids.at<double>(point, 0)),
                            cvRound(centroids.at<double>(point, 1)));
     cv::rectangle(writing.image, cv::Rect(middle, cv::Size(2, 2)), cv::Scalar(50), cv::FILLED);
-    const std::vector<WrittenAnswer> answers = readRoom(writing.image, {room, 0, {}, false});
+    const std::vector<WrittenAnswer> answers = readRoom(writing.image, {room, 0, false});
     QCOMPARE(answers.size(), std::size_t{1});
     QCOMPARE(answers.front().text(), QStringLiteral("8.1"));
 }
@@ -417,7 +417,7 @@ void PageReadingTest::barRunOnIsItsFives()
                     cv::Size(height / 4, height / 3), 0, -160, 150, pen, Stroke);
         cv::line(writing.image, {stem.x + height / 3, digit.y},
                  {digit.x + digit.width / 3, digit.y + Stroke / 2}, pen, Stroke);
-        const std::vector<WrittenAnswer> answers = readRoom(writing.image, {room, 0, {}, false});
+        const std::vector<WrittenAnswer> answers = readRoom(writing.image, {room, 0, false});
         QCOMPARE(answers.size(), std::size_t{1});
         QCOMPARE(answers.front().text(), QStringLiteral("5") + next);
     }
@@ -454,7 +454,7 @@ void PageReadingTest::flatDigitsAreOneDigitWide()
     cv::Mat room(90, 150, CV_8U, cv::Scalar(255));
     const cv::Scalar pen(50);
     constexpr int Stroke = 4;
-    cv::line(room, {20, 15}, {20, 75}, pen, Stroke);                // a 1
+    cv::line(room, {20, 15}, {20, 75}, pen, Stroke);                 // a 1
     cv::ellipse(room, {55, 50}, {10, 10}, 0, 180, 360, pen, Stroke); // the 2's bow, low
     cv::line(room, {65, 50}, {45, 74}, pen, Stroke);
     cv::line(room, {45, 74}, {100, 74}, pen, Stroke); // and its long foot
