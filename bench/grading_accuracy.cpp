@@ -311,6 +311,12 @@ int main(int argc, char* argv[])
         std::fputs("the digit model or a temporary folder is missing\n", stderr);
         return 1;
     }
+    if (!Handwriting().loaded()) {
+        std::fputs("the handwriting (tests/fixtures/grading/held_out_digits.png, or the PNG that "
+                   "MIVORA_HANDWRITING names) is no PNG of ten rows of 28-pixel digits\n",
+                   stderr);
+        return 1;
+    }
     const QString pdf = folder.filePath(QStringLiteral("set.pdf"));
     if (argc > 2 && QByteArray(argv[1]) == "--example") {
         const auto filled = FillSheet(Sets(Pages::Every).front(), {4, 0.03, 0.6, 0.35, 85}, pdf);

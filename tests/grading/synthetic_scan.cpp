@@ -97,7 +97,8 @@ Handwriting::Handwriting(const Habits& habits) : habits_(habits)
     const QString other = qEnvironmentVariable("MIVORA_HANDWRITING");
     const QImage fixture(
         other.isEmpty() ? QStringLiteral(MIVORA_FIXTURES "/grading/held_out_digits.png") : other);
-    if (!fixture.isNull())
+    // Ten rows of cells, one a digit, each holding at least one image.
+    if (fixture.height() == 10 * DigitCell && fixture.width() >= DigitCell)
         digits_ = ImageOf(fixture);
 }
 

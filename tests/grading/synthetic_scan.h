@@ -38,7 +38,7 @@ struct Habits
 class Handwriting
 {
 public:
-    explicit Handwriting(const Habits& habits = {}); // empty where the fixture cannot be read
+    explicit Handwriting(const Habits& habits = {}); // empty where the PNG cannot be read so
     bool loaded() const { return !digits_.empty(); }
 
     // Writes `text` (digits, "-", "……", a decimal point) into `room` (points of the printable
