@@ -69,7 +69,7 @@ def train_pairs(cache, work, until):
     torch.set_num_threads(THREADS)
     torch.use_deterministic_algorithms(True)
     seeded(0)
-    _SOURCE["images"], _SOURCE["labels"] = train.training_set(cache)
+    _SOURCE["images"], _SOURCE["labels"] = train.training_set(cache, with_more_mnist=False)
     train.run_epochs(
         PairNetwork(),
         os.path.join(work, "pair_checkpoint.pt"),
