@@ -45,6 +45,13 @@ bool BarLost(const DigitGuess& read, int wanted)
     return read.cutApart && read.digit == 3 && wanted == 5;
 }
 
+// The chance the second model, where it reads the digit at all, gives the digit wanted.
+double SecondChanceOf(const DigitGuess& read, int wanted)
+{
+    return read.secondProbabilities ? (*read.secondProbabilities)[static_cast<std::size_t>(wanted)]
+                                    : 0.0;
+}
+
 // The worst verdict of a run of digits read against the digits expected, of the same length;
 // with `evenUnsure`, a digit read unsurely rules out the expected one too where the model gives
 // that less than `tuning.rulesOutDigit`.
@@ -67,7 +74,8 @@ Verdict Compare(const std::vector<DigitGuess>& read, const QString& expected,
         if (guess.digit != wanted && (sure || evenUnsure) && !cutAstray &&
             !OneOrSeven(guess.digit, wanted) && !guess.overlapsNeighbour &&
             !BarLost(guess, wanted) &&
-            guess.probabilities[static_cast<std::size_t>(wanted)] < tuning.rulesOutDigit)
+            std::max(guess.probabilities[static_cast<std::size_t>(wanted)],
+                     SecondChanceOf(guess, wanted)) < tuning.rulesOutDigit)
             return Verdict::Wrong;
         verdict = Verdict::Unsure;
     }

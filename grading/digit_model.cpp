@@ -25,6 +25,7 @@ constexpr int Outputs = Digits + 1;
 constexpr int Pairs = Digits * Digits;
 constexpr int PairOutputs = Pairs + 1;
 const QString DigitModelFile = QStringLiteral(":/grading/digit_model.onnx");
+const QString SecondDigitModelFile = QStringLiteral(":/grading/second_digit_model.onnx");
 const QString PairModelFile = QStringLiteral(":/grading/pair_model.onnx");
 
 // The model in `file`, if it reads and gives `outputs` logits for a blank input of `size`.
@@ -88,11 +89,13 @@ cv::Mat Forward(cv::dnn::Net& net, const std::vector<cv::Mat>& inputs)
 std::optional<DigitModel> DigitModel::Load()
 {
     LinkGradingResources();
-    auto digits = LoadNet(DigitModelFile, {DigitInputSide, DigitInputSide}, Outputs);
+    const cv::Size digitInput{DigitInputSide, DigitInputSide};
+    auto digits = LoadNet(DigitModelFile, digitInput, Outputs);
+    auto secondDigits = LoadNet(SecondDigitModelFile, digitInput, Outputs);
     auto pairs = LoadNet(PairModelFile, {PairInputColumns, PairInputRows}, PairOutputs);
-    if (!digits || !pairs)
+    if (!digits || !secondDigits || !pairs)
         return std::nullopt;
-    return DigitModel(std::move(*digits), std::move(*pairs));
+    return DigitModel(std::move(*digits), std::move(*secondDigits), std::move(*pairs));
 }
 
 double DigitGuess::notOneDigit() const
@@ -116,11 +119,15 @@ std::vector<DigitGuess> DigitModel::guess(const std::vector<cv::Mat>& inputs)
 {
     if (inputs.empty())
         return {};
+    const std::vector<std::vector<double>> first = Softmax(Forward(digits_, inputs));
+    const std::vector<std::vector<double>> second = Softmax(Forward(secondDigits_, inputs));
     std::vector<DigitGuess> guesses;
-    for (const std::vector<double>& shares : Softmax(Forward(digits_, inputs))) {
+    for (std::size_t index = 0; index < first.size(); ++index) {
         std::array<double, Digits> probabilities{};
-        std::copy_n(shares.begin(), Digits, probabilities.begin());
-        guesses.push_back(GuessOf(probabilities));
+        std::copy_n(first[index].begin(), Digits, probabilities.begin());
+        DigitGuess& guess = guesses.emplace_back(GuessOf(probabilities));
+        guess.secondProbabilities.emplace();
+        std::copy_n(second[index].begin(), Digits, guess.secondProbabilities->begin());
     }
     return guesses;
 }

@@ -22,6 +22,10 @@ struct DigitGuess
     // It was cut out of touching digits: the stroke it shares with its neighbour may have gone
     // with the other part, as a 5's bar run into the 5 beside it.
     bool cutApart = false;
+    // Every digit's probability as a second model, trained alike from another seed, gives it;
+    // none where only one model reads the ink (two touching digits read whole). Where the second
+    // is unsure of the first's digit, the first's sureness may be its own quirk of training.
+    std::optional<std::array<double, 10>> secondProbabilities = std::nullopt;
 
     // What the digits' probabilities leave to "not one digit".
     double notOneDigit() const;
@@ -38,8 +42,9 @@ struct PairGuess
     double confidence = 0;
 };
 
-// The committed models (resources/grading/digit_model.onnx and pair_model.onnx, built into the
-// program), run with OpenCV's dnn: a page's digits, and its pairs, in one run each.
+// The committed models (resources/grading/digit_model.onnx, second_digit_model.onnx and
+// pair_model.onnx, built into the program), run with OpenCV's dnn: a page's digits, and its
+// pairs, in one run each.
 class DigitModel
 {
 public:
@@ -52,12 +57,14 @@ public:
     std::vector<PairGuess> guessPairs(const std::vector<cv::Mat>& inputs);
 
 private:
-    DigitModel(cv::dnn::Net digits, cv::dnn::Net pairs)
-        : digits_(std::move(digits)), pairs_(std::move(pairs))
+    DigitModel(cv::dnn::Net digits, cv::dnn::Net secondDigits, cv::dnn::Net pairs)
+        : digits_(std::move(digits)), secondDigits_(std::move(secondDigits)),
+          pairs_(std::move(pairs))
     {
     }
 
     cv::dnn::Net digits_;
+    cv::dnn::Net secondDigits_;
     cv::dnn::Net pairs_;
 };
 

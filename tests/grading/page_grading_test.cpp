@@ -47,6 +47,16 @@ DigitGuess Read(int digit, double sure = 0.99, int other = -1)
     return guess;
 }
 
+// A digit read surely by the first model, the second giving `wanted` the chance `chance`.
+DigitGuess SecondGives(int digit, int wanted, double chance)
+{
+    DigitGuess guess = Read(digit);
+    guess.secondProbabilities.emplace();
+    (*guess.secondProbabilities)[static_cast<std::size_t>(digit)] = 1 - chance;
+    (*guess.secondProbabilities)[static_cast<std::size_t>(wanted)] = chance;
+    return guess;
+}
+
 // A digit read surely whose piece shares columns with its neighbour's.
 DigitGuess OverItsNeighbour(int digit)
 {
@@ -144,6 +154,12 @@ void PageGradingTest::answersAreJudged_data()
         << Number({Read(8), Read(3)}) << AnswerValue(WholeAnswer{82}) << Verdict::Wrong;
     QTest::newRow("a digit surely another, yet the expected one not ruled out")
         << Number({Read(8), Read(3, 0.95, 2)}) << AnswerValue(WholeAnswer{82}) << Verdict::Unsure;
+    QTest::newRow("a digit surely another, the second model giving the expected one a chance")
+        << Number({Read(8), SecondGives(9, 8, 0.01)}) << AnswerValue(WholeAnswer{88})
+        << Verdict::Unsure;
+    QTest::newRow("a digit surely another by both models")
+        << Number({Read(8), SecondGives(9, 8, 0.0001)}) << AnswerValue(WholeAnswer{88})
+        << Verdict::Wrong;
     QTest::newRow("the expected digit, read unsurely")
         << Number({Read(8), Read(2, 0.6, 7)}) << AnswerValue(WholeAnswer{82}) << Verdict::Unsure;
     QTest::newRow("one digit too many, read surely")
