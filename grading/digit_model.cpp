@@ -78,10 +78,22 @@ DigitGuess GuessOf(const std::array<double, Digits>& probabilities)
     return guess;
 }
 
+// OpenCV's dnn sets a network up again for every new shape of its input, which costs as much as
+// reading dozens of digits: the inputs go in batches of one size, the last filled up with blanks.
+constexpr std::size_t Batch = 32;
+
 cv::Mat Forward(cv::dnn::Net& net, const std::vector<cv::Mat>& inputs)
 {
-    net.setInput(cv::dnn::blobFromImages(inputs, 1.0 / 255));
-    return net.forward();
+    cv::Mat logits;
+    for (std::size_t first = 0; first < inputs.size(); first += Batch) {
+        const std::size_t count = std::min(Batch, inputs.size() - first);
+        std::vector<cv::Mat> batch(inputs.begin() + static_cast<std::ptrdiff_t>(first),
+                                   inputs.begin() + static_cast<std::ptrdiff_t>(first + count));
+        batch.resize(Batch, cv::Mat::zeros(inputs.front().size(), inputs.front().type()));
+        net.setInput(cv::dnn::blobFromImages(batch, 1.0 / 255));
+        logits.push_back(net.forward().rowRange(0, static_cast<int>(count)));
+    }
+    return logits;
 }
 
 } // namespace
@@ -119,17 +131,32 @@ std::vector<DigitGuess> DigitModel::guess(const std::vector<cv::Mat>& inputs)
 {
     if (inputs.empty())
         return {};
-    const std::vector<std::vector<double>> first = Softmax(Forward(digits_, inputs));
-    const std::vector<std::vector<double>> second = Softmax(Forward(secondDigits_, inputs));
     std::vector<DigitGuess> guesses;
-    for (std::size_t index = 0; index < first.size(); ++index) {
+    for (const std::vector<double>& shares : Softmax(Forward(digits_, inputs))) {
         std::array<double, Digits> probabilities{};
-        std::copy_n(first[index].begin(), Digits, probabilities.begin());
-        DigitGuess& guess = guesses.emplace_back(GuessOf(probabilities));
-        guess.secondProbabilities.emplace();
-        std::copy_n(second[index].begin(), Digits, guess.secondProbabilities->begin());
+        std::copy_n(shares.begin(), Digits, probabilities.begin());
+        guesses.push_back(GuessOf(probabilities));
+        guesses.back().input = inputs[guesses.size() - 1];
     }
     return guesses;
+}
+
+void DigitModel::askSecondModel(const std::vector<DigitGuess*>& digits)
+{
+    std::vector<DigitGuess*> asked;
+    std::vector<cv::Mat> inputs;
+    for (DigitGuess* digit : digits)
+        if (!digit->input.empty() && !digit->secondProbabilities) {
+            asked.push_back(digit);
+            inputs.push_back(digit->input);
+        }
+    if (inputs.empty())
+        return;
+    const std::vector<std::vector<double>> shares = Softmax(Forward(secondDigits_, inputs));
+    for (std::size_t index = 0; index < asked.size(); ++index) {
+        asked[index]->secondProbabilities.emplace();
+        std::copy_n(shares[index].begin(), Digits, asked[index]->secondProbabilities->begin());
+    }
 }
 
 std::vector<PairGuess> DigitModel::guessPairs(const std::vector<cv::Mat>& inputs)

@@ -26,6 +26,9 @@ struct DigitGuess
     // none where only one model reads the ink (two touching digits read whole). Where the second
     // is unsure of the first's digit, the first's sureness may be its own quirk of training.
     std::optional<std::array<double, 10>> secondProbabilities = std::nullopt;
+    // The prepared input it is the first model's reading of, for the second to read; empty
+    // where a pair was read.
+    cv::Mat input;
 
     // What the digits' probabilities leave to "not one digit".
     double notOneDigit() const;
@@ -51,8 +54,11 @@ public:
     // Nothing where a model cannot be read.
     static std::optional<DigitModel> Load();
 
-    // The guesses for prepared inputs (PrepareDigit), in their order.
+    // The guesses for prepared inputs (PrepareDigit), in their order, by the first model.
     std::vector<DigitGuess> guess(const std::vector<cv::Mat>& inputs);
+    // The second model's probabilities for `digits` not yet given them: asked only where the
+    // first model's reading marks an answer wrong, as it rarely changes any other verdict.
+    void askSecondModel(const std::vector<DigitGuess*>& digits);
     // And for prepared pairs (PreparePair).
     std::vector<PairGuess> guessPairs(const std::vector<cv::Mat>& inputs);
 

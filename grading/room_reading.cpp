@@ -263,6 +263,20 @@ QString WrittenAnswer::text() const
     return {};
 }
 
+std::vector<DigitGuess*> WrittenAnswer::everyDigit()
+{
+    std::vector<DigitGuess*> digits;
+    const auto add = [&digits](std::vector<DigitGuess>& part) {
+        for (DigitGuess& digit : part)
+            digits.push_back(&digit);
+    };
+    add(number);
+    add(remainder);
+    for (OtherCut& other : otherCuts)
+        add(other.digits);
+    return digits;
+}
+
 std::vector<WrittenAnswer> WrittenAnswer::otherReadings() const
 {
     std::vector<WrittenAnswer> readings;

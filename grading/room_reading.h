@@ -40,6 +40,9 @@ struct WrittenAnswer
     };
     std::vector<OtherCut> otherCuts;
 
+    // Every digit read, in the number, the remainder and the other cuts.
+    std::vector<DigitGuess*> everyDigit();
+
     // The answer as each other cut reads it.
     std::vector<WrittenAnswer> otherReadings() const;
 
