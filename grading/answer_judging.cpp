@@ -52,6 +52,17 @@ double SecondChanceOf(const DigitGuess& read, int wanted)
                                     : 0.0;
 }
 
+// Whether both models find the digit read likeliest and give it at least `agreedDigit`.
+bool BothAgree(const DigitGuess& read, const ReadingTuning::Judging& tuning)
+{
+    if (!read.secondProbabilities || read.confidence < tuning.agreedDigit)
+        return false;
+    const std::array<double, 10>& second = *read.secondProbabilities;
+    const auto digit = static_cast<std::size_t>(read.digit);
+    return second[digit] >= tuning.agreedDigit &&
+           std::max_element(second.begin(), second.end()) - second.begin() == read.digit;
+}
+
 // The worst verdict of a run of digits read against the digits expected, of the same length;
 // with `evenUnsure`, a digit read unsurely rules out the expected one too where the model gives
 // that less than `tuning.rulesOutDigit`.
@@ -69,7 +80,7 @@ Verdict Compare(const std::vector<DigitGuess>& read, const QString& expected,
         const DigitGuess& guess = read[index];
         const int wanted = expected[static_cast<qsizetype>(index)].digitValue();
         const bool sure = guess.confidence >= tuning.confidentDigit;
-        if (guess.digit == wanted && sure)
+        if (guess.digit == wanted && (sure || BothAgree(guess, tuning)))
             continue;
         if (guess.digit != wanted && (sure || evenUnsure) && !cutAstray &&
             !OneOrSeven(guess.digit, wanted) && !guess.overlapsNeighbour &&

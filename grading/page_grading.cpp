@@ -176,14 +176,14 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model, const ReadingTuni
         GradedAnswer& answer = graded.answers[index];
         answer.written = std::move(written[index]);
         answer.verdict = Judge(answer.written, answer.field.expected, tuning.judging);
-        if (answer.verdict == Verdict::Wrong)
+        if (answer.verdict != Verdict::Right)
             for (DigitGuess* digit : answer.written.everyDigit())
                 readAgain.push_back(digit);
     }
     model.askSecondModel(readAgain);
     for (std::size_t index = 0; index < graded.answers.size(); ++index) {
         GradedAnswer& answer = graded.answers[index];
-        if (answer.verdict == Verdict::Wrong)
+        if (answer.verdict != Verdict::Right)
             answer.verdict = Judge(answer.written, answer.field.expected, tuning.judging);
         // Ink at the room's edge may be a figure cut off there; though not where the room holds
         // a long division's quotient, read right, and the remainder read apart is what is wrong.

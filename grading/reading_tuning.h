@@ -143,6 +143,12 @@ struct ReadingTuning
         // that should be there less than this: a correct answer is marked wrong only on strong
         // evidence. A pencil's open 6 read as a 4 at 0.99 still gives the 6 0.003.
         double rulesOutDigit = 0.001;
+        // A digit read unsurely is still the digit expected where both models find it likeliest
+        // and give it at least this: two readers trained apart agreeing with the answer key. On
+        // MNIST's test set (writers the models never saw) that takes 0.4 % of its digits more
+        // as read (0.9 % made scan-like), and 3 (7) of 10,000 more read wrong: a mistake passes
+        // only where those are misread as the very digit expected.
+        double agreedDigit = 0.7;
         double edgeReach = 1; // inside a room's edge, where ink counts as touching it
         // A cut of touching digits scoring within this of the best (RoomGlyphs' `cutPrior`) is
         // another reading of them.

@@ -57,6 +57,16 @@ DigitGuess SecondGives(int digit, int wanted, double chance)
     return guess;
 }
 
+// A digit read as `digit` by the first model `first` sure and by the second `second` sure.
+DigitGuess BothRead(int digit, double first, double second)
+{
+    DigitGuess guess = Read(digit, first);
+    guess.secondProbabilities.emplace();
+    (*guess.secondProbabilities)[static_cast<std::size_t>(digit)] = second;
+    (*guess.secondProbabilities)[static_cast<std::size_t>((digit + 1) % 10)] = 1 - second;
+    return guess;
+}
+
 // A digit read surely whose piece shares columns with its neighbour's.
 DigitGuess OverItsNeighbour(int digit)
 {
@@ -160,6 +170,15 @@ void PageGradingTest::answersAreJudged_data()
     QTest::newRow("a digit surely another by both models")
         << Number({Read(8), SecondGives(9, 8, 0.0001)}) << AnswerValue(WholeAnswer{88})
         << Verdict::Wrong;
+    QTest::newRow("the expected digit, read unsurely by both models")
+        << Number({Read(8), BothRead(2, 0.75, 0.8)}) << AnswerValue(WholeAnswer{82})
+        << Verdict::Right;
+    QTest::newRow("the expected digit, read unsurely, the second model finding another likelier")
+        << Number({Read(8), BothRead(2, 0.75, 0.4)}) << AnswerValue(WholeAnswer{82})
+        << Verdict::Unsure;
+    QTest::newRow("the expected digit, read too unsurely by both models")
+        << Number({Read(8), BothRead(2, 0.6, 0.65)}) << AnswerValue(WholeAnswer{82})
+        << Verdict::Unsure;
     QTest::newRow("the expected digit, read unsurely")
         << Number({Read(8), Read(2, 0.6, 7)}) << AnswerValue(WholeAnswer{82}) << Verdict::Unsure;
     QTest::newRow("one digit too many, read surely")
