@@ -139,7 +139,31 @@ def keys_to_focus(*names):
     pump(0.3)
 
 
+def nodes(root):
+    for child in root or []:
+        if child is None:
+            continue
+        yield child
+        yield from nodes(child)
+
+
+def open_alerts():
+    return [child for app in pyatspi.Registry.getDesktop(0) for child in app or []
+            if child and child.getRole() == pyatspi.ROLE_ALERT
+            and pyatspi.STATE_SHOWING in states(child)]
+
+
 keys_to_focus("Return")  # the alert's OK
+# Without a window manager the alert may not have had the focus yet, and a modal alert left open
+# takes every key after it: its button pressed through the bus instead, as a screen reader can.
+end = time.time() + 5
+while open_alerts() and time.time() < end:
+    for alert in open_alerts():
+        for node in nodes(alert):
+            if node.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+                node.queryAction().doAction(0)
+    pump(0.3)
+check(not open_alerts(), "the empty-field message could not be closed")
 
 # 组卷 by keyboard: Ctrl+G from a field (where Ctrl+K would delete to the end of the line), the
 # groups readable row by row, every rule named, a group added with its mnemonic, Esc to close.
@@ -157,14 +181,6 @@ def find_dialog(name, seconds=5):
 
 
 OPENING = 20  # seconds, as long as the main window is waited for
-
-
-def nodes(root):
-    for child in root or []:
-        if child is None:
-            continue
-        yield child
-        yield from nodes(child)
 
 
 subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=True)
