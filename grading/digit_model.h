@@ -57,7 +57,7 @@ public:
     // The guesses for prepared inputs (PrepareDigit), in their order, by the first model.
     std::vector<DigitGuess> guess(const std::vector<cv::Mat>& inputs);
     // The second model's probabilities for `digits` not yet given them: asked only where the
-    // first model's reading marks an answer wrong, as it rarely changes any other verdict.
+    // first model's reading does not mark an answer right, as it cannot change that verdict.
     void askSecondModel(const std::vector<DigitGuess*>& digits);
     // And for prepared pairs (PreparePair).
     std::vector<PairGuess> guessPairs(const std::vector<cv::Mat>& inputs);

@@ -169,8 +169,8 @@ PageGrading GradePage(const cv::Mat& photo, DigitModel& model, const ReadingTuni
             quotient.form = WrittenAnswer::Form::Unreadable;
         }
     }
-    // Answers the first model's reading marks wrong are read again by the second, which the
-    // first's quirks may not share: all of the page's at once.
+    // Answers the first model's reading does not mark right are read again by the second, which
+    // the first's quirks may not share: all of the page's at once.
     std::vector<DigitGuess*> readAgain;
     for (std::size_t index = 0; index < graded.answers.size(); ++index) {
         GradedAnswer& answer = graded.answers[index];

@@ -47,24 +47,14 @@ DigitGuess Read(int digit, double sure = 0.99, int other = -1)
     return guess;
 }
 
-// A digit read surely by the first model, the second giving `wanted` the chance `chance`.
-DigitGuess SecondGives(int digit, int wanted, double chance)
+// `first` as the second model reads it too: `digit`, `sure` of it, the rest of its belief on
+// `other`.
+DigitGuess SecondReads(DigitGuess first, int digit, double sure, int other)
 {
-    DigitGuess guess = Read(digit);
-    guess.secondProbabilities.emplace();
-    (*guess.secondProbabilities)[static_cast<std::size_t>(digit)] = 1 - chance;
-    (*guess.secondProbabilities)[static_cast<std::size_t>(wanted)] = chance;
-    return guess;
-}
-
-// A digit read as `digit` by the first model `first` sure and by the second `second` sure.
-DigitGuess BothRead(int digit, double first, double second)
-{
-    DigitGuess guess = Read(digit, first);
-    guess.secondProbabilities.emplace();
-    (*guess.secondProbabilities)[static_cast<std::size_t>(digit)] = second;
-    (*guess.secondProbabilities)[static_cast<std::size_t>((digit + 1) % 10)] = 1 - second;
-    return guess;
+    first.secondProbabilities.emplace();
+    (*first.secondProbabilities)[static_cast<std::size_t>(digit)] = sure;
+    (*first.secondProbabilities)[static_cast<std::size_t>(other)] = 1 - sure;
+    return first;
 }
 
 // A digit read surely whose piece shares columns with its neighbour's.
@@ -165,19 +155,19 @@ void PageGradingTest::answersAreJudged_data()
     QTest::newRow("a digit surely another, yet the expected one not ruled out")
         << Number({Read(8), Read(3, 0.95, 2)}) << AnswerValue(WholeAnswer{82}) << Verdict::Unsure;
     QTest::newRow("a digit surely another, the second model giving the expected one a chance")
-        << Number({Read(8), SecondGives(9, 8, 0.01)}) << AnswerValue(WholeAnswer{88})
+        << Number({Read(8), SecondReads(Read(9), 9, 0.99, 8)}) << AnswerValue(WholeAnswer{88})
         << Verdict::Unsure;
     QTest::newRow("a digit surely another by both models")
-        << Number({Read(8), SecondGives(9, 8, 0.0001)}) << AnswerValue(WholeAnswer{88})
+        << Number({Read(8), SecondReads(Read(9), 9, 0.9999, 8)}) << AnswerValue(WholeAnswer{88})
         << Verdict::Wrong;
     QTest::newRow("the expected digit, read unsurely by both models")
-        << Number({Read(8), BothRead(2, 0.75, 0.8)}) << AnswerValue(WholeAnswer{82})
+        << Number({Read(8), SecondReads(Read(2, 0.75), 2, 0.8, 3)}) << AnswerValue(WholeAnswer{82})
         << Verdict::Right;
     QTest::newRow("the expected digit, read unsurely, the second model finding another likelier")
-        << Number({Read(8), BothRead(2, 0.75, 0.4)}) << AnswerValue(WholeAnswer{82})
+        << Number({Read(8), SecondReads(Read(2, 0.75), 2, 0.4, 3)}) << AnswerValue(WholeAnswer{82})
         << Verdict::Unsure;
     QTest::newRow("the expected digit, read too unsurely by both models")
-        << Number({Read(8), BothRead(2, 0.6, 0.65)}) << AnswerValue(WholeAnswer{82})
+        << Number({Read(8), SecondReads(Read(2, 0.6), 2, 0.65, 3)}) << AnswerValue(WholeAnswer{82})
         << Verdict::Unsure;
     QTest::newRow("the expected digit, read unsurely")
         << Number({Read(8), Read(2, 0.6, 7)}) << AnswerValue(WholeAnswer{82}) << Verdict::Unsure;
